@@ -1,0 +1,206 @@
+#pragma once
+// The stage: the root of the display tree, the virtual clock and the tick.
+//
+// One tick = one displayed frame (30 per second by default). Its order is fixed:
+//   1. queued pointer and key events are dispatched, in order;
+//   2. due timers and delayed calls fire, then tweens advance (seconds by the tick's length,
+//      ticks by one);
+//   3. EnterFrame listeners run, in display order (collected before any of them runs);
+//   4. playing clips advance one frame and the scripts of newly entered frames run
+//      (clips created during this tick do not advance until the next);
+//   5. the stage is rendered (by the caller, when something changed).
+//
+// Pointer semantics (one pointer; touch and mouse alike):
+//   down   -> Down on the top-most visible, pointer-enabled node under the point, bubbling;
+//             that node becomes the press target.
+//   move   -> Move on the node under the point, bubbling; Out/Over when that node changes;
+//             a dragged node follows the pointer.
+//   up     -> Up on the node under the point, bubbling; then Click on the press target's chain
+//             if the node under the point is the press target or inside it.
+//   Stage-level listeners (on root) see every pointer event after the target chain; a pointer over
+//   nothing targets the root itself.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "stage/clip.h"
+#include "stage/node.h"
+#include "stage/tween.h"
+
+namespace stage {
+
+class Renderer;
+struct TweenState;
+struct TimerState;
+
+/// Uniform reals in [0, 1) from one seeded source (every game random draw goes through it).
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) : eng_(seed) {}
+    void seed(std::uint64_t s) { eng_.seed(s); }
+    double next();                       // [0, 1)
+    int between(int a, int b);           // floor(r * (b - a + 1)) + a
+private:
+    std::mt19937_64 eng_;
+};
+
+/// A repeating timer on the virtual clock: fires every `delayMs`, `repeat` times (0 = forever),
+/// then sends its completion. Bound to an owner node: dies with it.
+class Timer {
+public:
+    Timer() = default;
+    explicit Timer(std::shared_ptr<TimerState> s) : s_(std::move(s)) {}
+    void start();
+    void stop();
+    /// Stops and sets the count back to 0.
+    void reset();
+    bool running() const;
+    int currentCount() const;
+    Timer& onTimer(std::function<void()> fn);
+    Timer& onComplete(std::function<void()> fn);
+    bool valid() const { return bool(s_); }
+
+private:
+    std::shared_ptr<TimerState> s_;
+};
+
+/// Cancellable delayed call.
+class Delayed {
+public:
+    Delayed() = default;
+    explicit Delayed(std::shared_ptr<TimerState> s) : s_(std::move(s)) {}
+    void cancel();
+    bool pending() const;
+
+private:
+    std::shared_ptr<TimerState> s_;
+};
+
+struct StageConfig {
+    int width = 1280;
+    int height = 800;
+    int fps = 30;
+    std::uint64_t seed = 1;
+};
+
+class Stage {
+public:
+    explicit Stage(StageConfig cfg = {});
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    Node& root() { return *root_; }
+    NodePtr rootPtr() { return root_; }
+    int width() const { return cfg_.width; }
+    int height() const { return cfg_.height; }
+    int fps() const { return cfg_.fps; }
+    void setFps(int fps);
+    double tickSeconds() const { return 1.0 / cfg_.fps; }
+    /// Virtual time since the stage was made, in seconds / milliseconds.
+    double now() const { return now_; }
+    double nowMs() const { return now_ * 1000.0; }
+    unsigned long long tickCount() const { return ticks_; }
+    Random& random() { return random_; }
+
+    /// One tick of the order above (without rendering).
+    void tick();
+
+    // --- input (queued; dispatched at the start of the next tick, or at once with flush) -----
+    void pointerDown(double x, double y);
+    void pointerMove(double x, double y);
+    void pointerUp(double x, double y);
+    void key(KeyCode k, int raw = 0);
+    void lifecycle(bool active);
+    /// Dispatch queued input now (the driver uses it to report hits synchronously).
+    void flushInput();
+    Point pointer() const { return pointer_; }
+    bool pointerIsDown() const { return pointerDown_; }
+    /// Path of the node that received the last Down (for the driver).
+    Node* lastDownTarget() const { return lastDown_.get(); }
+    /// Top-most visible, pointer-enabled node under a stage point (root if none).
+    Node* hitTest(Point p) const;
+    /// Whether the hand cursor should show (pointer over a buttonMode node).
+    bool handCursor() const;
+    void setSystemPointerHidden(bool h) { pointerHidden_ = h; }
+    bool systemPointerHidden() const { return pointerHidden_; }
+
+    // --- dragging (used by Node::startDrag) -------------------------------------------------
+    void beginDrag(Node* n, bool lockCenter, std::optional<Rect> bounds);
+    void endDrag(Node* n);
+    Node* dragged() const { return drag_.node.get(); }
+
+    // --- tweens and time --------------------------------------------------------------------
+    Tween tween(Node* n, Prop p, double to, Duration d, Ease e = Ease::QuadOut);
+    Tween tweenFromTo(Node* n, Prop p, double from, double to, Duration d, Ease e = Ease::QuadOut);
+    /// A tween of a value that is not a node property (e.g. a counter). Keyed by (owner, key).
+    Tween tweenValue(Object* owner, const std::string& key, double from, double to, Duration d, Ease e,
+                     std::function<void(double)> onUpdate);
+    /// Stops every tween of this node (or of one property).
+    void killTweens(Node* n);
+    void killTween(Node* n, Prop p);
+    Tween tweenOf(Node* n, Prop p) const;
+    int activeTweens() const;
+
+    Delayed delay(Object* owner, double seconds, std::function<void()> fn);
+    Delayed delayTicks(Object* owner, int ticks, std::function<void()> fn);
+    Timer timer(Object* owner, double delayMs, int repeat);
+
+    // --- display quality --------------------------------------------------------------------
+    enum class Quality { Low = 1, Medium = 2, High = 3 };
+    void setQuality(Quality q);
+    Quality quality() const { return quality_; }
+
+    /// Something visible changed since the last call to takeDirty().
+    bool takeDirty();
+    void markDirty() { dirty_ = true; }
+
+    /// Called by the node tree (not by game code).
+    void noteCreated(Clip* c);
+
+private:
+    struct QueuedInput {
+        enum Kind { Down, Move, Up, Key, Life } kind;
+        Point p;
+        KeyCode key = KeyCode::Other;
+        int raw = 0;
+        bool active = false;
+    };
+    void dispatchInput(const QueuedInput& in);
+    void pointerEvent(Ev type, Point p);
+    void updateOver(Point p);
+    void updateDrag();
+    void advanceTimers();
+    void advanceTweens();
+    void runEnterFrames();
+    void advanceClips();
+    Tween startTween(std::shared_ptr<TweenState> s);
+
+    StageConfig cfg_;
+    NodePtr root_;
+    double now_ = 0;
+    unsigned long long ticks_ = 0;
+    Random random_;
+    std::deque<QueuedInput> input_;
+    Point pointer_;
+    bool pointerDown_ = false;
+    bool pointerHidden_ = false;
+    Ref<Node> pressTarget_, overTarget_, lastDown_;
+    struct Drag {
+        Ref<Node> node;
+        bool lockCenter = false;
+        std::optional<Rect> bounds;
+        Point offset;
+    } drag_;
+    std::vector<std::shared_ptr<TweenState>> tweens_;
+    std::vector<std::shared_ptr<TimerState>> timers_;
+    Quality quality_ = Quality::High;
+    bool dirty_ = true;
+};
+
+}  // namespace stage

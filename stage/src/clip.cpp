@@ -1,0 +1,216 @@
+#include "stage/clip.h"
+
+#include <algorithm>
+
+#include "stage/log.h"
+#include "stage/stage.h"
+#include "stage/tween.h"
+
+namespace stage {
+
+namespace {
+thread_local const ClipBuild* pending = nullptr;
+}
+
+const ClipBuild* Clip::pendingBuild() { return pending; }
+const ClipBuild* Clip::swapPending(const ClipBuild* b) {
+    const ClipBuild* old = pending;
+    pending = b;
+    return old;
+}
+
+Clip::Clip() {
+    const ClipBuild* b = swapPending(nullptr);
+    if (!b) return;
+    setName(b->name);
+    if (b->stage) {
+        setStage(b->stage);
+        bornTick_ = b->stage->tickCount();
+    }
+    if (b->timeline) setTimeline(b->timeline);
+}
+
+Clip::Clip(std::shared_ptr<const Timeline> tl) { setTimeline(std::move(tl)); }
+
+void Clip::setTimeline(std::shared_ptr<const Timeline> tl) {
+    for (auto& s : slots_)
+        if (Node* n = s.get(); n && n->parent() == this) removeChild(n);
+    tl_ = std::move(tl);
+    slots_.assign(tl_ ? tl_->children.size() : 0, Ref<Node>());
+    frame_ = 1;
+    playing_ = tl_ && tl_->totalFrames > 1 && !tl_->stopped;
+    syncChildren(1);
+}
+
+std::string Clip::currentLabel() const {
+    if (!tl_) return {};
+    const FrameLabel* best = nullptr;
+    for (auto& l : tl_->labels)
+        if (l.frame <= frame_ && (!best || l.frame >= best->frame)) best = &l;
+    return best ? best->name : std::string();
+}
+
+std::string Clip::currentFrameLabel() const {
+    if (!tl_) return {};
+    for (auto& l : tl_->labels)
+        if (l.frame == frame_) return l.name;
+    return {};
+}
+
+int Clip::frameOfLabel(const std::string& label) const {
+    if (!tl_) return 0;
+    for (auto& l : tl_->labels)
+        if (l.name == label) return l.frame;
+    return 0;
+}
+
+void Clip::play() { playing_ = totalFrames() > 1 || playing_; if (totalFrames() > 1) playing_ = true; }
+void Clip::stop() { playing_ = false; }
+
+void Clip::gotoAndStop(int frame) {
+    playing_ = false;
+    enter(frame);
+}
+
+void Clip::gotoAndPlay(int frame) {
+    playing_ = totalFrames() > 1;
+    enter(frame);
+}
+
+bool Clip::gotoAndStop(const std::string& label) {
+    int f = frameOfLabel(label);
+    if (!f) return false;
+    gotoAndStop(f);
+    return true;
+}
+
+bool Clip::gotoAndPlay(const std::string& label) {
+    int f = frameOfLabel(label);
+    if (!f) return false;
+    gotoAndPlay(f);
+    return true;
+}
+
+void Clip::nextFrame() {
+    playing_ = false;
+    if (frame_ < totalFrames()) enter(frame_ + 1);
+}
+
+void Clip::prevFrame() {
+    playing_ = false;
+    if (frame_ > 1) enter(frame_ - 1);
+}
+
+void Clip::addFrameScript(int frame, std::function<void()> fn) { scripts_[frame] = std::move(fn); }
+void Clip::clearFrameScript(int frame) { scripts_.erase(frame); }
+
+void Clip::advance() {
+    if (!playing_ || totalFrames() <= 1) return;
+    enter(frame_ == totalFrames() ? 1 : frame_ + 1);
+}
+
+void Clip::runCurrentFrameScript() {
+    auto it = scripts_.find(frame_);
+    if (it == scripts_.end()) return;
+    auto fn = it->second;  // the script may replace itself
+    NodePtr keep = weak_from_this().lock();  // null while still being constructed
+    fn();
+}
+
+void Clip::enter(int frame) {
+    frame = std::clamp(frame, 1, totalFrames());
+    if (frame == frame_) return;
+    // A forwarding frame may move again from its script; a cycle is a content bug, not a hang.
+    static thread_local int depth = 0;
+    if (depth > 64) {
+        logOnce("timeline: frame scripts keep moving '" + name() + "' (stopped a cycle)");
+        return;
+    }
+    ++depth;
+    NodePtr keep = weak_from_this().lock();  // null while still being constructed
+    syncChildren(frame);
+    frame_ = frame;
+    markDirty();
+    unsigned serial = ++enterSerial_;
+    auto it = scripts_.find(frame);
+    if (it != scripts_.end()) {
+        auto fn = it->second;
+        fn();
+    }
+    (void)serial;
+    --depth;
+}
+
+Node::Transform Clip::transformAt(const ChildSpec& spec, int frame) const {
+    if (spec.keys.empty()) return {};
+    const ChildSpec::Key* k = &spec.keys.front();
+    const ChildSpec::Key* next = nullptr;
+    for (std::size_t i = 0; i < spec.keys.size(); ++i) {
+        if (spec.keys[i].frame <= frame) {
+            k = &spec.keys[i];
+            next = i + 1 < spec.keys.size() ? &spec.keys[i + 1] : nullptr;
+        }
+    }
+    if (!k->tween || !next || next->frame <= k->frame) return k->t;
+    double t = ease(Ease(k->ease), double(frame - k->frame) / double(next->frame - k->frame));
+    auto lerp = [t](double a, double b) { return a + (b - a) * t; };
+    return {lerp(k->t.x, next->t.x),           lerp(k->t.y, next->t.y),
+            lerp(k->t.scaleX, next->t.scaleX), lerp(k->t.scaleY, next->t.scaleY),
+            lerp(k->t.rotation, next->t.rotation), lerp(k->t.alpha, next->t.alpha)};
+}
+
+void Clip::syncChildren(int frame) {
+    if (!tl_) return;
+    const auto& specs = tl_->children;
+    // Drop the instances whose span ends before this frame (or starts after it).
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        Node* live = slots_[i].get();
+        if (live && live->parent() != this) {
+            slots_[i].reset();
+            live = nullptr;
+        }
+        bool want = specs[i].from <= frame && frame <= specs[i].to;
+        if (live && !want) {
+            live->setTimelineSlot(-1);
+            removeChild(live);
+            slots_[i].reset();
+        }
+    }
+    bool created = false;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const ChildSpec& spec = specs[i];
+        if (!(spec.from <= frame && frame <= spec.to)) continue;
+        if (Node* live = slots_[i].get()) {
+            if (spec.keys.size() > 1 && !live->scriptMoved()) live->applyTimelineTransform(transformAt(spec, frame));
+            continue;
+        }
+        if (!spec.make) continue;
+        NodePtr n = spec.make();
+        if (!n) continue;
+        if (!spec.name.empty()) n->setName(spec.name);
+        if (spec.mouseEnabled) n->setMouseEnabled(*spec.mouseEnabled);
+        if (spec.mouseChildren) n->setMouseChildren(*spec.mouseChildren);
+        if (spec.blend) n->setBlend(*spec.blend);
+        n->applyTimelineTransform(transformAt(spec, frame));
+        n->setTimelineSlot(int(i));
+        // Depth: above every timeline child of a lower layer, below those of higher layers.
+        int pos = 0;
+        for (int k = 0; k < numChildren(); ++k) {
+            int slot = childAt(k)->timelineSlot();
+            if (slot > int(i)) break;
+            if (slot >= 0) pos = k + 1;
+        }
+        addChildAt(n, pos);
+        slots_[i] = n->ref();
+        created = true;
+    }
+    if (!created) return;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].maskOf.empty()) continue;
+        Node* m = slots_[i].get();
+        Node* target = m ? getChildByName(specs[i].maskOf) : nullptr;
+        if (target && target->mask() != m) target->setMask(m);
+    }
+}
+
+}  // namespace stage
