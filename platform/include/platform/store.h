@@ -1,0 +1,73 @@
+#pragma once
+// Named local key-value stores ("glimmerpet", "glimmerpetsettings", ...), one SQLite
+// file each. Values are JSON and come back with their type and nesting intact.
+//
+// Every commit is durable (WAL + synchronous=FULL): after a crash or power cut the
+// file holds either the record before a commit or the record after it, never a mix.
+// A durable commit waits for the disk, so the game opens its stores in Async mode:
+// commits then run in order on a worker thread while reads see the new values at once.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+/// $XDG_DATA_HOME/glimmerpet, or ~/.local/share/glimmerpet; created if missing.
+/// Falls back to ./glimmerpet-data when neither variable gives a usable place.
+std::filesystem::path defaultDataDir();
+
+class Store {
+public:
+    enum class Mode {
+        Sync,   ///< commits block until they are on disk
+        Async,  ///< commits are queued for a worker thread and written in order
+    };
+
+    /// Opens `<dataDir>/<name>.sqlite`, creating it if missing. Never throws.
+    /// An unreadable file is moved aside to `<name>.sqlite.broken-<stamp>` and the
+    /// store starts empty; if the directory cannot be used, the store lives in memory.
+    static std::unique_ptr<Store> open(const std::filesystem::path& dataDir, const std::string& name,
+                                       Mode mode = Mode::Async);
+
+    /// Flushes everything still queued.
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    std::optional<nlohmann::json> get(const std::string& key) const;
+    bool has(const std::string& key) const;
+    std::vector<std::string> keys() const;  ///< sorted
+
+    /// Changes the value at once for readers; it reaches the disk with the next
+    /// flush() or setMany().
+    void set(const std::string& key, nlohmann::json value);
+    /// Same as set() for removal; returns whether the key was present.
+    bool remove(const std::string& key);
+
+    /// Writes a whole record (plus anything set() left pending) in one transaction.
+    /// Sync: returns whether it is on disk. Async: returns true once queued.
+    bool setMany(const std::vector<std::pair<std::string, nlohmann::json>>& entries);
+
+    /// Commits pending changes and waits until everything queued is on disk.
+    /// Returns false if some change could not be written (it stays queued for the
+    /// next attempt) or the store has no file.
+    bool flush();
+
+    /// False when the store lives only in memory (no usable file).
+    bool persistent() const;
+    const std::filesystem::path& path() const;
+    Mode mode() const;
+
+    struct Impl;
+
+private:
+    explicit Store(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

@@ -1,0 +1,400 @@
+#include "platform/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "stage/log.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::Store;
+
+namespace {
+
+std::vector<std::string> gWarnings;
+
+void captureWarnings(stage::LogLevel lvl, std::string_view msg) {
+    if (lvl >= stage::LogLevel::Warn) gWarnings.emplace_back(msg);
+}
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "glimmer-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "glimmerpet.sqlite";
+        gWarnings.clear();
+        stage::setLogSink(captureWarnings);
+    }
+    void TearDown() override {
+        stage::setLogSink(nullptr);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string n = e.path().filename().string();
+            if (n.find(".broken-") != std::string::npos && n.find("-wal") == std::string::npos &&
+                n.find("-shm") == std::string::npos) {
+                out.push_back(e.path());
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on the file with a connection of its own; returns the first column of the first row.
+std::string rawQuery(const fs::path& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* o, int n, char** vals, char**) {
+                auto* s = static_cast<std::string*>(o);
+                if (s->empty() && n > 0 && vals[0]) *s = vals[0];
+                return 0;
+            },
+            &out, nullptr);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// A whole saved game shaped like the real one: scalars, 3x14 rows and 3x14 lists.
+std::vector<std::pair<std::string, json>> gameRecord(int version) {
+    const std::vector<std::string> scalars = {
+        "TOTAL_MONEY", "PLAYER_XP", "STABLE_HEALTH", "CLEAN_HEALTH", "STABLE_CLEAN",
+        "HORSESHOE_HEALTH", "count_1", "count_2", "DOCTOR_HEALTH", "FACIAL_HEALTH",
+        "HIGHSCORE", "BEST_DISTANCE", "DIAMONDS", "DAILY_TIME", "DAY_NUMBER",
+        "LOTTERY_TICKETS"};
+    std::vector<std::pair<std::string, json>> rec;
+    for (const auto& k : scalars) rec.emplace_back(k, version);
+    json deco = json::array(), bought = json::array();
+    for (int r = 0; r < 3; ++r) {
+        json dRow = json::array(), bRow = json::array();
+        for (int c = 0; c < 14; ++c) {
+            dRow.push_back(version);
+            bRow.push_back(json::array({1, version}));
+        }
+        deco.push_back(dRow);
+        bought.push_back(bRow);
+    }
+    rec.emplace_back("DECO_ARRAY", deco);
+    rec.emplace_back("BUYED_ARRAY", bought);
+    rec.emplace_back("BANDAID_ARRAY", json::array({0, 1, 0, 0, 0, 0, 0, 0, version}));
+    rec.emplace_back("FEED_HEALTH", json::array({0, 1, version}));
+    rec.emplace_back("FIRST_TIME", json::array({version % 2 == 0, version}));
+    return rec;
+}
+
+// The version every key of a loaded record carries, -1 if they disagree, 0 if empty.
+int recordVersion(const Store& s) {
+    const auto keys = s.keys();
+    if (keys.empty()) return 0;
+    if (keys.size() != gameRecord(0).size()) return -1;
+    const json bought = s.get("BUYED_ARRAY").value_or(json());
+    const int v = bought.at(2).at(13).at(1).get<int>();
+    for (const auto& [k, expected] : gameRecord(v)) {
+        if (s.get(k) != expected) return -1;
+    }
+    return v;
+}
+
+constexpr Store::Mode kModes[] = {Store::Mode::Sync, Store::Mode::Async};
+
+TEST_F(StoreTest, ValuesKeepTypeAndNestingAcrossReopen) {
+    const std::vector<std::pair<std::string, json>> values = {
+        {"int", 6000},
+        {"real_whole", 6000.0},
+        {"real", 0.1},
+        {"negative", -2147483648LL},
+        {"big", 1726000000000.0},
+        {"bool", false},
+        {"text", "fara \"é\" \n"},
+        {"null", nullptr},
+        {"empty_list", json::array()},
+        {"nested", json::parse(R"([[[1],[1,2]],[[3.5]],[[true,"x",null]]])")},
+        {"object", json::parse(R"({"a":{"b":[1,2.0]}})")},
+    };
+    for (Store::Mode mode : kModes) {
+        SCOPED_TRACE(mode == Store::Mode::Sync ? "sync" : "async");
+        fs::remove(file);
+        {
+            auto s = Store::open(dir, "glimmerpet", mode);
+            ASSERT_TRUE(s->persistent());
+            EXPECT_TRUE(s->keys().empty());
+            s->setMany(values);
+            s->set("later", 1);
+            s->set("gone", 2);
+            EXPECT_TRUE(s->remove("gone"));
+            EXPECT_FALSE(s->remove("never"));
+            EXPECT_EQ(s->get("later"), json(1));  // visible before any commit
+            EXPECT_TRUE(s->flush());
+        }
+        auto s = Store::open(dir, "glimmerpet", mode);
+        for (const auto& [k, v] : values) {
+            SCOPED_TRACE(k);
+            const auto got = s->get(k);
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, v);
+            EXPECT_EQ(got->type(), v.type());  // 6000 and 6000.0 compare equal; the types must not
+        }
+        EXPECT_EQ(s->get("later"), json(1));
+        EXPECT_FALSE(s->has("gone"));
+        EXPECT_FALSE(s->get("never").has_value());
+        const auto keys = s->keys();
+        EXPECT_EQ(keys.size(), values.size() + 1);
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
+    }
+    EXPECT_TRUE(gWarnings.empty());
+}
+
+TEST_F(StoreTest, DestructorWritesQueuedRecord) {
+    Store::open(dir, "glimmerpet")->setMany(gameRecord(7));
+    EXPECT_EQ(recordVersion(*Store::open(dir, "glimmerpet")), 7);
+}
+
+// A commit that fails halfway leaves nothing of the record on disk, and the
+// record is written by the next attempt once the disk takes it.
+TEST_F(StoreTest, FailedRecordIsAllOrNothingAndRetried) {
+    for (Store::Mode mode : kModes) {
+        SCOPED_TRACE(mode == Store::Mode::Sync ? "sync" : "async");
+        fs::remove(file);
+        auto s = Store::open(dir, "glimmerpet", mode);
+        s->setMany({{"before", 1}});
+        ASSERT_TRUE(s->flush());
+        rawQuery(file,
+                 "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'zz_last' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+        const bool queued = s->setMany({{"a", 1}, {"before", 2}, {"zz_last", 3}});
+        EXPECT_EQ(queued, mode == Store::Mode::Async);
+        EXPECT_FALSE(s->flush());
+        EXPECT_EQ(rawQuery(file, "SELECT count(*) FROM kv"), "1");
+        EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key = 'before'"), "1");
+        EXPECT_EQ(s->get("before"), json(2));  // the game keeps playing with its values
+
+        rawQuery(file, "DROP TRIGGER refuse");
+        EXPECT_TRUE(s->flush());
+        EXPECT_EQ(rawQuery(file, "SELECT group_concat(key || '=' || value, ',') FROM kv"), "a=1,before=2,zz_last=3");
+    }
+    EXPECT_FALSE(gWarnings.empty());
+}
+
+TEST_F(StoreTest, AsyncCommitsLandInOrderAndFlushWaits) {
+    auto s = Store::open(dir, "glimmerpet", Store::Mode::Async);
+    int seen = -1;
+    for (int i = 0; i < 300; ++i) {
+        s->setMany({{"counter", i}, {"twice", 2 * i}});
+        EXPECT_EQ(s->get("counter"), json(i));
+        if (i % 25 == 0) {
+            // Another reader sees the disk move forward only, one whole record at a time.
+            const std::string row = rawQuery(file,
+                "SELECT (SELECT value FROM kv WHERE key='counter') || ',' || (SELECT value FROM kv WHERE key='twice')");
+            if (!row.empty()) {
+                const int c = std::stoi(row.substr(0, row.find(',')));
+                EXPECT_EQ(std::stoi(row.substr(row.find(',') + 1)), 2 * c);
+                EXPECT_GE(c, seen);
+                seen = c;
+            }
+        }
+    }
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(rawQuery(file, "SELECT value FROM kv WHERE key='counter'"), "299");
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+};
+
+void fillStore(const fs::path& dir, int keys) {
+    auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+    for (int i = 0; i < keys; ++i) s->set("key" + std::to_string(i), std::string(900, 'x'));
+    s->flush();
+}
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
+    const std::vector<Damage> cases = {
+        {"random bytes",
+         [](const fs::path& f) {
+             std::mt19937 rng(42);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             writeBytes(f, bytes);
+         }},
+        {"text file", [](const fs::path& f) { writeBytes(f, "{\"TOTAL_MONEY\": 6000}\n"); }},
+        {"truncated header",
+         [](const fs::path& f) {
+             fillStore(f.parent_path(), 3);
+             fs::resize_file(f, 60);
+         }},
+        {"truncated pages",
+         [](const fs::path& f) {
+             fillStore(f.parent_path(), 200);
+             fs::resize_file(f, fs::file_size(f) / 2);
+         }},
+        {"another program's database",
+         [](const fs::path& f) { rawQuery(f, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"); }},
+        {"newer schema version",
+         [](const fs::path& f) {
+             fillStore(f.parent_path(), 1);
+             rawQuery(f, "PRAGMA user_version = 2");
+         }},
+        {"value is not JSON",
+         [](const fs::path& f) {
+             fillStore(f.parent_path(), 3);
+             rawQuery(f, "UPDATE kv SET value = '[1, 2' WHERE key = 'key1'");
+         }},
+        {"value is a blob",
+         [](const fs::path& f) {
+             fillStore(f.parent_path(), 3);
+             rawQuery(f, "UPDATE kv SET value = x'5b315d' WHERE key = 'key2'");
+         }},
+    };
+    const std::regex asideName(R"(glimmerpet\.sqlite\.broken-\d{8}-\d{6})");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        gWarnings.clear();
+        c.apply(file);
+        const std::string original = readBytes(file);
+
+        auto s = Store::open(dir, "glimmerpet");
+        EXPECT_TRUE(s->persistent());
+        EXPECT_TRUE(s->keys().empty());
+
+        const auto aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideName)) << aside[0];
+        EXPECT_EQ(readBytes(aside[0]), original);
+        ASSERT_EQ(gWarnings.size(), 1u);
+        EXPECT_NE(gWarnings[0].find(aside[0].string()), std::string::npos) << gWarnings[0];
+
+        // The fresh store works and is kept.
+        s->setMany({{"TOTAL_MONEY", 1}});
+        ASSERT_TRUE(s->flush());
+        s.reset();
+        EXPECT_EQ(Store::open(dir, "glimmerpet")->get("TOTAL_MONEY"), json(1));
+        EXPECT_EQ(asideFiles().size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, SecondBrokenFileInSameSecondGetsItsOwnName) {
+    for (int i = 0; i < 3; ++i) {
+        writeBytes(file, "not a database " + std::to_string(i) + std::string(600, '#'));
+        Store::open(dir, "glimmerpet");
+    }
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 3u);
+    std::set<std::string> contents;
+    for (const auto& p : aside) contents.insert(readBytes(p).substr(0, 16));
+    EXPECT_EQ(contents.size(), 3u);
+}
+
+TEST_F(StoreTest, UnusableFolderKeepsStoreInMemory) {
+    writeBytes(dir / "plain-file", "x");
+    auto s = Store::open(dir / "plain-file" / "data", "glimmerpet");
+    EXPECT_FALSE(s->persistent());
+    s->setMany({{"user", "fara"}});
+    EXPECT_EQ(s->get("user"), json("fara"));
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(gWarnings.size(), 1u);
+
+    auto badName = Store::open(dir, "../escape");
+    EXPECT_FALSE(badName->persistent());
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.sqlite"));
+}
+
+TEST_F(StoreTest, DefaultDataDirFollowsXdgThenHome) {
+    const std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const bool hadXdg = std::getenv("XDG_DATA_HOME") != nullptr;
+    struct Case {
+        std::string xdg;
+        fs::path expected;
+    };
+    setenv("HOME", (dir / "home").c_str(), 1);
+    const std::vector<Case> cases = {
+        {(dir / "xdg").string(), dir / "xdg" / "glimmerpet"},
+        {"", dir / "home" / ".local" / "share" / "glimmerpet"},
+        {"relative/xdg", dir / "home" / ".local" / "share" / "glimmerpet"},  // not absolute: ignored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xdg);
+        setenv("XDG_DATA_HOME", c.xdg.c_str(), 1);
+        EXPECT_EQ(platform::defaultDataDir(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+    if (hadXdg) setenv("XDG_DATA_HOME", oldXdg.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+// A child saves whole records as fast as it can and is killed at a random moment;
+// the store must always open cleanly, hold one whole record and never go back.
+TEST_F(StoreTest, KilledWhileSavingLeavesAWholeRecord) {
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
+    int last = 0;
+    int progressed = 0;
+    for (int run = 0; run < 300; ++run) {
+        const Store::Mode mode = run % 2 ? Store::Mode::Async : Store::Mode::Sync;
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            stage::setLogSink(nullptr);
+            auto s = Store::open(dir, "glimmerpet", mode);
+            int v = std::max(recordVersion(*s), 0);
+            for (;;) s->setMany(gameRecord(++v));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+        const int v = recordVersion(*s);
+        ASSERT_GE(v, last) << "run " << run;
+        progressed += v > last;
+        last = v;
+    }
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(gWarnings.empty());
+    EXPECT_GT(progressed, 0);  // the children did get records written
+    std::cout << "[ crash ] " << last << " records over 300 kills, " << progressed << " runs wrote\n";
+}
+
+}  // namespace
