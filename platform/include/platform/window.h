@@ -1,0 +1,90 @@
+#pragma once
+// The desktop window and the game loop.
+//
+// The stage is drawn on the CPU and presented through SDL's software path (no OpenGL context: on
+// machines without a GPU, software OpenGL burns whole cores just to show a still picture). The
+// picture keeps the stage's aspect ratio; the bars around it are a warm dark colour.
+//
+// Loop: a fixed-step virtual clock at the stage's rate. Real time accumulates; each whole tick
+// length in it runs one tick (at most kMaxCatchUp in a row; a longer stall is dropped, not
+// replayed), then the loop sleeps until the next tick is due. A frame is drawn only after a tick
+// and only when the stage reports a change, so a still screen costs ~30 wake-ups a second.
+//
+// Input: mouse and touch drive the same single pointer (the first finger down owns it; SDL's
+// mouse events synthesised from touch are ignored). Back = Escape or the Back button, Menu = the
+// Menu/Application key, Home = the Home button; F11 toggles fullscreen and is not passed on.
+// Lifecycle: minimised/hidden or sent to the background deactivates; restored or back in front
+// activates. Focus changes alone do neither.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "stage/geom.h"
+
+namespace stage {
+class Stage;
+class Renderer;
+}  // namespace stage
+
+namespace platform {
+
+/// Where the stage sits in the drawable (pixel) area, and how window points map onto it.
+struct Letterbox {
+    double scale = 1;              // drawable pixels per stage unit
+    int x = 0, y = 0, w = 0, h = 0;// the stage's rectangle in drawable pixels
+    double pixelsPerPointX = 1;    // drawable size over window size (2 on a "retina" display)
+    double pixelsPerPointY = 1;
+    friend bool operator==(const Letterbox&, const Letterbox&) = default;
+};
+
+/// Fits a stageW x stageH stage into a drawW x drawH drawable, centred, aspect kept. winW/winH
+/// are the window's size in points (mouse coordinates), which differ from the drawable on HiDPI.
+Letterbox computeLetterbox(int winW, int winH, int drawW, int drawH, int stageW, int stageH);
+/// A window point (mouse coordinates) to stage coordinates. Points on the bars map outside
+/// 0..stage size; the stage decides what a tap there means.
+stage::Point windowToStage(const Letterbox& lb, double winX, double winY);
+
+struct WindowConfig {
+    std::string title = "Glimmer Pet";
+    /// Initial size in points; 0 picks the largest stage-shaped size that fits the screen.
+    int width = 0, height = 0;
+    bool fullscreen = false;
+    std::uint32_t barColor = 0xFF2B1D16;  // warm dark brown
+    std::uint32_t stageColor = 0xFF000000; // under the stage's own content
+};
+
+class Window {
+public:
+    static constexpr int kMaxCatchUp = 4;
+
+    explicit Window(WindowConfig cfg = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// The window exists (false: no display; run() returns 1 at once).
+    bool ok() const;
+    /// Runs until the window is closed or requestQuit() is called; returns the exit code.
+    /// perTick runs after every stage tick (audio updates, autosave ...).
+    int run(stage::Stage& stage, stage::Renderer& renderer, std::function<void()> perTick = {});
+    void requestQuit(int code = 0);
+
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+
+    struct Stats {
+        unsigned long long ticks = 0;     // stage ticks run
+        unsigned long long frames = 0;    // frames rendered by the stage renderer
+        unsigned long long presents = 0;  // times the window was repainted (frames + exposes)
+        unsigned long long dropped = 0;   // ticks skipped after stalls
+    };
+    Stats stats() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

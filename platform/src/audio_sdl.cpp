@@ -1,0 +1,247 @@
+// Audio through SDL_mixer.
+//
+// Every playback gets a mixer channel of its own, chosen here rather than by the mixer, and keeps
+// it until update() has consumed the channel's "finished" report. That way a report always names
+// the playback it belongs to, even when a short sound ends and a new one starts before update()
+// runs. The mixer reports from its own thread (and from inside Mix_HaltChannel), so reports go
+// through a locked queue and handlers only ever run on the game thread.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/audio.h"
+#include "stage/log.h"
+
+namespace platform {
+
+namespace {
+
+// SDL_mixer's finish callback carries no user data, and the device is process-wide anyway:
+// one SdlAudio owns it at a time; any other instance plays silently.
+std::mutex gFinishedMutex;
+std::vector<int> gFinished;
+std::atomic<bool> gDeviceTaken{false};
+
+void onChannelFinished(int channel) {
+    std::lock_guard<std::mutex> lock(gFinishedMutex);
+    gFinished.push_back(channel);
+}
+
+double realSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr int kInitialChannels = 32;
+
+}  // namespace
+
+struct SdlPlayback;
+
+struct SdlAudio::Impl {
+    std::string dir;
+    bool sdlAudio = false;   // the SDL audio subsystem was started here
+    bool open = false;       // Mix_OpenAudio succeeded and we own the device
+    bool mixInit = false;
+    double global = 1;
+    std::map<std::string, Mix_Chunk*> chunks;          // nullptr: could not be loaded
+    std::vector<std::shared_ptr<SdlPlayback>> channels; // reserved per mixer channel
+    std::vector<std::shared_ptr<SdlPlayback>> silent;   // playing nothing, ending on real time
+    unsigned long long serial = 0;
+
+    ~Impl();
+    Mix_Chunk* chunk(const std::string& name);
+    int freeChannel();
+    int mixVolume(double v) const { return int(std::lround(std::clamp(v * global, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+};
+
+struct SdlPlayback : Channel {
+    std::weak_ptr<SdlAudio::Impl> impl;
+    std::string name;
+    int channel = -1;        // -1: silent
+    double vol = 1;
+    double silentEnd = 0;    // real seconds, for silent playbacks
+    bool over = false;
+    std::function<void()> onEnd;
+
+    void setVolume(double v) override {
+        vol = std::clamp(v, 0.0, 1.0);
+        auto i = impl.lock();
+        if (i && !over && channel >= 0) Mix_Volume(channel, i->mixVolume(vol));
+    }
+    double volume() const override { return vol; }
+    void stop() override {
+        if (over) return;
+        over = true;
+        onEnd = nullptr;
+        // The channel stays reserved until its finished report (sent from inside the halt) is
+        // consumed, so the report cannot be mistaken for a later playback's.
+        if (channel >= 0 && !impl.expired()) Mix_HaltChannel(channel);
+    }
+    bool playing() const override { return !over; }
+};
+
+SdlAudio::Impl::~Impl() {
+    for (auto& p : channels)
+        if (p) p->over = true;
+    for (auto& p : silent) p->over = true;
+    if (open) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        for (auto& [name, c] : chunks)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        {
+            std::lock_guard<std::mutex> lock(gFinishedMutex);
+            gFinished.clear();
+        }
+        gDeviceTaken = false;
+    }
+    if (mixInit) Mix_Quit();
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Impl::chunk(const std::string& name) {
+    auto it = chunks.find(name);
+    if (it != chunks.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    std::string path = soundPath(dir, name);
+    if (path.empty()) {
+        stage::logOnce("audio: no sound named '" + name + "' in " + dir + "; it stays silent");
+    } else if (!(c = Mix_LoadWAV(path.c_str()))) {
+        stage::logOnce("audio: cannot load " + path + " (" + Mix_GetError() + "); it stays silent");
+    }
+    chunks.emplace(name, c);
+    return c;
+}
+
+int SdlAudio::Impl::freeChannel() {
+    for (int c = 0; c < int(channels.size()); ++c)
+        if (!channels[c] && !Mix_Playing(c)) return c;
+    int first = int(channels.size());
+    int n = Mix_AllocateChannels(std::max(kInitialChannels, first * 2));
+    channels.resize(std::size_t(std::max(n, first)));
+    return n > first ? first : -1;
+}
+
+SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_shared<Impl>()) {
+    Impl& m = *impl_;
+    m.dir = std::move(soundsDir);
+    if (gDeviceTaken.exchange(true)) {
+        stage::logOnce("audio: the sound device is already in use by another player; this one is silent");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        stage::logOnce(std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+        gDeviceTaken = false;
+        return;
+    }
+    m.sdlAudio = true;
+    m.mixInit = true;
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        stage::logOnce(std::string("audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); only WAV files play");
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        stage::logOnce(std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
+        gDeviceTaken = false;
+        return;
+    }
+    m.open = true;
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        gFinished.clear();
+    }
+    int n = Mix_AllocateChannels(kInitialChannels);
+    m.channels.resize(std::size_t(std::max(n, 0)));
+    Mix_ChannelFinished(onChannelFinished);
+}
+
+SdlAudio::~SdlAudio() = default;
+
+bool SdlAudio::deviceOpen() const { return impl_->open; }
+int SdlAudio::mixerChannels() const { return int(impl_->channels.size()); }
+bool SdlAudio::has(const std::string& name) const { return !soundPath(impl_->dir, name).empty(); }
+double SdlAudio::globalVolume() const { return impl_->global; }
+
+void SdlAudio::setGlobalVolume(double v) {
+    Impl& m = *impl_;
+    m.global = std::clamp(v, 0.0, 1.0);
+    for (auto& p : m.channels)
+        if (p && !p->over) Mix_Volume(p->channel, m.mixVolume(p->vol));
+}
+
+int SdlAudio::deviceVolume(const Channel& c) const {
+    auto* p = dynamic_cast<const SdlPlayback*>(&c);
+    if (!p || p->over || p->channel < 0 || !impl_->open) return -1;
+    return Mix_Volume(p->channel, -1);
+}
+
+std::shared_ptr<Channel> SdlAudio::play(const std::string& name, double volume, int loops,
+                                        std::function<void()> onEnd) {
+    Impl& m = *impl_;
+    auto p = std::make_shared<SdlPlayback>();
+    p->impl = impl_;
+    p->name = name;
+    p->vol = std::clamp(volume, 0.0, 1.0);
+    p->onEnd = std::move(onEnd);
+    loops = std::max(loops, 1);
+
+    if (Mix_Chunk* ch = m.open ? m.chunk(name) : nullptr) {
+        int c = m.freeChannel();
+        if (c >= 0) {
+            Mix_Volume(c, m.mixVolume(p->vol));
+            m.channels[std::size_t(c)] = p;
+            p->channel = c;
+            if (Mix_PlayChannel(c, ch, loops == kLoopForever ? -1 : loops - 1) >= 0) return p;
+            stage::logOnce(std::string("audio: cannot play '") + name + "' (" + Mix_GetError() + ")");
+            m.channels[std::size_t(c)].reset();
+            p->channel = -1;
+        } else {
+            stage::logOnce("audio: out of mixer channels; extra sounds stay silent");
+        }
+    }
+    // Silent stand-in: ends when the sound would have, so whatever waits for it still moves on.
+    double len = soundLength(soundPath(m.dir, name));
+    p->silentEnd = (loops == kLoopForever && len > 0) ? HUGE_VAL : realSeconds() + len * loops;
+    m.silent.push_back(p);
+    return p;
+}
+
+void SdlAudio::update() {
+    Impl& m = *impl_;
+    std::vector<int> finished;
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        if (m.open) finished.swap(gFinished);
+    }
+    std::vector<std::function<void()>> calls;
+    auto end = [&](SdlPlayback& p) {
+        if (p.over) return;
+        p.over = true;
+        if (p.onEnd) calls.push_back(std::move(p.onEnd));
+        p.onEnd = nullptr;
+    };
+    for (int c : finished) {
+        if (c < 0 || c >= int(m.channels.size()) || !m.channels[std::size_t(c)]) continue;
+        auto p = std::move(m.channels[std::size_t(c)]);
+        m.channels[std::size_t(c)].reset();
+        end(*p);
+    }
+    double now = realSeconds();
+    std::erase_if(m.silent, [&](const std::shared_ptr<SdlPlayback>& p) {
+        if (p->over) return true;
+        if (p->silentEnd > now) return false;
+        end(*p);
+        return true;
+    });
+    // Handlers run last: they may start or stop sounds.
+    for (auto& fn : calls) fn();
+}
+
+}  // namespace platform

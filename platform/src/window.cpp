@@ -1,0 +1,378 @@
+// The SDL window, its software presentation and the fixed-step loop.
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <optional>
+
+#include "stage/log.h"
+#include "stage/render.h"
+#include "stage/stage.h"
+
+namespace platform {
+
+Letterbox computeLetterbox(int winW, int winH, int drawW, int drawH, int stageW, int stageH) {
+    Letterbox lb;
+    if (drawW <= 0 || drawH <= 0 || stageW <= 0 || stageH <= 0) return lb;
+    if (winW > 0 && winH > 0) {
+        lb.pixelsPerPointX = double(drawW) / winW;
+        lb.pixelsPerPointY = double(drawH) / winH;
+    }
+    lb.scale = std::min(double(drawW) / stageW, double(drawH) / stageH);
+    lb.w = std::min(drawW, int(std::lround(stageW * lb.scale)));
+    lb.h = std::min(drawH, int(std::lround(stageH * lb.scale)));
+    lb.x = (drawW - lb.w) / 2;
+    lb.y = (drawH - lb.h) / 2;
+    return lb;
+}
+
+stage::Point windowToStage(const Letterbox& lb, double winX, double winY) {
+    return {(winX * lb.pixelsPerPointX - lb.x) / lb.scale, (winY * lb.pixelsPerPointY - lb.y) / lb.scale};
+}
+
+namespace {
+
+stage::KeyCode keyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return stage::KeyCode::Back;
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return stage::KeyCode::Menu;
+        case SDLK_AC_HOME: return stage::KeyCode::Home;
+        default: return stage::KeyCode::Other;
+    }
+}
+
+double seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct Window::Impl {
+    WindowConfig cfg;
+    bool videoInit = false;
+    SDL_Window* win = nullptr;
+    SDL_Renderer* ren = nullptr;
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
+    SDL_Cursor* arrow = nullptr;
+    SDL_Cursor* hand = nullptr;
+    enum class Cursor { Unset, Arrow, Hand, Hidden } cursor = Cursor::Unset;
+
+    std::atomic<bool> quit{false};
+    std::atomic<int> exitCode{0};
+    bool active = true;
+    bool needPresent = true;   // the window needs repainting (expose, resize, new frame)
+    bool staleFrame = false;   // the stage changed while we were not drawing
+    Letterbox lb;
+    int stageW = 1280, stageH = 800;
+
+    // One pointer: the mouse, or the first finger down.
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    std::optional<stage::Point> pendingMove;
+    Stats stats;
+
+    ~Impl();
+    bool open();
+    bool isFullscreen() const {
+        return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    void setFullscreen(bool on) {
+        if (!win || on == isFullscreen()) return;
+        if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            stage::logOnce(std::string("window: cannot switch fullscreen (") + SDL_GetError() + ")");
+        relayout();
+    }
+    void relayout();
+    void upload(const stage::Image& img);
+    void present();
+    void setActive(stage::Stage& s, bool a);
+    void updateCursor(const stage::Stage& s);
+    void handle(const SDL_Event& e, stage::Stage& s);
+    void flushMove(stage::Stage& s) {
+        if (pendingMove) s.pointerMove(pendingMove->x, pendingMove->y);
+        pendingMove.reset();
+    }
+    stage::Point fromWindow(double x, double y) const { return windowToStage(lb, x, y); }
+    stage::Point fromFinger(const SDL_TouchFingerEvent& f) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(win, &w, &h);
+        return fromWindow(double(f.x) * w, double(f.y) * h);
+    }
+};
+
+Window::Impl::~Impl() {
+    if (tex) SDL_DestroyTexture(tex);
+    if (ren) SDL_DestroyRenderer(ren);
+    if (arrow) SDL_FreeCursor(arrow);
+    if (hand) SDL_FreeCursor(hand);
+    if (win) SDL_DestroyWindow(win);
+    if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::Impl::open() {
+    // Software presentation only: never let SDL pick an OpenGL path behind our back.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Losing focus in fullscreen must not minimise (that would pause the game on every alt-tab).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Touch arrives as finger events; mouse events are never turned into touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, cfg.title.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        stage::logError(std::string("window: no display (") + SDL_GetError() + ")");
+        return false;
+    }
+    videoInit = true;
+
+    int w = cfg.width, h = cfg.height;
+    if (w <= 0 || h <= 0) {
+        // The stage's own size if it fits the screen, else the largest stage-shaped size that does.
+        w = stageW, h = stageH;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            double k = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+            w = int(w * k), h = int(h * k);
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (cfg.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    win = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!win) {
+        stage::logError(std::string("window: cannot open a window (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(win, 320, 200);
+    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren) {
+        stage::logError(std::string("window: no software renderer (") + SDL_GetError() + ")");
+        return false;
+    }
+    arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    // No text entry in this game: keep the input method out of the way.
+    SDL_StopTextInput();
+    SDL_ShowWindow(win);
+    return true;
+}
+
+void Window::Impl::relayout() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(win, &ww, &wh);
+    if (SDL_GetRendererOutputSize(ren, &dw, &dh) != 0) dw = ww, dh = wh;
+    lb = computeLetterbox(ww, wh, dw, dh, stageW, stageH);
+    needPresent = true;
+}
+
+void Window::Impl::upload(const stage::Image& img) {
+    if (img.empty()) return;
+    if (!tex || texW != img.width || texH != img.height) {
+        if (tex) SDL_DestroyTexture(tex);
+        // The framebuffer is 0xAARRGGBB words, which is SDL's packed ARGB8888 on any byte order.
+        tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+        if (!tex) {
+            stage::logOnce(std::string("window: cannot make the frame texture (") + SDL_GetError() + ")");
+            return;
+        }
+        texW = img.width, texH = img.height;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
+}
+
+void Window::Impl::present() {
+    std::uint32_t c = cfg.barColor;
+    SDL_SetRenderDrawColor(ren, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255);
+    SDL_RenderClear(ren);
+    if (tex) {
+        SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
+        SDL_RenderCopy(ren, tex, nullptr, &dst);
+    }
+    SDL_RenderPresent(ren);
+    ++stats.presents;
+    needPresent = false;
+}
+
+void Window::Impl::setActive(stage::Stage& s, bool a) {
+    if (a == active) return;
+    active = a;
+    s.lifecycle(a);
+    if (a) needPresent = true;
+}
+
+void Window::Impl::updateCursor(const stage::Stage& s) {
+    Cursor want = s.systemPointerHidden() ? Cursor::Hidden : s.handCursor() ? Cursor::Hand : Cursor::Arrow;
+    if (want == cursor) return;
+    if (want == Cursor::Hidden) {
+        SDL_ShowCursor(SDL_DISABLE);
+    } else {
+        if (cursor == Cursor::Hidden || cursor == Cursor::Unset) SDL_ShowCursor(SDL_ENABLE);
+        SDL_SetCursor(want == Cursor::Hand ? hand : arrow);
+    }
+    cursor = want;
+}
+
+void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
+    switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: relayout(); break;
+                case SDL_WINDOWEVENT_EXPOSED: needPresent = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: setActive(s, false); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN: setActive(s, true); break;
+                default: break;  // focus gained/lost: the game keeps running
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: setActive(s, false); break;
+        case SDL_APP_DIDENTERFOREGROUND: setActive(s, true); break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!isFullscreen());
+                break;
+            }
+            s.key(keyFor(e.key.keysym.sym), int(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
+            pendingMove = fromWindow(e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown || mouseDown) break;
+            flushMove(s);
+            mouseDown = true;
+            {
+                auto p = fromWindow(e.button.x, e.button.y);
+                s.pointerDown(p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+            flushMove(s);
+            mouseDown = false;
+            {
+                auto p = fromWindow(e.button.x, e.button.y);
+                s.pointerUp(p.x, p.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerDown || mouseDown) break;
+            flushMove(s);
+            fingerDown = true;
+            finger = e.tfinger.fingerId;
+            {
+                auto p = fromFinger(e.tfinger);
+                s.pointerDown(p.x, p.y);
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown && e.tfinger.fingerId == finger) pendingMove = fromFinger(e.tfinger);
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown || e.tfinger.fingerId != finger) break;
+            flushMove(s);
+            fingerDown = false;
+            {
+                auto p = fromFinger(e.tfinger);
+                s.pointerUp(p.x, p.y);
+            }
+            break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Window::Window(WindowConfig cfg) : impl_(std::make_unique<Impl>()) {
+    impl_->cfg = cfg;
+    if (!impl_->open()) {
+        // Keep nothing half-made: ok() is false and run() returns at once.
+        impl_ = std::make_unique<Impl>();
+        impl_->cfg = std::move(cfg);
+    }
+}
+
+Window::~Window() = default;
+
+bool Window::ok() const { return impl_->win && impl_->ren; }
+
+void Window::requestQuit(int code) {
+    impl_->exitCode = code;
+    impl_->quit = true;
+}
+
+bool Window::fullscreen() const { return impl_->isFullscreen(); }
+void Window::setFullscreen(bool on) { impl_->setFullscreen(on); }
+
+Window::Stats Window::stats() const { return impl_->stats; }
+
+int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()> perTick) {
+    if (!ok()) return 1;
+    Impl& m = *impl_;
+    m.stageW = s.width();
+    m.stageH = s.height();
+    m.relayout();
+
+    double last = seconds();
+    double acc = 1.0 / std::max(1, s.fps());  // the first tick runs at once
+    while (!m.quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) m.handle(e, s);
+        if (m.quit) break;
+
+        const double step = 1.0 / std::max(1, s.fps());
+        double t = seconds();
+        acc += t - last;
+        last = t;
+        int ran = 0;
+        while (acc >= step && ran < kMaxCatchUp && !m.quit) {
+            m.flushMove(s);
+            s.tick();
+            if (perTick) perTick();
+            acc -= step;
+            ++ran;
+            ++m.stats.ticks;
+        }
+        if (acc >= step) {
+            // A stall (debugger, suspend, slow disk): drop the backlog rather than fast-forward.
+            m.stats.dropped += (unsigned long long)(acc / step);
+            acc = std::fmod(acc, step);
+        }
+        if (ran > 0) {
+            bool changed = s.takeDirty() || m.staleFrame;
+            if (changed && m.active) {
+                m.upload(renderer.render(s, m.cfg.stageColor));
+                ++m.stats.frames;
+                m.staleFrame = false;
+                m.needPresent = true;
+            } else if (changed) {
+                m.staleFrame = true;
+            }
+            m.updateCursor(s);
+        }
+        if (m.needPresent && m.active) m.present();
+
+        // Sleep to the next tick. Input waits for the tick anyway, so nothing is gained by waking
+        // earlier; rounding up avoids a second wake-up a fraction of a millisecond short.
+        double wait = step - acc;
+        if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
+    }
+    return m.exitCode;
+}
+
+}  // namespace platform
