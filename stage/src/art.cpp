@@ -1,0 +1,210 @@
+// SVG art through librsvg. A document is parsed once per file (or per text key) and shared by
+// every ArtSource cut from it; an element keeps the place it has in the document, and `origin`
+// (a document point) becomes the node's (0, 0).
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "art_svg.h"
+#include "stage/log.h"
+
+namespace stage {
+namespace {
+
+struct SvgDoc {
+    RsvgHandle* handle = nullptr;
+    double width = 0, height = 0;
+    std::string name;  // file or key, for logs
+    ~SvgDoc() {
+        if (handle) g_object_unref(handle);
+    }
+};
+
+class SvgArt final : public ArtSource {
+public:
+    SvgArt(std::shared_ptr<SvgDoc> doc, std::string id, Point origin, Rect docBounds)
+        : doc_(std::move(doc)), id_(std::move(id)), origin_(origin),
+          bounds_{docBounds.x - origin.x, docBounds.y - origin.y, docBounds.w, docBounds.h} {}
+    Rect bounds() const override { return bounds_; }
+    const std::string& id() const override { return id_; }
+
+    void draw(cairo_t* cr) const {
+        cairo_save(cr);
+        cairo_translate(cr, -origin_.x, -origin_.y);
+        RsvgRectangle vp{0, 0, doc_->width, doc_->height};
+        GError* err = nullptr;
+        bool ok = id_.empty() ? rsvg_handle_render_document(doc_->handle, cr, &vp, &err)
+                              : rsvg_handle_render_layer(doc_->handle, cr, ("#" + id_).c_str(), &vp, &err);
+        if (!ok) logOnce("art: cannot draw " + doc_->name + (id_.empty() ? "" : " #" + id_) + ": " +
+                         (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        cairo_restore(cr);
+    }
+
+    int alphaAt(Point p) const {
+        if (!bounds_.contains(p)) return 0;
+        if (!maskReady_) buildMask();
+        if (maskW_ > 0) {
+            int x = int(std::floor(p.x)) - maskX_, y = int(std::floor(p.y)) - maskY_;
+            if (x < 0 || y < 0 || x >= maskW_ || y >= maskH_) return 0;
+            return mask_[std::size_t(y) * maskStride_ + x];
+        }
+        // Art too big to keep a mask for: rasterise the one pixel asked about.
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+        cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, -std::floor(p.x), -std::floor(p.y));
+        draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        int a = cairo_image_surface_get_data(s)[0];
+        cairo_surface_destroy(s);
+        return a;
+    }
+
+private:
+    // The hit mask is the art at scale 1, built on the first shape-accurate test.
+    void buildMask() const {
+        maskReady_ = true;
+        int x0 = int(std::floor(bounds_.x)), y0 = int(std::floor(bounds_.y));
+        int w = int(std::ceil(bounds_.right())) - x0, h = int(std::ceil(bounds_.bottom())) - y0;
+        if (w <= 0 || h <= 0 || double(w) * h > 4096.0 * 4096.0) return;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return;
+        }
+        cairo_t* cr = cairo_create(s);
+        cairo_translate(cr, -x0, -y0);
+        draw(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        maskStride_ = cairo_image_surface_get_stride(s);
+        const unsigned char* d = cairo_image_surface_get_data(s);
+        mask_.assign(d, d + std::size_t(maskStride_) * h);
+        cairo_surface_destroy(s);
+        maskX_ = x0, maskY_ = y0, maskW_ = w, maskH_ = h;
+    }
+
+    std::shared_ptr<SvgDoc> doc_;
+    std::string id_;
+    Point origin_;
+    Rect bounds_;
+    mutable bool maskReady_ = false;
+    mutable std::vector<unsigned char> mask_;
+    mutable int maskX_ = 0, maskY_ = 0, maskW_ = 0, maskH_ = 0, maskStride_ = 0;
+};
+
+// Parsed documents and the art cut from them live as long as the program: art is loaded once per
+// screen set and shared by every node that shows it (which also lets the renderer share rasters).
+std::map<std::string, std::shared_ptr<SvgDoc>>& docs() {
+    static std::map<std::string, std::shared_ptr<SvgDoc>> d;
+    return d;
+}
+std::map<std::string, ArtPtr>& arts() {
+    static std::map<std::string, ArtPtr> a;
+    return a;
+}
+
+std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& name,
+                              const std::function<bool(std::string&)>& read) {
+    auto& cache = docs();
+    if (auto it = cache.find(cacheKey); it != cache.end()) return it->second;
+    std::string text;
+    if (!read(text)) {
+        logOnce("art: cannot read " + name);
+        return nullptr;
+    }
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &err);
+    if (!h) {
+        logOnce("art: " + name + " is not valid SVG: " + (err ? err->message : "unknown error"));
+        if (err) g_error_free(err);
+        return nullptr;
+    }
+    auto doc = std::make_shared<SvgDoc>();
+    doc->handle = h;
+    doc->name = name;
+    rsvg_handle_set_dpi(h, 96);
+    gdouble w = 0, hh = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh) || w <= 0 || hh <= 0) {
+        // No absolute size: fall back to what the document draws.
+        RsvgRectangle vp{0, 0, 1, 1}, ink{}, logical{};
+        if (rsvg_handle_get_geometry_for_layer(h, nullptr, &vp, &ink, &logical, nullptr)) {
+            w = ink.x + ink.width;
+            hh = ink.y + ink.height;
+        }
+    }
+    doc->width = w;
+    doc->height = hh;
+    cache.emplace(cacheKey, doc);
+    return doc;
+}
+
+ArtPtr cut(const std::shared_ptr<SvgDoc>& doc, const std::string& cacheKey, const std::string& elementId,
+           Point origin) {
+    if (!doc) return nullptr;
+    std::ostringstream key;
+    key << cacheKey << '#' << elementId << '@' << origin.x << ',' << origin.y;
+    auto& cache = arts();
+    if (auto it = cache.find(key.str()); it != cache.end()) return it->second;
+    Rect box{0, 0, doc->width, doc->height};
+    if (!elementId.empty()) {
+        std::string sel = "#" + elementId;
+        if (!rsvg_handle_has_sub(doc->handle, sel.c_str())) {
+            logOnce("art: " + doc->name + " has no element '" + elementId + "'");
+            return nullptr;
+        }
+        RsvgRectangle vp{0, 0, doc->width, doc->height}, ink{}, logical{};
+        GError* err = nullptr;
+        if (!rsvg_handle_get_geometry_for_layer(doc->handle, sel.c_str(), &vp, &ink, &logical, &err)) {
+            logOnce("art: cannot measure " + doc->name + " #" + elementId + ": " + (err ? err->message : "?"));
+            if (err) g_error_free(err);
+            return nullptr;
+        }
+        box = {ink.x, ink.y, ink.width, ink.height};
+    }
+    ArtPtr art = std::make_shared<SvgArt>(doc, elementId, origin, box);
+    cache.emplace(key.str(), art);
+    return art;
+}
+
+}  // namespace
+
+ArtPtr loadSvg(const std::string& path, const std::string& elementId, Point origin) {
+    auto doc = parse(path, path, [&](std::string& out) {
+        std::ifstream f(path, std::ios::binary);
+        if (!f) return false;
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        out = ss.str();
+        return true;
+    });
+    return cut(doc, path, elementId, origin);
+}
+
+ArtPtr loadSvgText(const std::string& svgText, const std::string& key, const std::string& elementId, Point origin) {
+    // The text is part of the key so that two different documents never share one entry.
+    std::string cacheKey = "text:" + key + ":" + std::to_string(std::hash<std::string>{}(svgText));
+    auto doc = parse(cacheKey, key, [&](std::string& out) {
+        out = svgText;
+        return true;
+    });
+    return cut(doc, cacheKey, elementId, origin);
+}
+
+namespace detail {
+void drawArt(const ArtSource& art, cairo_t* cr) {
+    if (auto* svg = dynamic_cast<const SvgArt*>(&art)) svg->draw(cr);
+}
+int artAlphaAt(const ArtSource& art, Point p) {
+    auto* svg = dynamic_cast<const SvgArt*>(&art);
+    return svg ? svg->alphaAt(p) : 0;
+}
+}  // namespace detail
+
+}  // namespace stage

@@ -1,0 +1,587 @@
+// The renderer walks the tree and composites cached rasters.
+//
+// Every piece of content (art, bitmap, text, shape) is rasterised once at the linear part of the
+// matrix it is shown at and then blitted at a whole-pixel offset: the translation is rounded, so
+// a sprite moving by fractions of a pixel moves in whole pixels, and a raster is re-made only when
+// the content, its scale/rotation or the quality changes. Subtrees that must be flattened (masks,
+// layers, blend modes on containers, cacheAsBitmap) are drawn to an offscreen raster that is
+// re-made only when something in the subtree changed (node versions) or its matrix did.
+//
+// Alpha multiplies down the tree per leaf, except inside a flattened subtree, which is drawn
+// opaque and composited once with its accumulated alpha.
+#include "stage/render.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "art_svg.h"
+#include "render_raster.h"
+#include "render_shape.h"
+#include "render_text.h"
+#include "stage/content.h"
+
+namespace stage {
+using namespace detail;
+
+namespace {
+
+cairo_antialias_t antialiasFor(Stage::Quality q) {
+    switch (q) {
+        case Stage::Quality::Low: return CAIRO_ANTIALIAS_NONE;  // paint tools count exact colours
+        case Stage::Quality::Medium: return CAIRO_ANTIALIAS_FAST;
+        case Stage::Quality::High: return CAIRO_ANTIALIAS_GOOD;
+    }
+    return CAIRO_ANTIALIAS_GOOD;
+}
+
+cairo_filter_t filterFor(Stage::Quality q, bool smoothing) {
+    if (!smoothing || q == Stage::Quality::Low) return CAIRO_FILTER_NEAREST;
+    return q == Stage::Quality::Medium ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BEST;
+}
+
+cairo_operator_t operatorFor(Blend b) {
+    switch (b) {
+        case Blend::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+        case Blend::Add: return CAIRO_OPERATOR_ADD;
+        case Blend::Screen: return CAIRO_OPERATOR_SCREEN;
+        case Blend::Erase: return CAIRO_OPERATOR_DEST_OUT;
+        case Blend::Alpha: return CAIRO_OPERATOR_DEST_IN;
+        default: return CAIRO_OPERATOR_OVER;
+    }
+}
+
+cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+std::uint32_t premultiplied(std::uint32_t c) {
+    return argb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24));
+}
+
+/// Where drawing goes: a cairo context on an image with device pixels = image pixels.
+struct Target {
+    cairo_t* cr = nullptr;
+    int w = 0, h = 0;
+    bool offscreen = false;  // inside a flattened subtree: Erase and Alpha blending apply
+    Stage::Quality q = Stage::Quality::High;
+};
+
+struct IntRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    int w() const { return x1 - x0; }
+    int h() const { return y1 - y0; }
+    double area() const { return double(w()) * h(); }
+    IntRect intersected(const IntRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    bool contains(const IntRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
+IntRect pixelRect(const Rect& r) {
+    if (r.empty()) return {};
+    // A hair of tolerance so that float noise on an exact edge does not add a row of pixels.
+    constexpr double eps = 1e-6;
+    return {int(std::floor(r.x + eps)), int(std::floor(r.y + eps)), int(std::ceil(r.right() - eps)),
+            int(std::ceil(r.bottom() - eps))};
+}
+
+Matrix linearOf(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+
+/// Draws `draw` (in content space) through L into a new raster covering the content's bounds.
+RasterPtr rasterize(const Rect& bounds, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
+    IntRect p = pixelRect(L.apply(bounds));
+    if (p.empty()) return nullptr;
+    RasterPtr r = makeRaster(p.x0, p.y0, p.w(), p.h());
+    if (!r) return nullptr;
+    cairo_t* cr = cairo_create(r->surf);
+    cairo_set_antialias(cr, antialiasFor(q));
+    cairo_translate(cr, -p.x0, -p.y0);
+    cairo_matrix_t m = toCairo(L);
+    cairo_transform(cr, &m);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(r->surf);
+    return r;
+}
+
+/// Composites a raster at a whole-pixel offset: the image compositor's fast path.
+void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_operator_t op) {
+    int x = ox + r.x0, y = oy + r.y0;
+    if (x >= t.w || y >= t.h || x + r.w <= 0 || y + r.h <= 0 || alpha <= 0) return;
+    cairo_t* cr = t.cr;
+    bool copy = op == CAIRO_OPERATOR_OVER && r.opaque && alpha >= 1;
+    cairo_set_operator(cr, copy ? CAIRO_OPERATOR_SOURCE : op);
+    cairo_set_source_surface(cr, r.surf, x, y);
+    cairo_rectangle(cr, x, y, r.w, r.h);
+    if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
+        cairo_fill(cr);
+    } else {
+        // DEST_IN would clear everything outside the raster without the clip.
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_reset_clip(cr);
+    }
+}
+
+/// Content too big to keep as a raster is drawn straight through the full matrix.
+void drawDirect(const Target& t, const Matrix& M, double alpha, cairo_operator_t op,
+                const std::function<void(cairo_t*)>& draw) {
+    cairo_t* cr = t.cr;
+    cairo_save(cr);
+    bool group = alpha < 1 || op != CAIRO_OPERATOR_OVER;
+    if (group) cairo_push_group(cr);
+    cairo_set_antialias(cr, antialiasFor(t.q));
+    cairo_matrix_t m = toCairo(M);
+    cairo_set_matrix(cr, &m);
+    draw(cr);
+    cairo_identity_matrix(cr);
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, op);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    cairo_restore(cr);
+}
+
+// --- per-node caches ------------------------------------------------------------------------
+
+/// A raster of one node's own content at one linear matrix.
+struct OwnRaster {
+    LinearKey lin;
+    int quality = 0;
+    std::size_t revision = 0;
+    RasterPtr raster;
+    // Shapes continue drawing where they stopped when commands were only appended.
+    ShapePen pen;
+    std::size_t drawn = 0;
+    bool canContinue = false;
+    unsigned long long used = 0;
+};
+
+/// A flattened subtree at one matrix.
+struct GroupRaster {
+    std::uint64_t signature = 0;
+    LinearKey lin;
+    double fx = 0, fy = 0;  // translation left after rounding to whole pixels
+    int quality = 0;
+    std::uint64_t maskSignature = 0;
+    Matrix maskMatrix;
+    RasterPtr raster;
+    unsigned long long used = 0;
+};
+
+struct NodeCache : Node::RenderCache {
+    // Two slots each: the stage view plus one off-screen render (e.g. a paint tool's scan).
+    static constexpr std::size_t kSlots = 2;
+    std::vector<OwnRaster> own;
+    std::vector<GroupRaster> groups;
+    std::unique_ptr<TextLayout> layout;
+    std::size_t layoutRevision = 0;
+};
+
+unsigned long long gUse = 0;
+
+NodeCache& cacheOf(const Node& n) {
+    auto& slot = n.renderCache();
+    if (auto* c = dynamic_cast<NodeCache*>(slot.get())) return *c;
+    slot = std::make_unique<NodeCache>();
+    return static_cast<NodeCache&>(*slot);
+}
+
+template <class T, class Match>
+T& slotFor(std::vector<T>& v, Match match) {
+    for (auto& e : v)
+        if (match(e)) {
+            e.used = ++gUse;
+            return e;
+        }
+    if (v.size() < NodeCache::kSlots) {
+        v.emplace_back();
+    } else {
+        auto old = std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.used < b.used; });
+        *old = T{};
+        std::rotate(old, old + 1, v.end());
+    }
+    v.back().used = ++gUse;
+    return v.back();
+}
+
+std::size_t ownRevision(const Node& n) {
+    switch (n.kind()) {
+        case Kind::Shape: return static_cast<const Shape&>(n).revision();
+        case Kind::Bitmap: return static_cast<const Bitmap&>(n).revision();
+        case Kind::Text: return static_cast<const TextField&>(n).revision();
+        case Kind::Art: return static_cast<const Art&>(n).revision();
+        default: return 0;
+    }
+}
+
+bool drawable(const Node& n) { return n.visible() && n.alpha() > 0 && !n.isMask(); }
+
+Rect ownExtent(const Node& n) {
+    Rect b = n.contentBounds();
+    if (n.kind() == Kind::Text) {
+        double o = static_cast<const TextField&>(n).format().outline;
+        if (o > 0) b = {b.x - o - 1, b.y - o - 1, b.w + 2 * o + 2, b.h + 2 * o + 2};
+    }
+    return b;
+}
+
+Rect subtreeExtent(const Node& n, const Matrix& M) {
+    Rect r = M.apply(ownExtent(n));
+    for (auto& c : n.children())
+        if (drawable(*c)) r = r.united(subtreeExtent(*c, M * c->localMatrix()));
+    return r;
+}
+
+/// Changes whenever anything drawn by the subtree changes, but not when only the node itself
+/// moves (that is the matrix's business).
+std::uint64_t subtreeSignature(const Node& n) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    mix(std::uint64_t(n.kind()));
+    mix(ownRevision(n));
+    mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(n.kind() == Kind::Art ? static_cast<const Art&>(n).art().get()
+                                                                             : nullptr)));
+    for (auto& c : n.children()) {
+        mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(c.get())));
+        mix(c->version());
+    }
+    return h;
+}
+
+// --- the walk -------------------------------------------------------------------------------
+
+class Painter {
+public:
+    explicit Painter(RasterCache& cache) : cache_(cache) {}
+
+    void drawChild(const Target& t, const Node& n, const Matrix& parent, double alpha) {
+        if (!drawable(n)) return;
+        drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
+    }
+
+    /// Draws n (its own flags already checked) with its full device matrix and alpha.
+    void drawAt(const Target& t, const Node& n, const Matrix& M, double alpha) {
+        Blend b = n.blend();
+        // Erasing or masking by alpha only means something inside a flattened group.
+        if ((b == Blend::Erase || b == Blend::Alpha) && !t.offscreen) return;
+        cairo_operator_t op = operatorFor(b);
+        bool flatten = n.mask() || n.cacheAsBitmap() || b == Blend::Layer || (b != Blend::Normal && n.numChildren() > 0);
+        if (flatten) {
+            drawGroup(t, n, M, alpha, op);
+            return;
+        }
+        drawOwn(t, n, M, alpha, op);
+        for (auto& c : n.children()) drawChild(t, *c, M, alpha);
+    }
+
+private:
+    void drawOwn(const Target& t, const Node& n, const Matrix& M, double alpha, cairo_operator_t op) {
+        switch (n.kind()) {
+            case Kind::Art: drawArtNode(t, static_cast<const Art&>(n), M, alpha, op); break;
+            case Kind::Bitmap: drawBitmap(t, static_cast<const Bitmap&>(n), M, alpha, op); break;
+            case Kind::Text: drawText(t, static_cast<const TextField&>(n), M, alpha, op); break;
+            case Kind::Shape: drawShape(t, static_cast<const Shape&>(n), M, alpha, op); break;
+            default: break;
+        }
+    }
+
+    static int snap(double v) { return int(std::lround(v)); }
+
+    void drawArtNode(const Target& t, const Art& node, const Matrix& M, double alpha, cairo_operator_t op) {
+        const ArtPtr& art = node.art();
+        if (!art) return;
+        RasterKey key{art.get(), LinearKey::of(M), int(t.q), 0};
+        RasterPtr r = cache_.find(key);
+        if (!r) {
+            r = rasterize(art->bounds(), linearOf(M), t.q, [&](cairo_t* cr) { drawArt(*art, cr); });
+            if (!r) {
+                if (!L(M).apply(art->bounds()).empty())
+                    drawDirect(t, M, alpha, op, [&](cairo_t* cr) { drawArt(*art, cr); });
+                return;
+            }
+            detectOpaque(*r);
+            cache_.put(key, std::weak_ptr<const void>(art), r);
+        }
+        blit(t, *r, snap(M.tx), snap(M.ty), alpha, op);
+    }
+
+    static Matrix L(const Matrix& m) { return linearOf(m); }
+
+    RasterPtr wrapped(const ImagePtr& img) {
+        RasterKey key{img.get(), {}, 0, 1};
+        RasterPtr r = cache_.find(key);
+        if (!r) {
+            r = wrapPixels(const_cast<std::uint32_t*>(img->pixels.data()), img->width, img->height);
+            if (!r) return nullptr;
+            detectOpaque(*r);
+            cache_.put(key, std::weak_ptr<const void>(img), r);
+        }
+        return r;
+    }
+
+    void drawBitmap(const Target& t, const Bitmap& node, const Matrix& M, double alpha, cairo_operator_t op) {
+        const ImagePtr& img = node.image();
+        if (!img || img->empty()) return;
+        RasterPtr src = wrapped(img);
+        if (!src) return;
+        LinearKey lin = LinearKey::of(M);
+        if (lin.identity()) {
+            blit(t, *src, snap(M.tx), snap(M.ty), alpha, op);
+            return;
+        }
+        cairo_filter_t filter = filterFor(t.q, node.smoothing());
+        auto paint = [&](cairo_t* cr) {
+            cairo_set_source_surface(cr, src->surf, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), filter);
+            cairo_paint(cr);
+        };
+        RasterKey key{img.get(), lin, int(t.q), node.smoothing() ? 2 : 3};
+        RasterPtr r = cache_.find(key);
+        if (!r) {
+            r = rasterize(node.contentBounds(), L(M), t.q, paint);
+            if (!r) {
+                drawDirect(t, M, alpha, op, paint);
+                return;
+            }
+            detectOpaque(*r);
+            cache_.put(key, std::weak_ptr<const void>(img), r);
+        }
+        blit(t, *r, snap(M.tx), snap(M.ty), alpha, op);
+    }
+
+    void drawText(const Target& t, const TextField& node, const Matrix& M, double alpha, cairo_operator_t op) {
+        if (node.text().empty()) return;
+        NodeCache& nc = cacheOf(node);
+        if (!nc.layout || nc.layoutRevision != node.revision()) {
+            nc.layout = std::make_unique<TextLayout>(node);
+            nc.layoutRevision = node.revision();
+        }
+        LinearKey lin = LinearKey::of(M);
+        OwnRaster& e = slotFor(nc.own, [&](const OwnRaster& o) { return o.lin == lin && o.quality == int(t.q); });
+        auto paint = [&](cairo_t* cr) { nc.layout->draw(cr, t.q); };
+        if (!e.raster || e.revision != node.revision() || e.lin != lin || e.quality != int(t.q)) {
+            e.lin = lin;
+            e.quality = int(t.q);
+            e.revision = node.revision();
+            e.raster = rasterize(nc.layout->extent(), L(M), t.q, paint);
+        }
+        if (e.raster) blit(t, *e.raster, snap(M.tx), snap(M.ty), alpha, op);
+        else drawDirect(t, M, alpha, op, paint);
+    }
+
+    void drawShape(const Target& t, const Shape& node, const Matrix& M, double alpha, cairo_operator_t op) {
+        const auto& cmds = node.commands();
+        Rect bounds = node.contentBounds();
+        if (cmds.empty() || bounds.empty()) return;
+        NodeCache& nc = cacheOf(node);
+        LinearKey lin = LinearKey::of(M);
+        Matrix Lm = L(M);
+        OwnRaster& e = slotFor(nc.own, [&](const OwnRaster& o) { return o.lin == lin && o.quality == int(t.q); });
+        bool fresh = e.lin == lin && e.quality == int(t.q) && e.raster;
+        if (fresh && e.revision == node.revision()) {
+            blit(t, *e.raster, snap(M.tx), snap(M.ty), alpha, op);
+            return;
+        }
+        // Appended commands only: draw just those onto what is there (a paint stroke growing).
+        bool append = fresh && e.canContinue && cmds.size() >= e.drawn &&
+                      node.revision() - e.revision == cmds.size() - e.drawn;
+        IntRect need = pixelRect(Lm.apply(bounds));
+        std::size_t from = 0;
+        if (append) {
+            IntRect have{e.raster->x0, e.raster->y0, e.raster->x0 + e.raster->w, e.raster->y0 + e.raster->h};
+            if (!have.contains(need)) {
+                // Grow with room to spare, keeping what was drawn.
+                constexpr int slack = 64;
+                IntRect g{std::min(have.x0, need.x0 - slack), std::min(have.y0, need.y0 - slack),
+                          std::max(have.x1, need.x1 + slack), std::max(have.y1, need.y1 + slack)};
+                RasterPtr grown = makeRaster(g.x0, g.y0, g.w(), g.h());
+                if (grown) {
+                    cairo_t* cr = cairo_create(grown->surf);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                    cairo_set_source_surface(cr, e.raster->surf, have.x0 - g.x0, have.y0 - g.y0);
+                    cairo_paint(cr);
+                    cairo_destroy(cr);
+                    e.raster = grown;
+                } else {
+                    append = false;
+                }
+            }
+            from = e.drawn;
+        }
+        if (!append) {
+            e = OwnRaster{.lin = lin, .quality = int(t.q), .used = e.used};
+            e.raster = makeRaster(need.x0, need.y0, need.w(), need.h());
+            if (!e.raster) {
+                drawDirect(t, M, alpha, op, [&](cairo_t* cr) {
+                    ShapePen pen;
+                    replayShape(cr, cmds, pen, paintFlush);
+                });
+                return;
+            }
+            e.pen = {};
+        }
+        cairo_t* cr = cairo_create(e.raster->surf);
+        cairo_set_antialias(cr, antialiasFor(t.q));
+        cairo_translate(cr, -e.raster->x0, -e.raster->y0);
+        cairo_matrix_t m = toCairo(Lm);
+        cairo_transform(cr, &m);
+        replayShape(cr, std::span(cmds).subspan(from), e.pen, paintFlush);
+        cairo_destroy(cr);
+        cairo_surface_flush(e.raster->surf);
+        e.drawn = cmds.size();
+        e.revision = node.revision();
+        e.canContinue = !e.pen.filling;  // an open fill was painted with a partial path
+        blit(t, *e.raster, snap(M.tx), snap(M.ty), alpha, op);
+    }
+
+    void drawGroup(const Target& t, const Node& n, const Matrix& M, double alpha, cairo_operator_t op) {
+        int ox = snap(M.tx), oy = snap(M.ty);
+        Matrix M0 = M;
+        M0.tx -= ox;
+        M0.ty -= oy;
+        IntRect all = pixelRect(subtreeExtent(n, M0));
+        IntRect view = all.intersected({-ox, -oy, t.w - ox, t.h - oy});
+        if (view.empty()) return;
+
+        const Node* mask = n.mask();
+        Matrix maskM;
+        std::uint64_t maskSig = 0;
+        if (mask) {
+            // The mask sits wherever it is in the tree; bring it into this node's device space.
+            maskM = M0 * n.globalMatrix().inverted() * mask->globalMatrix();
+            maskSig = mask->version() ^ 0x9e3779b97f4a7c15ull;
+        }
+        std::uint64_t sig = subtreeSignature(n);
+        LinearKey lin = LinearKey::of(M0);
+        NodeCache& nc = cacheOf(n);
+        GroupRaster& g = slotFor(nc.groups, [&](const GroupRaster& e) {
+            return e.lin == lin && e.quality == int(t.q) && e.fx == M0.tx && e.fy == M0.ty;
+        });
+        bool valid = g.raster && g.signature == sig && g.lin == lin && g.fx == M0.tx && g.fy == M0.ty &&
+                     g.quality == int(t.q) && g.maskSignature == maskSig && (!mask || g.maskMatrix == maskM) &&
+                     IntRect{g.raster->x0, g.raster->y0, g.raster->x0 + g.raster->w, g.raster->y0 + g.raster->h}
+                         .contains(view);
+        if (!valid) {
+            // Keep the whole subtree when it is not huge, so that moving it around reuses the raster.
+            IntRect area = all.area() <= 4.0 * double(t.w) * t.h ? all : view;
+            RasterPtr r = makeRaster(area.x0, area.y0, area.w(), area.h());
+            if (!r && area.area() > view.area()) r = makeRaster(view.x0, view.y0, view.w(), view.h());
+            if (!r) return;
+            Matrix toRaster = Matrix::translate(-r->x0, -r->y0);
+            cairo_t* cr = cairo_create(r->surf);
+            Target sub{cr, r->w, r->h, true, t.q};
+            Matrix GM = toRaster * M0;
+            drawOwn(sub, n, GM, 1, CAIRO_OPERATOR_OVER);
+            for (auto& c : n.children()) drawChild(sub, *c, GM, 1);
+            if (mask) {
+                RasterPtr mr = makeRaster(r->x0, r->y0, r->w, r->h);
+                if (mr) {
+                    cairo_t* mc = cairo_create(mr->surf);
+                    Target msub{mc, mr->w, mr->h, true, t.q};
+                    // The mask node draws as itself even though it is hidden from normal drawing.
+                    Matrix KM = toRaster * maskM;
+                    drawOwn(msub, *mask, KM, 1, CAIRO_OPERATOR_OVER);
+                    for (auto& c : mask->children()) drawChild(msub, *c, KM, 1);
+                    cairo_destroy(mc);
+                    cairo_surface_flush(mr->surf);
+                    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+                    cairo_set_source_surface(cr, mr->surf, 0, 0);
+                    cairo_paint(cr);
+                }
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(r->surf);
+            g.signature = sig;
+            g.lin = lin;
+            g.fx = M0.tx;
+            g.fy = M0.ty;
+            g.quality = int(t.q);
+            g.maskSignature = maskSig;
+            g.maskMatrix = maskM;
+            g.raster = r;
+        }
+        blit(t, *g.raster, ox, oy, alpha, op);
+    }
+
+    RasterCache& cache_;
+};
+
+/// Premultiplied image plus a cairo context drawing into it.
+struct Canvas {
+    cairo_surface_t* surf = nullptr;
+    cairo_t* cr = nullptr;
+    Canvas(Image& img) {
+        surf = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.pixels.data()),
+                                                   CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
+        cr = cairo_create(surf);
+    }
+    ~Canvas() {
+        cairo_destroy(cr);
+        cairo_surface_flush(surf);
+        cairo_surface_destroy(surf);
+    }
+};
+
+}  // namespace
+
+// --- Renderer -------------------------------------------------------------------------------
+
+struct Renderer::Impl {
+    Image fb;
+    std::unique_ptr<Canvas> canvas;
+    std::optional<Stage::Quality> quality;  // set: overrides the stage's
+    Stage::Quality lastQuality = Stage::Quality::High;
+};
+
+Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
+    impl_->fb = Image(std::max(1, width), std::max(1, height));
+    impl_->canvas = std::make_unique<Canvas>(impl_->fb);
+}
+
+Renderer::~Renderer() = default;
+
+const Image& Renderer::render(Stage& stage, std::uint32_t background) {
+    Impl& im = *impl_;
+    Stage::Quality q = im.quality.value_or(stage.quality());
+    if (q != im.lastQuality) {
+        clearCaches();
+        im.lastQuality = q;
+    }
+    std::fill(im.fb.pixels.begin(), im.fb.pixels.end(), premultiplied(background));
+    cairo_surface_mark_dirty(im.canvas->surf);
+    Target t{im.canvas->cr, im.fb.width, im.fb.height, false, q};
+    Painter p(sharedRasters());
+    p.drawChild(t, stage.root(), Matrix{}, 1);
+    cairo_surface_flush(im.canvas->surf);
+    return im.fb;
+}
+
+const Image& Renderer::framebuffer() const { return impl_->fb; }
+
+void Renderer::setQuality(Stage::Quality q) { impl_->quality = q; }
+
+void Renderer::clearCaches() { sharedRasters().clear(); }
+
+std::size_t Renderer::cacheBytes() const { return liveRasterBytes(); }
+
+// The node is drawn as itself: its own position, visibility and alpha are not applied (the
+// caller's matrix places it), so hidden nodes and masks can be scanned too.
+Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background, Stage::Quality q) {
+    if (w <= 0 || h <= 0) return {};
+    Image img(w, h, premultiplied(background));
+    {
+        Canvas c(img);
+        Target t{c.cr, w, h, false, q};
+        Painter p(sharedRasters());
+        p.drawAt(t, node, m, 1);
+    }
+    return img;
+}
+
+}  // namespace stage

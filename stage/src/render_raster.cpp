@@ -1,0 +1,122 @@
+#include "render_raster.h"
+
+#include <cmath>
+
+namespace stage::detail {
+namespace {
+std::size_t gLiveBytes = 0;
+constexpr double kQuant = 1024.0;  // 1/1024 of a pixel per unit: invisible, stable under noise
+}  // namespace
+
+std::size_t liveRasterBytes() { return gLiveBytes; }
+
+Raster::~Raster() {
+    if (surf) cairo_surface_destroy(surf);
+    gLiveBytes -= bytes;
+}
+
+RasterPtr makeRaster(int x0, int y0, int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide || double(w) * h > kMaxRasterArea)
+        return nullptr;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    auto r = std::make_shared<Raster>();
+    r->surf = s;
+    r->x0 = x0, r->y0 = y0, r->w = w, r->h = h;
+    r->bytes = std::size_t(cairo_image_surface_get_stride(s)) * h;
+    gLiveBytes += r->bytes;
+    return r;
+}
+
+RasterPtr wrapPixels(std::uint32_t* px, int w, int h) {
+    if (w <= 0 || h <= 0) return nullptr;
+    cairo_surface_t* s =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    auto r = std::make_shared<Raster>();
+    r->surf = s;
+    r->w = w, r->h = h;
+    return r;
+}
+
+void detectOpaque(Raster& r) {
+    cairo_surface_flush(r.surf);
+    const unsigned char* d = cairo_image_surface_get_data(r.surf);
+    int stride = cairo_image_surface_get_stride(r.surf);
+    r.opaque = false;
+    for (int y = 0; y < r.h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(d + std::size_t(y) * stride);
+        for (int x = 0; x < r.w; ++x)
+            if ((row[x] >> 24) != 0xFF) return;
+    }
+    r.opaque = true;
+}
+
+LinearKey LinearKey::of(const Matrix& m) {
+    return {std::llround(m.a * kQuant), std::llround(m.b * kQuant), std::llround(m.c * kQuant),
+            std::llround(m.d * kQuant)};
+}
+
+bool LinearKey::identity() const { return a == kQuant && b == 0 && c == 0 && d == kQuant; }
+
+std::size_t RasterCache::Hash::operator()(const RasterKey& k) const {
+    std::size_t h = std::hash<const void*>{}(k.source);
+    for (std::int64_t v : {k.lin.a, k.lin.b, k.lin.c, k.lin.d, std::int64_t(k.quality), std::int64_t(k.flags)})
+        h = (h ^ std::hash<std::int64_t>{}(v)) * 0x100000001b3ull;
+    return h;
+}
+
+RasterPtr RasterCache::find(const RasterKey& k) {
+    auto it = map_.find(k);
+    if (it == map_.end()) return nullptr;
+    auto e = it->second;
+    if (e->source.expired()) {  // the address may belong to a new object now
+        bytes_ -= e->raster->bytes;
+        lru_.erase(e);
+        map_.erase(it);
+        return nullptr;
+    }
+    lru_.splice(lru_.begin(), lru_, e);
+    return e->raster;
+}
+
+void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r) {
+    if (auto it = map_.find(k); it != map_.end()) {
+        bytes_ -= it->second->raster->bytes;
+        lru_.erase(it->second);
+        map_.erase(it);
+    }
+    bytes_ += r->bytes;
+    lru_.push_front({k, std::move(source), std::move(r)});
+    map_[k] = lru_.begin();
+    evict();
+}
+
+void RasterCache::evict() {
+    // Never evict the newest entry: it is about to be drawn.
+    while (bytes_ > budget_ && lru_.size() > 1) {
+        auto& e = lru_.back();
+        bytes_ -= e.raster->bytes;
+        map_.erase(e.key);
+        lru_.pop_back();
+    }
+}
+
+void RasterCache::clear() {
+    map_.clear();
+    lru_.clear();
+    bytes_ = 0;
+}
+
+RasterCache& sharedRasters() {
+    static RasterCache c;
+    return c;
+}
+
+}  // namespace stage::detail
