@@ -74,7 +74,8 @@ bool TweenState::step(double dt) {
     }
     if (paused) return true;
     elapsed += ticks ? 1.0 : dt;
-    double p = duration <= 0 ? 1.0 : std::min(1.0, elapsed / duration);
+    double p = duration <= 0 ? 1.0 : elapsed / duration;
+    if (p > 1.0 - 1e-9) p = 1.0;  // 30 steps of 1/30 s must end exactly
     apply(p);
     if (stopped) return false;  // an update callback stopped it
     if (p >= 1.0) {
@@ -89,7 +90,7 @@ bool TweenState::step(double dt) {
 }
 
 void TweenState::apply(double p) {
-    value = from + (to - from) * ease(easing, p);
+    value = p >= 1.0 ? to : from + (to - from) * ease(easing, p);
     if (prop != Prop::Custom) {
         if (Node* n = node.get()) writeProp(*n, prop, value);
     }

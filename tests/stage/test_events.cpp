@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "box.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+namespace {
+struct Counter : Node {
+    int clicks = 0, downs = 0;
+    void onClick() { ++clicks; }
+    void onDown(Event&) { ++downs; }
+};
+
+void tap(Stage& st, double x, double y) {
+    st.pointerDown(x, y);
+    st.pointerUp(x, y);
+    st.flushInput();
+}
+}  // namespace
+
+TEST(Events, SameHandlerTwiceIsOneRegistrationAndUnwiringIsExact) {
+    Stage st;
+    auto b = box("b", 0, 0);
+    st.root().addChild(b);
+    auto owner = std::make_shared<Counter>();
+    b->on(Ev::Click, owner.get(), &Counter::onClick);
+    b->on(Ev::Click, owner.get(), &Counter::onClick);
+    b->on(Ev::Down, owner.get(), &Counter::onDown);
+    tap(st, 10, 10);
+    EXPECT_EQ(owner->clicks, 1);
+    b->off(Ev::Click, owner.get(), &Counter::onClick);
+    tap(st, 10, 10);
+    EXPECT_EQ(owner->clicks, 1);
+    EXPECT_EQ(owner->downs, 2) << "unwiring one handler leaves the others";
+}
+
+TEST(Events, ADeadOwnersHandlerNeverRuns) {
+    Stage st;
+    auto b = box("b", 0, 0);
+    st.root().addChild(b);
+    auto owner = std::make_shared<Counter>();
+    b->on(Ev::Click, owner.get(), &Counter::onClick);
+    owner.reset();
+    tap(st, 10, 10);  // would touch freed memory under ASan if it ran
+    EXPECT_EQ(b->listenerCount(Ev::Click), 0);
+}
+
+TEST(Events, PointerEventsBubbleAndStageListenersComeLast) {
+    Stage st;
+    auto parent = box("parent", 0, 0, 300, 300);
+    auto leaf = box("leaf", 10, 10);
+    parent->addChild(leaf);
+    st.root().addChild(parent);
+    std::vector<std::string> seen;
+    leaf->onAny(Ev::Down, [&](Event& e) { seen.push_back("leaf:" + e.target->name()); });
+    parent->onAny(Ev::Down, [&](Event& e) {
+        seen.push_back("parent");
+        e.stopPropagation();
+    });
+    st.root().onAny(Ev::Down, [&] { seen.push_back("stage"); });
+    st.pointerDown(20, 20);
+    st.flushInput();
+    EXPECT_EQ(seen, (std::vector<std::string>{"leaf:leaf", "parent", "stage"}));
+    seen.clear();
+    st.pointerDown(1000, 700);  // over nothing: the stage itself is the target
+    st.flushInput();
+    EXPECT_EQ(seen, (std::vector<std::string>{"stage"}));
+}
+
+TEST(Events, ClickNeedsDownAndUpOnTheSameNodeOrInsideIt) {
+    Stage st;
+    auto button = box("button", 0, 0, 200, 100);
+    auto icon = box("icon", 10, 10, 50, 50);
+    button->addChild(icon);
+    auto other = box("other", 500, 0);
+    st.root().addChild(button);
+    st.root().addChild(other);
+    int clicks = 0;
+    button->onAny(Ev::Click, [&] { ++clicks; });
+    st.pointerDown(20, 20);   // on the icon
+    st.pointerUp(150, 50);    // on the button itself
+    st.flushInput();
+    EXPECT_EQ(clicks, 1);
+    st.pointerDown(20, 20);
+    st.pointerUp(550, 50);    // released elsewhere
+    st.flushInput();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Events, DisabledNodesLetTapsThroughAndMouseChildrenFalseTakesThemAsOne) {
+    Stage st;
+    auto below = box("below", 0, 0);
+    auto overlay = box("overlay", 0, 0);
+    st.root().addChild(below);
+    st.root().addChild(overlay);
+    overlay->setMouseEnabled(false);
+    EXPECT_EQ(st.hitTest({50, 50}), below.get());
+    auto group = box("group", 200, 0, 10, 10);
+    auto part = box("part", 0, 0, 100, 100);
+    group->addChild(part);
+    st.root().addChild(group);
+    EXPECT_EQ(st.hitTest({250, 50}), part.get());
+    group->setMouseChildren(false);
+    EXPECT_EQ(st.hitTest({250, 50}), group.get());
+    group->setMouseEnabled(false);
+    EXPECT_EQ(st.hitTest({250, 50}), &st.root()) << "the whole subtree is transparent";
+    part->setVisible(false);
+    overlay->setVisible(false);
+    below->setMouseEnabled(false);
+    EXPECT_EQ(st.hitTest({50, 50}), &st.root());
+}
+
+TEST(Events, AHandlerMayRemoveItsOwnNodeOrOthersDuringDispatch) {
+    Stage st;
+    auto parent = box("parent", 0, 0, 300, 300);
+    auto leaf = box("leaf", 0, 0);
+    parent->addChild(leaf);
+    st.root().addChild(parent);
+    int parentCalls = 0, late = 0;
+    Node* leafRaw = leaf.get();
+    Node* parentRaw = parent.get();
+    leaf->onAny(Ev::Down, [&] {
+        parentRaw->removeFromParent();  // takes the leaf down with it
+        leafRaw->removeFromParent();
+        leafRaw->onAny(Ev::Down, [&] { ++late; });  // added during dispatch: not for this event
+    });
+    parent->onAny(Ev::Down, [&] { ++parentCalls; });
+    auto watch = leaf->ref();
+    leaf.reset();
+    parent.reset();  // only the dispatch keeps them alive now
+    st.pointerDown(10, 10);
+    st.flushInput();
+    EXPECT_EQ(parentCalls, 1) << "the chain was fixed before listeners ran";
+    EXPECT_EQ(late, 0);
+    EXPECT_FALSE(watch) << "freed once the dispatch let go";
+}
+
+TEST(Events, ListenersRemovedDuringDispatchAreNotCalled) {
+    Node n;
+    int second = 0;
+    struct K {} k1, k2;
+    auto self = std::make_shared<Node>();
+    self->onKeyed(Ev::Notice, self.get(), &k1, [&] { self->offKeyed(Ev::Notice, self.get(), &k2); });
+    self->onKeyed(Ev::Notice, self.get(), &k2, [&] { ++second; });
+    self->notify("finished");
+    EXPECT_EQ(second, 0);
+}
+
+TEST(Events, NoticesReachOnlyTheirNamesAndDoNotBubble) {
+    auto parent = std::make_shared<Node>();
+    auto kid = std::make_shared<Node>();
+    parent->addChild(kid);
+    int finished = 0, squished = 0, parentSaw = 0;
+    struct H : Node {
+        int* f;
+        int* s;
+        void onFinished() { ++*f; }
+        void onSquished() { ++*s; }
+    };
+    auto h = std::make_shared<H>();
+    h->f = &finished;
+    h->s = &squished;
+    kid->onNotice("finished", h.get(), &H::onFinished);
+    kid->onNotice("gotSquished", h.get(), &H::onSquished);
+    parent->onAny(Ev::Notice, [&] { ++parentSaw; });
+    kid->notify("finished");
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(squished, 0);
+    EXPECT_EQ(parentSaw, 0);
+}
+
+TEST(Events, OverOutAndHandCursor) {
+    Stage st;
+    auto b = box("b", 0, 0);
+    b->setButtonMode(true);
+    st.root().addChild(b);
+    int over = 0, out = 0;
+    b->onAny(Ev::Over, [&] { ++over; });
+    b->onAny(Ev::Out, [&] { ++out; });
+    st.pointerMove(50, 50);
+    st.flushInput();
+    EXPECT_TRUE(st.handCursor());
+    st.pointerMove(500, 500);
+    st.flushInput();
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(out, 1);
+    EXPECT_FALSE(st.handCursor());
+}
+
+TEST(Events, AddedAndRemovedFollowTheStage) {
+    Stage st;
+    auto a = std::make_shared<Node>();
+    auto b = std::make_shared<Node>();
+    a->addChild(b);
+    int added = 0, removed = 0;
+    b->onAny(Ev::Added, [&] { ++added; });
+    b->onAny(Ev::Removed, [&] { ++removed; });
+    st.root().addChild(a);
+    EXPECT_EQ(added, 1);
+    a->removeFromParent();
+    EXPECT_EQ(removed, 1);
+}
+
+TEST(Drag, FollowsThePointerInsideBoundsAndZeroWidthFixesAnAxis) {
+    Stage st;
+    auto knob = box("knob", 0, 0, 20, 20);
+    st.root().addChild(knob);
+    st.pointerDown(5, 5);
+    st.flushInput();
+    knob->startDrag(false, Rect{0, -260, 0, 260});
+    st.pointerMove(80, -100);
+    st.flushInput();
+    EXPECT_DOUBLE_EQ(knob->x(), 0);
+    EXPECT_DOUBLE_EQ(knob->y(), -105);
+    st.pointerMove(80, -900);
+    st.flushInput();
+    EXPECT_DOUBLE_EQ(knob->y(), -260);
+    knob->stopDrag();
+    st.pointerMove(0, 0);
+    st.flushInput();
+    EXPECT_DOUBLE_EQ(knob->y(), -260);
+    knob->startDrag(true);
+    st.pointerMove(300, 200);
+    st.flushInput();
+    EXPECT_EQ(knob->x(), 300);
+    EXPECT_EQ(knob->y(), 200);
+}
+
+TEST(Tree, ChildIndexInsertMoveAndLookup) {
+    auto p = std::make_shared<Node>();
+    for (const char* n : {"a", "b", "c", "d"}) {
+        auto k = std::make_shared<Node>();
+        k->setName(n);
+        p->addChild(k);
+    }
+    auto e = std::make_shared<Node>();
+    e->setName("e");
+    p->addChildAt(e, 1);
+    EXPECT_EQ(p->childIndex(e.get()), 1);
+    p->setChildIndex(e.get(), p->numChildren() - 1);  // raise to the top
+    EXPECT_EQ(p->childAt(4), e.get());
+    p->setChildIndex(e.get(), 1);                      // and back to its depth
+    EXPECT_EQ(p->childAt(1)->name(), "e");
+    p->addChildAt(e, 100);
+    EXPECT_EQ(p->childAt(4), e.get());
+    EXPECT_EQ(p->getChildByName("c"), p->childAt(2));
+    EXPECT_EQ(p->getChildByName("zz"), nullptr);
+    EXPECT_EQ(p->addChild(p), nullptr) << "a node cannot hold itself";
+}
+
+TEST(Tree, GeometryBoundsAndPointConversion) {
+    auto p = box("p", 100, 50, 10, 10);
+    p->setScale(2);
+    auto k = box("k", 10, 0, 20, 20);
+    p->addChild(k);
+    Point g = k->localToGlobal({0, 0});
+    EXPECT_DOUBLE_EQ(g.x, 120);
+    EXPECT_DOUBLE_EQ(g.y, 50);
+    Point back = k->globalToLocal(g);
+    EXPECT_NEAR(back.x, 0, 1e-9);
+    Rect b = p->bounds();
+    EXPECT_DOUBLE_EQ(b.w, 60);  // content 0..10 and child 10..30 in p's space, scaled by 2
+    EXPECT_DOUBLE_EQ(b.h, 40);
+    p->setRotation(90);
+    Rect r = k->bounds();
+    EXPECT_NEAR(r.x, 60, 1e-9);
+    EXPECT_NEAR(r.y, 70, 1e-9);
+    EXPECT_NEAR(p->bounds(p.get()).w, 30, 1e-9) << "bounds in the node's own space ignore its transform";
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "box.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+TEST(Ease, KnownValues) {
+    struct Case { Ease e; double t, v; } cases[] = {
+        {Ease::Linear, 0.25, 0.25},   {Ease::QuadOut, 0.5, 0.75},    {Ease::CubicOut, 0.5, 0.875},
+        {Ease::QuintOut, 0.5, 0.96875}, {Ease::QuadIn, 0.5, 0.25},   {Ease::BackIn, 1, 1},
+        {Ease::BackOut, 0, 0},        {Ease::BackOut, 1, 1},         {Ease::QuadInOut, 0.5, 0.5},
+    };
+    for (auto& c : cases) EXPECT_NEAR(ease(c.e, c.t), c.v, 1e-9) << int(c.e) << " at " << c.t;
+    double peak = 0;
+    for (int i = 0; i <= 100; ++i) peak = std::max(peak, ease(Ease::BackOut, i / 100.0));
+    EXPECT_NEAR(peak, 1.1, 0.01) << "back-out overshoots by about 10 %";
+    double dip = 0;
+    for (int i = 0; i <= 100; ++i) dip = std::min(dip, ease(Ease::BackIn, i / 100.0));
+    EXPECT_NEAR(dip, -0.1, 0.01) << "back-in winds up first";
+}
+
+TEST(Tween, SecondsFollowTheVirtualClockAndTicksCountTicks) {
+    Stage st;  // 30 ticks per second
+    auto a = box("a", 0, 0);
+    auto b = box("b", 0, 0);
+    st.root().addChild(a);
+    st.root().addChild(b);
+    bool done = false;
+    st.tween(a.get(), Prop::X, 300, Duration::seconds(1), Ease::Linear).onComplete([&] { done = true; });
+    st.tween(b.get(), Prop::Y, 10, Duration::frames(10), Ease::Linear);
+    for (int i = 0; i < 15; ++i) st.tick();
+    EXPECT_NEAR(a->x(), 150, 1e-6);
+    EXPECT_NEAR(b->y(), 10, 1e-9);
+    EXPECT_FALSE(done);
+    for (int i = 0; i < 15; ++i) st.tick();
+    EXPECT_TRUE(done);
+    EXPECT_DOUBLE_EQ(a->x(), 300);
+}
+
+TEST(Tween, ANewTweenOfTheSamePropertyReplacesTheOldAndItsCompletionNeverRuns) {
+    Stage st;
+    auto a = box("a", 0, 0);
+    st.root().addChild(a);
+    int firstDone = 0, secondDone = 0, otherProp = 0;
+    st.tween(a.get(), Prop::ScaleX, 2, Duration::seconds(0.3), Ease::BackOut).onComplete([&] { ++firstDone; });
+    st.tween(a.get(), Prop::Alpha, 0.5, Duration::seconds(0.3)).onComplete([&] { ++otherProp; });
+    st.tick();
+    st.tween(a.get(), Prop::ScaleX, 0, Duration::seconds(0.3), Ease::BackIn).onComplete([&] { ++secondDone; });
+    for (int i = 0; i < 30; ++i) st.tick();
+    EXPECT_EQ(firstDone, 0);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(otherProp, 1) << "another property of the same node is not touched";
+    EXPECT_DOUBLE_EQ(a->scaleX(), 0);
+}
+
+TEST(Tween, PauseKeepsProgressAndStopEndsWithoutCompletion) {
+    Stage st;
+    auto a = box("a", 0, 0);
+    st.root().addChild(a);
+    Tween t = st.tween(a.get(), Prop::X, 100, Duration::frames(10), Ease::Linear);
+    for (int i = 0; i < 5; ++i) st.tick();
+    t.pause();
+    for (int i = 0; i < 20; ++i) st.tick();
+    EXPECT_DOUBLE_EQ(a->x(), 50);
+    t.resume();
+    for (int i = 0; i < 5; ++i) st.tick();
+    EXPECT_DOUBLE_EQ(a->x(), 100);
+    bool done = false;
+    Tween u = st.tween(a.get(), Prop::Y, 100, Duration::frames(10)).onComplete([&] { done = true; });
+    st.tick();
+    u.stop();
+    for (int i = 0; i < 20; ++i) st.tick();
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(u.running());
+}
+
+TEST(Tween, AFreedNodeStopsItsTweensDelayedCallsAndTimers) {
+    Stage st;
+    auto a = box("a", 0, 0);
+    st.root().addChild(a);
+    int calls = 0;
+    st.tween(a.get(), Prop::X, 100, Duration::seconds(1)).onComplete([&] { ++calls; });
+    st.delay(a.get(), 0.1, [&] { ++calls; });
+    Timer t = st.timer(a.get(), 100, 0);
+    t.onTimer([&] { ++calls; });
+    t.start();
+    st.tick();
+    a->removeFromParent();
+    a.reset();
+    for (int i = 0; i < 60; ++i) st.tick();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(st.activeTweens(), 0);
+}
+
+TEST(Tween, ValueTweensRollACounter) {
+    Stage st;
+    auto owner = std::make_shared<Node>();
+    std::vector<int> shown;
+    st.tweenValue(owner.get(), "score", 6000, 6010, Duration::seconds(1), Ease::Linear,
+                  [&](double v) { shown.push_back(int(v)); });
+    for (int i = 0; i < 30; ++i) st.tick();
+    ASSERT_EQ(shown.size(), 30u);
+    EXPECT_EQ(shown.back(), 6010);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    // Replaced by a second roll of the same key: the first stops where it is.
+    st.tweenValue(owner.get(), "score", 0, 10, Duration::seconds(1), Ease::Linear, [&](double v) { shown.push_back(int(v)); });
+    st.tick();
+    st.tweenValue(owner.get(), "score", 100, 110, Duration::seconds(1), Ease::Linear, [&](double v) { shown.push_back(int(v) + 1000); });
+    st.tick();
+    EXPECT_GE(shown.back(), 1100);
+}
+
+TEST(Timer, RepeatCountCompletionStopAndReset) {
+    Stage st;
+    auto owner = std::make_shared<Node>();
+    int fired = 0, completed = 0;
+    Timer t = st.timer(owner.get(), 1000, 59);
+    t.onTimer([&] { ++fired; }).onComplete([&] { ++completed; });
+    t.start();
+    for (int i = 0; i < 30 * 58; ++i) st.tick();
+    EXPECT_EQ(fired, 58);
+    EXPECT_EQ(completed, 0);
+    for (int i = 0; i < 30; ++i) st.tick();
+    EXPECT_EQ(fired, 59);
+    EXPECT_EQ(completed, 1);
+    t.reset();
+    EXPECT_EQ(t.currentCount(), 0);
+    t.start();
+    for (int i = 0; i < 45; ++i) st.tick();
+    EXPECT_EQ(fired, 60);
+    t.stop();
+    for (int i = 0; i < 90; ++i) st.tick();
+    EXPECT_EQ(fired, 60);
+}
+
+TEST(Timer, DelayedCallsFireOnceAndCanBeCancelled) {
+    Stage st;
+    int a = 0, b = 0, c = 0;
+    st.delay(nullptr, 2.0, [&] { ++a; });
+    Delayed d = st.delay(nullptr, 0.5, [&] { ++b; });
+    st.delayTicks(nullptr, 3, [&] { ++c; });
+    d.cancel();
+    for (int i = 0; i < 59; ++i) st.tick();
+    EXPECT_EQ(a, 0);
+    st.tick();
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(c, 1);
+    for (int i = 0; i < 90; ++i) st.tick();
+    EXPECT_EQ(a, 1);
+}
+
+TEST(Random, SeededAndUniform) {
+    Random r1(7), r2(7);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(r1.next(), r2.next());
+    int counts[5] = {};
+    for (int i = 0; i < 50000; ++i) {
+        double v = r1.next();
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 1);
+        ++counts[r1.between(1, 5) - 1];
+    }
+    for (int c : counts) EXPECT_NEAR(c, 10000, 600);
+}
