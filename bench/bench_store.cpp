@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <unistd.h>
 
+#include "bench.h"
 #include "platform/store.h"
 
 namespace fs = std::filesystem;
@@ -49,16 +51,15 @@ std::vector<std::pair<std::string, json>> record(int i) {
 
 double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void reportStats(void (*report)(const char*, double, const char*), const char* median, const char* max,
-                 std::vector<double> v) {
+using Sink = std::function<void(const char* name, double value, const char* unit)>;
+
+void reportStats(const Sink& report, const char* median, const char* max, std::vector<double> v) {
     std::sort(v.begin(), v.end());
     report(median, v[v.size() / 2], "ms");
     report(max, v.back(), "ms");
 }
 
-}  // namespace
-
-void benchSave(void (*report)(const char* name, double value, const char* unit)) {
+void runSave(const Sink& report) {
     // Measure on the disk the game really writes to, not a RAM-backed /tmp.
     const char* where = std::getenv("GLIMMER_BENCH_DIR");
     const fs::path parent = where && *where ? fs::path(where) : platform::defaultDataDir();
@@ -95,3 +96,11 @@ void benchSave(void (*report)(const char* name, double value, const char* unit))
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+const bench::Registration registered("store", [](const bench::Report& r) {
+    runSave([&](const char* name, double value, const char* unit) { r(name, value, unit); });
+});
+
+}  // namespace
+
+void benchSave(void (*report)(const char* name, double value, const char* unit)) { runSave(report); }

@@ -4,11 +4,12 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -62,6 +63,17 @@ protected:
     fs::path dir;
     fs::path file;
 };
+
+// "glimmerpet.sqlite.broken-YYYYmmdd-HHMMSS"
+bool isStampedAsideName(const std::string& n) {
+    const std::string prefix = "glimmerpet.sqlite.broken-";
+    if (n.size() != prefix.size() + 15 || n.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = 0; i < 15; ++i) {
+        const char c = n[prefix.size() + i];
+        if (i == 8 ? c != '-' : !std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
+}
 
 std::string readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -284,7 +296,6 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
              rawQuery(f, "UPDATE kv SET value = x'5b315d' WHERE key = 'key2'");
          }},
     };
-    const std::regex asideName(R"(glimmerpet\.sqlite\.broken-\d{8}-\d{6})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
@@ -298,7 +309,7 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
 
         const auto aside = asideFiles();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0].filename().string(), asideName)) << aside[0];
+        EXPECT_TRUE(isStampedAsideName(aside[0].filename().string())) << aside[0];
         EXPECT_EQ(readBytes(aside[0]), original);
         ASSERT_EQ(gWarnings.size(), 1u);
         EXPECT_NE(gWarnings[0].find(aside[0].string()), std::string::npos) << gWarnings[0];

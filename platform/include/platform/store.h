@@ -21,6 +21,7 @@ namespace platform {
 /// Falls back to ./glimmerpet-data when neither variable gives a usable place.
 std::filesystem::path defaultDataDir();
 
+/// One thread (the game's) uses a Store; the Async worker is internal.
 class Store {
 public:
     enum class Mode {
