@@ -1,0 +1,330 @@
+// Drawing: exact colours, blending, masks, art placement, text, images and shape-accurate hits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "stage/content.h"
+#include "stage/log.h"
+#include "stage/render.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+struct PixelBox {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;  // inclusive
+    bool empty() const { return x1 < 0; }
+};
+
+// Bounds of the pixels that differ from `bg`.
+PixelBox inkBox(const Image& img, std::uint32_t bg) {
+    PixelBox b;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.at(x, y) != bg) {
+                b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+            }
+    return b;
+}
+
+std::shared_ptr<Shape> filledRect(double x, double y, double w, double h, std::uint32_t rgb, double alpha = 1) {
+    auto s = make<Shape>();
+    s->beginFill(rgb, alpha);
+    s->drawRect(x, y, w, h);
+    s->endFill();
+    return s;
+}
+
+const char* kRoundSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+  <circle id="dot" cx="50" cy="50" r="50" fill="#ff0000"/></svg>)";
+
+const char* kBarSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200">
+  <rect id="bar" x="20" y="30" width="100" height="50" fill="#00ff00"/></svg>)";
+
+}  // namespace
+
+TEST(Render, FilledRectIsExactlyItsColour) {
+    auto s = filledRect(10, 20, 100, 50, 0x000000);
+    for (auto q : {Stage::Quality::Low, Stage::Quality::Medium, Stage::Quality::High}) {
+        Image img = renderToImage(*s, 200, 100, {}, kWhite, q);
+        EXPECT_EQ(img.count(kBlack), 5000u);
+        EXPECT_EQ(img.count(kWhite), 200u * 100 - 5000);
+    }
+}
+
+TEST(Render, ThickRoundLineInteriorIsExact) {
+    // 300 px long, 130 px thick, round caps: a 300x130 rectangle plus a disc of radius 65.
+    auto s = make<Shape>();
+    s->lineStyle(130, 0x000000);
+    s->moveTo(150, 150);
+    s->lineTo(450, 150);
+    const double area = 300 * 130 + M_PI * 65 * 65;
+    EXPECT_EQ(s->contentBounds(), (Rect{85, 85, 430, 130}));
+    struct Case {
+        Stage::Quality q;
+        double lo, hi;
+    };
+    for (auto c : {Case{Stage::Quality::Low, 0.99, 1.01}, Case{Stage::Quality::High, 0.98, 1.0}}) {
+        Image img = renderToImage(*s, 600, 300, {}, kWhite, c.q);
+        double n = double(img.count(kBlack));
+        EXPECT_GT(n, c.lo * area);
+        EXPECT_LT(n, c.hi * area);
+        for (auto p : {Point{150, 150}, Point{300, 100}, Point{89, 150}, Point{510, 150}, Point{300, 214}})
+            EXPECT_EQ(img.at(int(p.x), int(p.y)), kBlack) << p.x << "," << p.y;
+        if (c.q == Stage::Quality::Low) {  // no antialiasing: nothing but the two colours
+            EXPECT_EQ(img.count(kBlack) + img.count(kWhite), img.pixels.size());
+        }
+    }
+}
+
+TEST(Render, AppendedStrokesMatchAFreshDrawing) {
+    // The renderer continues a growing shape incrementally; it must look like drawing it anew.
+    auto grown = make<Shape>();
+    grown->lineStyle(20, 0x3366CC);
+    grown->moveTo(20, 20);
+    grown->lineTo(60, 30);
+    renderToImage(*grown, 300, 200, {}, kWhite);
+    for (auto p : {Point{120, 90}, Point{250, 180}, Point{40, 170}}) grown->lineTo(p.x, p.y);
+    Image incremental = renderToImage(*grown, 300, 200, {}, kWhite);
+
+    auto fresh = make<Shape>();
+    for (auto& c : grown->commands()) {
+        if (c.op == Shape::Cmd::LineStyle) fresh->lineStyle(c.a, c.color & 0xFFFFFF);
+        if (c.op == Shape::Cmd::MoveTo) fresh->moveTo(c.a, c.b);
+        if (c.op == Shape::Cmd::LineTo) fresh->lineTo(c.a, c.b);
+    }
+    Image whole = renderToImage(*fresh, 300, 200, {}, kWhite);
+    EXPECT_EQ(incremental.count(0xFF3366CC), whole.count(0xFF3366CC));
+    EXPECT_GT(whole.count(0xFF3366CC), 0u);
+
+    grown->clear();
+    EXPECT_EQ(renderToImage(*grown, 300, 200, {}, kWhite).count(kWhite), 300u * 200);
+}
+
+TEST(Render, AlphaMultipliesAndHiddenNodesDrawNothing) {
+    auto root = make<Node>();
+    auto half = root->addChild(make<Node>());
+    half->setAlpha(0.5);
+    auto quarter = half->addChild(filledRect(0, 0, 10, 10, 0x000000));
+    quarter->setAlpha(0.5);
+    half->addChild(filledRect(20, 0, 10, 10, 0x000000));
+    auto hidden = root->addChild(filledRect(40, 0, 10, 10, 0x000000));
+    hidden->setVisible(false);
+    auto clear = root->addChild(filledRect(60, 0, 10, 10, 0x000000));
+    clear->setAlpha(0);
+
+    Image img = renderToImage(*root, 80, 10, {}, kWhite);
+    auto grey = [](std::uint32_t px) { return int(px & 0xFF); };
+    EXPECT_NEAR(grey(img.at(5, 5)), 191, 2);   // 25 % black over white
+    EXPECT_NEAR(grey(img.at(25, 5)), 127, 2);  // 50 %
+    EXPECT_EQ(img.at(45, 5), kWhite);
+    EXPECT_EQ(img.at(65, 5), kWhite);
+}
+
+TEST(Render, MaskUsesPerPixelOpacity) {
+    auto root = make<Node>();
+    auto content = root->addChild(filledRect(0, 0, 100, 10, 0xFF0000));
+    auto mask = make<Shape>();
+    mask->beginFill(0xFFFFFF, 1);
+    mask->drawRect(0, 0, 40, 10);
+    mask->endFill();
+    mask->beginFill(0xFFFFFF, 0.5);
+    mask->drawRect(40, 0, 40, 10);
+    mask->endFill();
+    Node* m = root->addChild(mask);
+    content->setMask(m);
+
+    Image img = renderToImage(*root, 100, 10, {}, 0);
+    EXPECT_EQ(img.at(20, 5), 0xFFFF0000u);     // fully inside: the content
+    EXPECT_NEAR(int(img.at(60, 5) >> 24), 128, 2);  // half-opaque mask: half the content
+    EXPECT_EQ(img.at(60, 5) & 0xFFFF, 0u);     // still pure red (premultiplied)
+    EXPECT_EQ(img.at(90, 5), 0u);              // outside the mask: nothing, and the mask itself is not drawn
+
+    // Moving the mask re-masks the cached content.
+    m->setX(50);
+    img = renderToImage(*root, 100, 10, {}, 0);
+    EXPECT_EQ(img.at(20, 5), 0u);
+    EXPECT_EQ(img.at(70, 5), 0xFFFF0000u);
+}
+
+TEST(Render, EraseInsideALayerClears) {
+    auto root = make<Node>();
+    auto layer = root->addChild(make<Node>());
+    layer->setBlend(Blend::Layer);
+    layer->addChild(filledRect(0, 0, 100, 20, 0x0000FF));
+    auto eraser = layer->addChild(filledRect(30, 0, 20, 20, 0x000000));
+    eraser->setBlend(Blend::Erase);
+    // Outside a layer, erasing does nothing to what is below.
+    auto stray = root->addChild(filledRect(80, 0, 20, 20, 0x000000));
+    stray->setBlend(Blend::Erase);
+
+    Image img = renderToImage(*root, 100, 20, {}, kWhite);
+    EXPECT_EQ(img.at(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(img.at(40, 10), kWhite);
+    EXPECT_EQ(img.at(90, 10), 0xFF0000FFu);
+    EXPECT_EQ(img.count(kWhite), 20u * 20);
+
+    // A change inside the flattened layer shows on the next render.
+    eraser->setX(30);  // its rectangle starts at 30: now 60..80
+    img = renderToImage(*root, 100, 20, {}, kWhite);
+    EXPECT_EQ(img.at(40, 10), 0xFF0000FFu);
+    EXPECT_EQ(img.at(70, 10), kWhite);
+}
+
+TEST(Render, ScaledAndRotatedArtLandsWhereItsBoundsSay) {
+    ArtPtr bar = loadSvgText(kBarSvg, "bar", "bar", {20, 30});  // 100x50 at the origin
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->bounds(), (Rect{0, 0, 100, 50}));
+    struct Case {
+        double x, y, scale, rotation;
+    };
+    for (auto c : {Case{10, 10, 1, 0}, Case{30.4, 20.6, 1.5, 0}, Case{200, 20, 1, 90}, Case{150, 150, 0.8, 30}}) {
+        auto root = make<Node>();
+        Node* a = root->addChild(make<Art>(bar));
+        a->setPos(c.x, c.y);
+        a->setScale(c.scale);
+        a->setRotation(c.rotation);
+        Image img = renderToImage(*root, 400, 300, {}, 0);
+        Rect want = a->bounds(root.get());
+        PixelBox got = inkBox(img, 0);
+        ASSERT_FALSE(got.empty());
+        EXPECT_NEAR(got.x0, want.x, 1.5) << c.rotation;
+        EXPECT_NEAR(got.y0, want.y, 1.5) << c.rotation;
+        EXPECT_NEAR(got.x1 + 1, want.right(), 1.5) << c.rotation;
+        EXPECT_NEAR(got.y1 + 1, want.bottom(), 1.5) << c.rotation;
+    }
+}
+
+TEST(Render, StageFramebufferFollowsMovedNodes) {
+    Stage stage;
+    Renderer r(stage.width(), stage.height());
+    Node* dot = stage.root().addChild(filledRect(0, 0, 10, 10, 0xFFFFFF));
+    dot->setPos(100, 100);
+    const Image& fb = r.render(stage);
+    EXPECT_EQ(fb.at(105, 105), kWhite);
+    dot->setPos(500.4, 300.2);
+    r.render(stage);
+    EXPECT_EQ(fb.at(105, 105), kBlack);
+    EXPECT_EQ(fb.at(505, 305), kWhite);
+    EXPECT_EQ(fb.count(kWhite), 100u);
+    EXPECT_GT(r.cacheBytes(), 0u);
+}
+
+TEST(Render, TextDrawsInsideItsBox) {
+    auto root = make<Node>();
+    auto t = make<TextField>();
+    t->setBox(200, 50);
+    t->setFormat({.size = 30, .color = 0xFF000000, .bold = true, .align = Align::Center, .outline = 2,
+                  .outlineColor = 0xFFFF0000});
+    t->setText("Hello");
+    t->setPos(40, 30);
+    root->addChild(t);
+    Image img = renderToImage(*root, 300, 120, {}, kWhite);
+    PixelBox b = inkBox(img, kWhite);
+    ASSERT_FALSE(b.empty());
+    EXPECT_GE(b.x0, 37);
+    EXPECT_LE(b.x1, 243);
+    EXPECT_GE(b.y0, 27);
+    EXPECT_LE(b.y1, 83);
+    EXPECT_GT(img.count(kBlack), 50u);
+    // Centred: about as much room on both sides.
+    EXPECT_NEAR((b.x0 - 40) - (240 - b.x1), 0, 6);
+    auto before = t->version();
+    t->setText("Hello");
+    EXPECT_EQ(t->version(), before);  // same text: nothing to redraw
+}
+
+TEST(Image, PngRoundTrip) {
+    Image img(3, 2);
+    img.at(0, 0) = argb(255, 0, 0);
+    img.at(1, 0) = argb(10, 200, 30, 128);
+    img.at(2, 1) = argb(0, 0, 255, 1);
+    auto path = std::filesystem::temp_directory_path() / "glimmer_render_roundtrip.png";
+    ASSERT_TRUE(img.savePng(path.string()));
+    Image back = Image::loadPng(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, img.pixels);
+    EXPECT_TRUE(Image::loadPng("/nonexistent/nothing.png").empty());
+}
+
+TEST(Image, DecodeAcceptsOnlyPictures) {
+    Image img(4, 4, argb(0, 128, 255));
+    auto path = std::filesystem::temp_directory_path() / "glimmer_render_decode.png";
+    ASSERT_TRUE(img.savePng(path.string()));
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string png = ss.str();
+    std::filesystem::remove(path);
+
+    Image ok = Image::decode(png);
+    EXPECT_EQ(ok.width, 4);
+    EXPECT_EQ(ok.pixels, img.pixels);
+    for (const std::string& bad : {std::string(), std::string("\x01\x02garbage\xff\xfe", 11),
+                                   png.substr(0, png.size() / 2), std::string("<html><body>ad</body></html>\n")})
+        EXPECT_TRUE(Image::decode(bad).empty());
+}
+
+TEST(Image, ColourHelpers) {
+    EXPECT_EQ(argb(255, 128, 0), 0xFFFF8000u);
+    EXPECT_EQ(argb(255, 255, 255, 0), 0u);
+    EXPECT_EQ(argb(255, 0, 0, 128), 0x80800000u);
+    bool ok = false;
+    EXPECT_EQ(parseColor("#8FD3FF", &ok), 0xFF8FD3FFu);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(parseColor("#11223380"), 0x80112233u);
+    for (const char* bad : {"", "8FD3FF", "#8FD3F", "#GGGGGG", "#12345678AB"}) {
+        EXPECT_EQ(parseColor(bad, &ok), 0u) << bad;
+        EXPECT_FALSE(ok) << bad;
+    }
+}
+
+TEST(Hit, RoundArtIsShapeAccurate) {
+    auto art = make<Art>(loadSvgText(kRoundSvg, "round"));
+    ASSERT_TRUE(art->art());
+    EXPECT_EQ(art->contentBounds(), (Rect{0, 0, 100, 100}));
+    EXPECT_TRUE(art->hitContent({50, 50}));
+    EXPECT_TRUE(art->hitContent({2, 50}));
+    EXPECT_FALSE(art->hitContent({5, 5}));    // transparent corner
+    EXPECT_FALSE(art->hitContent({150, 50}));
+    // A shape is hit on its fills and strokes, not between them.
+    auto s = make<Shape>();
+    s->lineStyle(10, 0);
+    s->moveTo(0, 0);
+    s->lineTo(100, 0);
+    s->beginFill(0x00FF00);
+    s->drawCircle(50, 60, 20);
+    s->endFill();
+    EXPECT_TRUE(s->hitContent({50, 4}));
+    EXPECT_TRUE(s->hitContent({50, 60}));
+    EXPECT_FALSE(s->hitContent({50, 20}));
+    EXPECT_FALSE(s->hitContent({95, 60}));
+}
+
+namespace {
+std::vector<std::string> gLogged;
+void capture(LogLevel, std::string_view m) { gLogged.emplace_back(m); }
+}  // namespace
+
+TEST(Art, BadFileOrIdGivesNullAndSaysWhich) {
+    setLogSink(capture);
+    EXPECT_FALSE(loadSvg("/nonexistent/horse.svg"));
+    EXPECT_FALSE(loadSvgText(kRoundSvg, "round", "nosuch"));
+    EXPECT_FALSE(loadSvgText("<svg><unclosed", "broken"));
+    setLogSink(nullptr);
+    ASSERT_EQ(gLogged.size(), 3u);
+    EXPECT_NE(gLogged[0].find("/nonexistent/horse.svg"), std::string::npos);
+    EXPECT_NE(gLogged[1].find("nosuch"), std::string::npos);
+    EXPECT_NE(gLogged[2].find("broken"), std::string::npos);
+    // The same art asked for twice is one object (and shares its rasters).
+    EXPECT_EQ(loadSvgText(kRoundSvg, "round", "dot"), loadSvgText(kRoundSvg, "round", "dot"));
+}
