@@ -72,6 +72,25 @@ def loop_seam(buf, loop_len, fade_len, channels=1, equal_power=False):
     return out
 
 
+def squash(buf, amount_db, knee=0.6):
+    """Round off the rare loudest peaks (percussive attacks) by up to
+    amount_db, so a spiky arrangement can be as loud as a smooth one. It is
+    memoryless, so a loop seam stays exactly as continuous as before."""
+    p = peak(buf)
+    drive = db(amount_db) / p
+    t = knee
+    span = 1 - t
+    out = array("f", buf)
+    for i, x in enumerate(buf):
+        x *= drive
+        if x > t:
+            x = t + span * math.tanh((x - t) / span)
+        elif x < -t:
+            x = -t - span * math.tanh((-x - t) / span)
+        out[i] = x
+    return out
+
+
 def write_wav(path, buf, channels, gain=1.0):
     """16-bit WAV of buf * gain; sox does the conversion (without dither, so
     the files come out the same on every build)."""

@@ -34,9 +34,12 @@ def build(job):
     if "score" in entry:
         buf, channels = render.render(os.path.join(src, entry["score"]), name)
         with open(os.path.join(src, entry["score"])) as f:
-            looping = json.load(f).get("loop", True)
+            sc = json.load(f)
+        looping = sc.get("loop", True)
         if not looping:
-            buf = audio.trim(buf, channels)
+            # Reverb tails of a jingle fade for seconds; past this point they
+            # are lost under whatever plays next anyway.
+            buf = audio.trim(buf, channels, tail_db=sc.get("tail_db", -60), fade_s=0.3)
             audio.check_onset(buf, name, channels)
         quality = MUSIC_QUALITY if looping else EFFECT_QUALITY
         level = audio.TARGET_DBFS

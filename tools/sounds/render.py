@@ -50,4 +50,7 @@ def render(score_path, name):
     body = buf[int(pre_beats * beat_frames) * 2:]
     if len(body) < 2 * (pass_frames + fade):
         raise RuntimeError(f"{name}: render shorter than expected")
-    return audio.loop_seam(body, pass_frames, fade, channels=2), 2
+    out = audio.loop_seam(body, pass_frames, fade, channels=2)
+    if data.get("squash_db"):
+        out = audio.squash(out, data["squash_db"])
+    return out, 2
