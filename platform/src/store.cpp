@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -68,6 +69,14 @@ void signedIntegers(json& v) {
     } else if (v.is_structured()) {
         for (auto& child : v) signedIntegers(child);
     }
+}
+
+// A new file's name only survives a power cut once its folder is synced too.
+void syncFolder(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
@@ -208,6 +217,7 @@ struct Store::Impl {
                 exec("ROLLBACK");
                 return failed(err, "cannot create the table");
             }
+            syncFolder(file.parent_path());
         }
 
         sqlite3_stmt* st = nullptr;

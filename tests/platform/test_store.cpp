@@ -377,19 +377,27 @@ TEST_F(StoreTest, DefaultDataDirFollowsXdgThenHome) {
 // the store must always open cleanly, hold one whole record and never go back.
 TEST_F(StoreTest, KilledWhileSavingLeavesAWholeRecord) {
     std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    std::uniform_int_distribution<int> delayUs(0, 4000);
     int last = 0;
     int progressed = 0;
     for (int run = 0; run < 300; ++run) {
         const Store::Mode mode = run % 2 ? Store::Mode::Async : Store::Mode::Sync;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             stage::setLogSink(nullptr);
             auto s = Store::open(dir, "glimmerpet", mode);
             int v = std::max(recordVersion(*s), 0);
+            // Start the clock only once saving begins, so slow start-ups still get killed mid-save.
+            if (write(ready[1], "r", 1) != 1) _exit(1);
             for (;;) s->setMany(gameRecord(++v));
         }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         kill(pid, SIGKILL);
         int status = 0;
