@@ -13,6 +13,7 @@ from array import array
 
 RATE = 44100
 TWO_PI = 2 * math.pi
+EDGE_S = 0.002
 
 
 class Contour:
@@ -202,6 +203,13 @@ def render_layer(layer, rng, pitch=1.0):
         raise ValueError(f"unknown layer type {kind}")
     x = apply_filter(x, layer.get("filter"), n)
     env = envelope(layer, n)
+    # Every layer eases in and out over a couple of milliseconds: a layer
+    # that starts or stops mid-wave would otherwise click.
+    edge = min(int(EDGE_S * RATE), n // 2)
+    for i in range(edge):
+        w = i / edge
+        env[i] *= w
+        env[n - 1 - i] *= w
     g = layer.get("gain", 1.0)
     return [a * e * g for a, e in zip(x, env)]
 
