@@ -81,12 +81,18 @@ struct IntRect {
     bool contains(const IntRect& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
 };
 
+// Far beyond any raster or screen, small enough to convert to int safely (and NaN becomes 0).
+int toPixel(double v) {
+    constexpr double lim = 1e8;
+    return std::isnan(v) ? 0 : int(std::clamp(v, -lim, lim));
+}
+
 IntRect pixelRect(const Rect& r) {
     if (r.empty()) return {};
     // A hair of tolerance so that float noise on an exact edge does not add a row of pixels.
     constexpr double eps = 1e-6;
-    return {int(std::floor(r.x + eps)), int(std::floor(r.y + eps)), int(std::ceil(r.right() - eps)),
-            int(std::ceil(r.bottom() - eps))};
+    return {toPixel(std::floor(r.x + eps)), toPixel(std::floor(r.y + eps)), toPixel(std::ceil(r.right() - eps)),
+            toPixel(std::ceil(r.bottom() - eps))};
 }
 
 Matrix linearOf(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
@@ -291,7 +297,7 @@ private:
         }
     }
 
-    static int snap(double v) { return int(std::lround(v)); }
+    static int snap(double v) { return toPixel(std::round(v)); }
 
     void drawArtNode(const Target& t, const Art& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const ArtPtr& art = node.art();

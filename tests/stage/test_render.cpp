@@ -202,6 +202,24 @@ TEST(Render, ScaledAndRotatedArtLandsWhereItsBoundsSay) {
     }
 }
 
+TEST(Render, ScaledBitmapKeepsExactPixels) {
+    auto img = std::make_shared<Image>(10, 10, 0xFFFF0000);
+    img->at(0, 0) = 0;  // one transparent pixel: scaled by 3, a 3x3 hole
+    auto root = make<Node>();
+    auto bmp = make<Bitmap>(img);
+    bmp->setSmoothing(false);
+    bmp->setPos(5, 5);
+    bmp->setScale(3);
+    root->addChild(bmp);
+    Image out = renderToImage(*root, 50, 50, {}, kWhite, Stage::Quality::Low);
+    EXPECT_EQ(out.count(0xFFFF0000), 900u - 9);
+    EXPECT_EQ(out.at(6, 6), kWhite);
+    EXPECT_EQ(out.at(34, 34), 0xFFFF0000u);
+    EXPECT_EQ(out.at(35, 35), kWhite);
+    EXPECT_TRUE(bmp->hitContent({5, 5}));
+    EXPECT_FALSE(bmp->hitContent({0.5, 0.5}));
+}
+
 TEST(Render, StageFramebufferFollowsMovedNodes) {
     Stage stage;
     Renderer r(stage.width(), stage.height());

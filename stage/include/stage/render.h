@@ -8,13 +8,21 @@
 
 namespace stage {
 
-/// Draws a stage into its framebuffer. Rasterised art is cached per symbol frame and transform;
-/// masked and blended subtrees are flattened to cached images, refreshed when they change.
+/// Draws a stage into its framebuffer.
+///
+/// Art, bitmaps, text and shapes are rasterised at the scale and rotation they are shown at and
+/// cached; each frame they are composited at whole-pixel positions (a node at x = 10.4 draws at
+/// 10). Masked, layered and blended subtrees and cacheAsBitmap nodes are flattened to cached
+/// images, refreshed when something inside them changes. Caches are shared by every renderer and
+/// by renderToImage, kept under a byte budget, and used from one thread only.
+/// Blend modes: Erase and Alpha act only inside a flattened group (a Layer, a mask, a cached
+/// node); elsewhere such a node draws nothing.
 class Renderer {
 public:
     Renderer(int width, int height);
     ~Renderer();
-    /// Draws the whole stage into the framebuffer (cleared to `background`).
+    /// Draws the whole stage into the framebuffer (cleared to `background`, straight ARGB), at
+    /// the stage's quality unless setQuality chose one.
     const Image& render(Stage& stage, std::uint32_t background = 0xFF000000);
     const Image& framebuffer() const;
     void setQuality(Stage::Quality q);
@@ -28,7 +36,9 @@ private:
 };
 
 /// Renders one node (with its subtree) into a new image of w x h, with the node's content mapped
-/// by `m` (node space to image space) over a `background` fill (0 = transparent).
+/// by `m` (node space to image space) over a `background` fill (straight ARGB, 0 = transparent).
+/// The node's own position, visibility and alpha are not applied (m places it), so a hidden node
+/// or a mask can be scanned too; its children are drawn as usual.
 Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background = 0,
                     Stage::Quality q = Stage::Quality::High);
 
