@@ -1,0 +1,58 @@
+#include "audio/music_handler.h"
+
+#include "core/data.h"
+#include "core/services.h"
+#include "platform/audio.h"
+
+namespace glimmer {
+
+MusicHandler::MusicHandler() {
+    stop();
+    setMouseEnabled(false);
+    currentMusic_ = mainMusic;
+    playCurrent();
+    onKeyed(stage::Ev::EnterFrame, this, this, [this] { followVolume(); });
+}
+
+MusicHandler::~MusicHandler() {
+    if (musicChannel_) musicChannel_->stop();
+}
+
+void MusicHandler::playCurrent() {
+    currentVolume_ = Data::musicVolume;
+    auto* audio = services().audio;
+    if (!audio) return;
+    unsigned mine = ++serial_;
+    std::weak_ptr<void> alive = aliveToken();
+    // When the track ends it starts again from the top at the then-current volume.
+    musicChannel_ = audio->play(currentMusic_, Data::musicVolume, 1, [this, mine, alive] {
+        if (alive.expired() || mine != serial_) return;
+        playCurrent();
+    });
+}
+
+void MusicHandler::followVolume() {
+    if (Data::musicVolume == currentVolume_) return;
+    currentVolume_ = Data::musicVolume;
+    if (musicChannel_) musicChannel_->setVolume(currentVolume_);
+}
+
+void MusicHandler::changeMusic(const std::string& music) {
+    if (musicChannel_) musicChannel_->stop();
+    currentMusic_ = music;
+    playCurrent();
+}
+
+void MusicHandler::setMusicVolumeToZero() {
+    Data::musicVolume = 0;
+    currentVolume_ = 0;
+    if (musicChannel_) musicChannel_->setVolume(0);
+}
+
+void MusicHandler::setMusicVolumeToNormal() {
+    Data::musicVolume = 1;
+    currentVolume_ = 1;
+    if (musicChannel_) musicChannel_->setVolume(1);
+}
+
+}  // namespace glimmer

@@ -1,0 +1,40 @@
+#pragma once
+// The background music: one track at a time, looping, following musicVolume every tick.
+#include <memory>
+#include <string>
+
+#include "stage/clip.h"
+
+namespace platform {
+class Channel;
+}
+
+namespace glimmer {
+
+class MusicHandler : public stage::Clip {
+public:
+    MusicHandler();
+    ~MusicHandler() override;
+
+    const std::string mainMusic = "Music";
+    const std::string runMusic = "RunMusic";
+
+    void changeMusic(const std::string& music);
+    void setMusicVolumeToZero();
+    void setMusicVolumeToNormal();
+
+    const std::string& currentMusic() const { return currentMusic_; }
+    double currentVolume() const { return currentVolume_; }
+    platform::Channel* channel() const { return musicChannel_.get(); }
+
+private:
+    void playCurrent();
+    void followVolume();
+
+    std::string currentMusic_;
+    std::shared_ptr<platform::Channel> musicChannel_;
+    double currentVolume_ = 1;
+    unsigned serial_ = 0;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,167 @@
+#include "audio/settings_panel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/buttons.h"
+#include "core/data.h"
+#include "core/services.h"
+#include "platform/store.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+int numberAfterUnderscore(const std::string& name) {
+    auto p = name.rfind('_');
+    if (p == std::string::npos) return 0;
+    try {
+        return std::stoi(name.substr(p + 1));
+    } catch (...) {
+        return 0;
+    }
+}
+}  // namespace
+
+Settings::Settings() {
+    stop();
+    store_ = platform::Store::open(services().dataDir, "glimmerpetsettings");
+    initSetings();
+    drawStars();
+    drawQuality();
+    if (services().applyQuality) services().applyQuality(int(Data::quality));
+    if (auto* k = knob("musicSlider")) k->setY(-sliderLength * Data::musicVolume);
+    if (auto* k = knob("effectsSlider")) k->setY(-sliderLength * Data::effectsVolume);
+    if (auto* k = knob("musicSlider")) {
+        k->setButtonMode(true);
+        k->on(stage::Ev::Down, this, &Settings::startMusicDrag);
+    }
+    if (auto* k = knob("effectsSlider")) {
+        k->setButtonMode(true);
+        k->on(stage::Ev::Down, this, &Settings::startEffectsDrag);
+    }
+    // A release anywhere ends the drag: a knob must never stay stuck to the pointer.
+    if (stage()) stage()->root().on(stage::Ev::Up, this, &Settings::stopDragging);
+    for (int b = 1; b <= 3; ++b)
+        if (auto* q = getChildByName("quality_" + std::to_string(b))) {
+            q->setButtonMode(true);
+            q->on(stage::Ev::Click, this, &Settings::setQuality);
+        }
+    for (int d = 1; d <= 5; ++d)
+        if (auto* s = getChildByName("star_" + std::to_string(d))) {
+            s->setButtonMode(true);
+            s->on(stage::Ev::Click, this, &Settings::setStars);
+        }
+    if (auto* b = getChildByName("back")) {
+        b->setButtonMode(true);
+        b->onKeyed(stage::Ev::Click, this, "close", [this] {
+            Data::playButtonSound();
+            setVisible(false);
+        });
+    }
+    if (auto* b = getChildByName("exit_btn")) {
+        b->setButtonMode(true);
+        b->onKeyed(stage::Ev::Click, this, "exit", [this] {
+            Data::playButtonSound();
+            if (auto* exitPanel = parent() ? parent()->getChildByName("mcExitAnim") : nullptr) exitPanel->setVisible(true);
+            setVisible(false);
+        });
+    }
+    // The toggles were made with the panel, before the stored volumes were read: redraw them.
+    for (const char* t : {"music_btn", "sound_btn"})
+        if (auto* g = dynamic_cast<GeneralButton*>(getChildByName(t))) g->initGeneralButton();
+    onKeyed(stage::Ev::EnterFrame, this, this, [this] { followKnob(); });
+}
+
+Settings::~Settings() = default;
+
+stage::Node* Settings::knob(const char* slider) const {
+    stage::Node* s = getChildByName(slider);
+    return s ? s->getChildByName("slider") : nullptr;
+}
+
+void Settings::initSetings() {
+    struct Entry {
+        const char* key;
+        double* field;
+    } entries[] = {{"musicVolume", &Data::musicVolume}, {"effectsVolume", &Data::effectsVolume}, {"quality", &Data::quality}};
+    for (auto& e : entries) {
+        auto v = store_->get(e.key);
+        if (v && v->is_number()) {
+            double d = v->get<double>();
+            *e.field = std::string(e.key) == "quality" ? std::clamp(double(int(d)), 1.0, 3.0) : std::clamp(d, 0.0, 1.0);
+        } else {
+            store_->setMany({{e.key, *e.field}});
+        }
+    }
+}
+
+void Settings::setSounds() { store_->setMany({{"musicVolume", Data::musicVolume}, {"effectsVolume", Data::effectsVolume}}); }
+
+void Settings::drawStars() {
+    for (int d = 1; d <= 5; ++d)
+        if (auto* s = child<stage::Clip>("star_" + std::to_string(d))) s->gotoAndStop(d <= Data::rating ? 1 : 2);
+}
+
+void Settings::drawQuality() {
+    for (int b = 1; b <= 3; ++b)
+        if (auto* q = child<stage::Clip>("quality_" + std::to_string(b))) q->gotoAndStop(b == int(Data::quality) ? 2 : 1);
+}
+
+void Settings::setQuality(stage::Event& e) {
+    int q = numberAfterUnderscore(e.current->name());
+    if (q < 1 || q > 3) return;
+    Data::quality = q;
+    store_->setMany({{"quality", q}});
+    drawQuality();
+    if (services().applyQuality) services().applyQuality(q);
+    Data::playButtonSound();
+}
+
+void Settings::setStars(stage::Event& e) {
+    int n = numberAfterUnderscore(e.current->name());
+    if (n < 1 || n > 5) return;
+    Data::rating = n;
+    drawStars();
+}
+
+void Settings::startMusicDrag() {
+    if (auto* k = knob("musicSlider")) {
+        k->startDrag(false, stage::Rect{0, -sliderLength, 0, sliderLength});
+        dragKnob_ = k->ref();
+        draggingMusic_ = true;
+        dragging_ = true;
+    }
+}
+
+void Settings::startEffectsDrag() {
+    if (auto* k = knob("effectsSlider")) {
+        k->startDrag(false, stage::Rect{0, -sliderLength, 0, sliderLength});
+        dragKnob_ = k->ref();
+        draggingMusic_ = false;
+        dragging_ = true;
+    }
+}
+
+void Settings::stopDragging() {
+    if (!dragging_) return;
+    if (auto* k = dragKnob_.get()) k->stopDrag();
+    dragKnob_.reset();
+    dragging_ = false;
+}
+
+void Settings::followKnob() {
+    if (!dragging_) return;
+    stage::Node* k = dragKnob_.get();
+    if (!k) return;
+    double v = std::clamp(-k->y() / sliderLength, 0.0, 1.0);
+    if (draggingMusic_) {
+        Data::musicVolume = v;
+        store_->setMany({{"musicVolume", v}});
+    } else {
+        Data::effectsVolume = v;
+        store_->setMany({{"effectsVolume", v}});
+    }
+}
+
+}  // namespace glimmer

@@ -1,0 +1,43 @@
+#pragma once
+// Behaviour that small editor buttons carry: screen links, panel openers and closers, the audio
+// buttons' base class.
+#include "stage/clip.h"
+
+namespace glimmer {
+
+/// Base of the toggle buttons: stops on its current frame at set-up.
+class GeneralButton : public stage::Clip {
+public:
+    GeneralButton();
+    virtual void initGeneralButton();
+};
+
+/// A button named prefix_label_number: a tap moves the outer timeline to that label.
+class ScreenLink : public stage::Clip {
+public:
+    ScreenLink();
+    void tapped(stage::Event& e);
+};
+
+/// Opens the settings panel (with the button sound).
+class SettingsButton : public stage::Clip {
+public:
+    SettingsButton();
+    void tapped();
+};
+
+/// Closes the settings panel.
+class SettingsCloseButton : public stage::Clip {
+public:
+    SettingsCloseButton();
+    void tapped();
+};
+
+/// The settings panel's exit button: the exit confirmation replaces the settings panel.
+class SettingsExitButton : public stage::Clip {
+public:
+    SettingsExitButton();
+    void tapped();
+};
+
+}  // namespace glimmer

@@ -1,0 +1,79 @@
+#include "core/game.h"
+
+#include "core/data.h"
+#include "core/main_class.h"
+#include "core/registry.h"
+#include "core/services.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/links.h"
+#include "platform/settings.h"
+#include "platform/webview.h"
+#include "stage/log.h"
+
+namespace glimmer {
+
+void addDefaultSettings(platform::Settings& s, const std::filesystem::path& assetsDir) {
+    s.setDefault("privacy_url", "file://" + (assetsDir / "web" / "privacy.html").string());
+}
+
+Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
+           platform::Settings& settings)
+    : opts_(std::move(opts)), audio_(audio) {
+    headless_ = dynamic_cast<platform::HeadlessAudio*>(&audio);
+    stage_ = std::make_unique<stage::Stage>(stage::StageConfig{.fps = opts_.fps, .seed = opts_.seed});
+    library_ = std::make_unique<stage::Library>(*stage_);
+    web_ = std::make_unique<platform::WebView>(*stage_);
+    Data::reset();
+    Services& sv = services();
+    sv = Services{};
+    sv.stage = stage_.get();
+    sv.library = library_.get();
+    sv.audio = &audio;
+    sv.links = &links;
+    sv.clock = &clock;
+    sv.settings = &settings;
+    sv.web = web_.get();
+    sv.dataDir = opts_.dataDir;
+    sv.exit = [this](int code) {
+        exitRequested_ = true;
+        exitCode_ = code;
+    };
+    sv.applyQuality = [this](int q) {
+        quality_ = q;
+        stage_->setQuality(q <= 1 ? stage::Stage::Quality::Low
+                                  : q == 2 ? stage::Stage::Quality::Medium : stage::Stage::Quality::High);
+    };
+    registerClasses(*library_);
+}
+
+Game::~Game() {
+    if (main_) main_->removeFromParent();
+    main_.reset();
+    Data::flushSaves();
+    Data::closeStore();
+    services() = Services{};
+}
+
+bool Game::start() {
+    errors_.clear();
+    bool ok = library_->loadDir(opts_.assetsDir / "scenes", opts_.assetsDir / "art", &errors_);
+    if (!ok && opts_.strict) return false;
+    main_ = library_->create("MainClass");
+    if (!main_) {
+        stage::logError("scenes: the outer timeline MainClass is missing; cannot start");
+        return false;
+    }
+    stage_->root().addChild(main_);
+    return true;
+}
+
+MainClass* Game::main() const { return dynamic_cast<MainClass*>(main_.get()); }
+
+void Game::tick() {
+    stage_->tick();
+    if (headless_) headless_->advance(stage_->tickSeconds());
+    audio_.update();
+}
+
+}  // namespace glimmer

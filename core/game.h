@@ -1,0 +1,71 @@
+#pragma once
+// The assembled game: stage, scene library, outer timeline and the platform's ports.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/library.h"
+#include "stage/stage.h"
+
+namespace platform {
+class Audio;
+class HeadlessAudio;
+class LinkOpener;
+class WallClock;
+class Settings;
+class WebView;
+}  // namespace platform
+
+namespace glimmer {
+
+class MainClass;
+
+struct GameOptions {
+    std::filesystem::path assetsDir;       // holds scenes/ and art/
+    std::filesystem::path dataDir;         // the player's stores
+    std::uint64_t seed = 1;
+    int fps = 30;
+    bool strict = false;                   // any content problem fails the start
+};
+
+/// Built-in defaults of the settings the game reads (overridable with --set and the environment).
+void addDefaultSettings(platform::Settings& s, const std::filesystem::path& assetsDir);
+
+class Game {
+public:
+    Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
+         platform::Settings& settings);
+    ~Game();
+
+    /// Loads the scenes and makes the outer timeline (intro on frame 1). False if it cannot start.
+    bool start();
+    /// One tick of game time (input, timers, tweens, frame handlers, timelines, sound notices).
+    void tick();
+
+    stage::Stage& stage() { return *stage_; }
+    stage::Library& library() { return *library_; }
+    MainClass* main() const;
+    platform::WebView& web() { return *web_; }
+    const std::vector<std::string>& loadErrors() const { return errors_; }
+
+    bool exitRequested() const { return exitRequested_; }
+    int exitCode() const { return exitCode_; }
+    int quality() const { return quality_; }
+
+private:
+    GameOptions opts_;
+    platform::Audio& audio_;
+    platform::HeadlessAudio* headless_ = nullptr;
+    std::unique_ptr<stage::Stage> stage_;
+    std::unique_ptr<stage::Library> library_;
+    std::unique_ptr<platform::WebView> web_;
+    stage::NodePtr main_;
+    std::vector<std::string> errors_;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    int quality_ = 3;
+};
+
+}  // namespace glimmer

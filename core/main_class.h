@@ -1,0 +1,73 @@
+#pragma once
+// The outer timeline: its frames are the game's screens. It loads the game state, runs the
+// start-up, owns the nodes that outlive single screens and handles keys, the background and the
+// privacy notice.
+//
+// Our frame layout (the numbered frames are fixed; the rest is ours):
+//   1 intro, 2 "TS" title, 3 "LS" activity map, 4 horse washing, 5 stable cleaning,
+//   6 horseshoe care, 7 facial spa, 8 "eating" feeding, 9 "LSRUN" running map, 10 "game" runner,
+//   11 end screen, 12 "Replay" (forwards to frameToGo), 13 "view" stable view, 14 forwards to "LS",
+//   15 "catch", 16 "promo", 17 "decoration", 18 "stable" shop, 19 vet visit, 20 minigames menu,
+//   21 jump race, 22 "horse" shop, 23 "makeup" shop, 24 "girl" shop.
+#include <memory>
+#include <string>
+
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace platform {
+class Channel;
+class Store;
+}  // namespace platform
+
+namespace glimmer {
+
+class MainClass : public stage::Clip {
+public:
+    MainClass();
+    ~MainClass() override;
+
+    /// The outer timeline of the running game (nullptr before it exists).
+    static MainClass* instance();
+
+    void gotoScreen(stage::Event& e);
+    /// Moves to a screen label; a label that does not exist is ignored.
+    bool gotoScreenLabel(const std::string& label);
+    void giveReward();
+    void initInterface();
+    void showDaily();
+    void goRep();
+    void fl_OptionsMenuHandler(stage::Event& e);
+    void activateListener();
+    void deactivateListener();
+    void exitGame();
+    void fl_TapHandler();
+    void hand_show();
+    void dispose_hand();
+    void onLocationChanging(const std::string& url, bool& cancel);
+    void initAds();
+
+    bool exitTimerRunning() const { return exitTimer_.running(); }
+
+private:
+    void startUp();
+    void enterActivityMap();
+    void enterEndScreen();
+    void pressLook(stage::Event& e);
+    void releaseLook();
+    void hidePrivacyBar();
+
+    stage::Timer exitTimer_;
+    std::shared_ptr<platform::Channel> bing_;
+    std::unique_ptr<platform::Store> privacyStore_;
+    stage::Ref<stage::Node> pressed_;
+    double pressedScaleX_ = 1, pressedScaleY_ = 1;
+};
+
+/// The shared routing rule for leaving a screen without finishing it.
+void leaveRouting();
+
+/// Shows and hides nodes of the outer timeline by name (quietly ignores missing ones).
+stage::Node* outerNode(const std::string& name);
+
+}  // namespace glimmer

@@ -1,0 +1,42 @@
+#include "core/registry.h"
+
+#include "audio/music_handler.h"
+#include "audio/settings_panel.h"
+#include "audio/sound_buttons.h"
+#include "core/buttons.h"
+#include "core/main_class.h"
+#include "core/screens.h"
+#include "stage/library.h"
+
+namespace glimmer {
+
+void registerClasses(stage::Library& lib) {
+    lib.bind<MainClass>("MainClass");
+    lib.bind<Intro>("Intro");
+    lib.bind<Titlescreen>("Titlescreen");
+    lib.bind<ExitSubPanel>("ExitSubPanel");
+    lib.bind<PlaceholderScreen>("PlaceholderScreen");
+    lib.bind<MusicHandler>("MusicHandler");
+    lib.bind<Settings>("Settings");
+    lib.bind<MusicButton>("MusicButton");
+    lib.bind<SoundButton>("SoundButton");
+    lib.bind<GeneralButton>("GeneralButton");
+    lib.bind<ScreenLink>("ScreenLink");
+    lib.bind<SettingsButton>("SettingsButton");
+    lib.bind<SettingsCloseButton>("SettingsCloseButton");
+    lib.bind<SettingsExitButton>("SettingsExitButton");
+
+    lib.declare("MainClass", {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more",
+                              "privacy_button", "privacy_panel/dispose", "settingsScreen", "next", "xp_mc/level_text",
+                              "xp_mc/xp_text", "coins_mc/money_text", "diamonds_mc/diamonds_text", "stable_mc",
+                              "clean_mc", "horseShoe_mc", "facial_mc", "doctor_mc", "feed_mc", "reward_anim",
+                              "diamonds_anim", "xpAnim_mc", "tranz_mc", "music_handler"});
+    lib.declare("Titlescreen", {"play_button"});
+    lib.declare("ExitSubPanel", {"Yes", "No"});
+    lib.declare("PlaceholderScreen", {"back"});
+    lib.declare("Settings", {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3",
+                             "star_1", "star_2", "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn",
+                             "exit_btn"});
+}
+
+}  // namespace glimmer

@@ -1,0 +1,36 @@
+#pragma once
+// Small screens and panels of the shell: the intro, the title, the exit panel and the
+// placeholder of screens that are not built yet.
+#include "stage/clip.h"
+
+namespace glimmer {
+
+/// Outer frame 1: advances the outer timeline when it reaches its own frame 170.
+class Intro : public stage::Clip {
+public:
+    Intro();
+};
+
+/// Outer frame 2: loops its animation; play_button leaves through the routing rule.
+class Titlescreen : public stage::Clip {
+public:
+    Titlescreen();
+    void playPressed();
+};
+
+/// The exit confirmation (mcExitAnim): Yes saves and ends the program, No hides the panel.
+class ExitSubPanel : public stage::Clip {
+public:
+    ExitSubPanel();
+    void pressYes();
+    void pressNo();
+};
+
+/// A friendly "coming soon" card with a back button, for screens still being made.
+class PlaceholderScreen : public stage::Clip {
+public:
+    PlaceholderScreen();
+    void goBack();
+};
+
+}  // namespace glimmer

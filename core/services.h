@@ -1,0 +1,46 @@
+#pragma once
+// What the game's screens reach beyond the display tree: the platform's ports, in one place.
+// The app (window or driver) fills it before the outer timeline is made.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace stage {
+class Stage;
+class Library;
+}  // namespace stage
+namespace platform {
+class Audio;
+class LinkOpener;
+class WallClock;
+class Settings;
+class WebView;
+}  // namespace platform
+
+namespace glimmer {
+
+struct Services {
+    stage::Stage* stage = nullptr;
+    stage::Library* library = nullptr;
+    platform::Audio* audio = nullptr;
+    platform::LinkOpener* links = nullptr;
+    platform::WallClock* clock = nullptr;
+    platform::Settings* settings = nullptr;
+    platform::WebView* web = nullptr;
+    std::filesystem::path dataDir;
+    /// Ends the program (after the caller saved what it wanted kept).
+    std::function<void(int code)> exit;
+    /// Applies the display quality (1 low, 2 medium, 3 high).
+    std::function<void(int quality)> applyQuality;
+};
+
+/// The running game's services (set by the app; tests set their own).
+Services& services();
+
+/// Plays a sound effect once at the effects volume (effectsVolume × effectsVolMultiplier, fixed
+/// when it starts).
+void playEffect(const std::string& name);
+/// Plays a sound at an explicit volume (before the global volume).
+void playSound(const std::string& name, double volume);
+
+}  // namespace glimmer
