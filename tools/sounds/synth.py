@@ -19,10 +19,10 @@ EDGE_S = 0.002
 class Contour:
     """Piecewise contour over time; a plain number is a constant."""
 
-    def __init__(self, spec, log=False):
-        if isinstance(spec, (int, float)):
-            spec = [[0, spec]]
-        self.pts = [(float(t), float(v)) for t, v in spec]
+    def __init__(self, points, log=False):
+        if isinstance(points, (int, float)):
+            points = [[0, points]]
+        self.pts = [(float(t), float(v)) for t, v in points]
         self.log = log
         if log:
             self.pts = [(t, math.log(v)) for t, v in self.pts]
@@ -140,10 +140,10 @@ def biquad(x, kind, freqs, q):
     return out
 
 
-def apply_filter(x, spec, n):
-    if not spec:
+def apply_filter(x, filters, n):
+    if not filters:
         return x
-    for f in spec if isinstance(spec, list) else [spec]:
+    for f in filters if isinstance(filters, list) else [filters]:
         freqs = Contour(f["freq"], log=True).render(n, 16)
         x = biquad(x, f["type"], freqs, f.get("q", 0.707))
         for _ in range(f.get("order", 1) - 1):
