@@ -1,2 +1,86 @@
-// Glimmer Pet's entry point (the game shell is wired here as it lands).
-int main() { return 0; }
+// Glimmer Pet: the game in a window, headless (for screenshots), or driven by a script.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "app/driver.h"
+#include "app/options.h"
+#include "core/game.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/links.h"
+#include "platform/settings.h"
+#include "platform/store.h"
+#include "platform/window.h"
+#include "stage/log.h"
+#include "stage/render.h"
+
+namespace fs = std::filesystem;
+using namespace glimmer;
+
+int main(int argc, char** argv) {
+    AppOptions o = parseOptions(argc, argv);
+    if (!o.error.empty()) {
+        std::fprintf(stderr, "glimmerpet: %s\n", o.error.c_str());
+        std::fprintf(stderr,
+                     "usage: glimmerpet [--headless [--shot OUT.png --frames N] | --drive] [--data-dir DIR] [--seed N]\n"
+                     "                  [--fps N] [--set NAME=VALUE]... [--strict]\n");
+        return 2;
+    }
+    fs::path assets = o.assetsDir.empty() ? fs::path(GLIMMER_ASSETS) : fs::path(o.assetsDir);
+    fs::path sounds = o.soundsDir.empty() ? fs::path(GLIMMER_GENERATED) / "sounds" : fs::path(o.soundsDir);
+    fs::path data = o.dataDir.empty() ? platform::defaultDataDir() : fs::path(o.dataDir);
+    std::error_code ec;
+    fs::create_directories(data, ec);
+
+    platform::Settings settings;
+    addDefaultSettings(settings, assets);
+    settings.loadEnv();
+    settings.parseArgs(o.rest);
+
+    GameOptions go;
+    go.assetsDir = assets;
+    go.dataDir = data;
+    go.fps = o.fps;
+    go.seed = o.seeded ? o.seed : std::uint64_t(std::time(nullptr));
+    go.strict = o.strict;
+
+    if (o.drive) return runDriver(go, sounds, settings);
+
+    if (o.headless) {
+        platform::HeadlessAudio audio(sounds.string());
+        platform::RecordingLinkOpener links;
+        platform::SettableClock clock;
+        Game game(go, audio, links, clock, settings);
+        if (!game.start()) return 1;
+        for (int i = 0; i < o.frames && !game.exitRequested(); ++i) game.tick();
+        if (!o.shot.empty()) {
+            stage::Renderer r(game.stage().width(), game.stage().height());
+            if (!r.render(game.stage()).savePng(o.shot)) return 1;
+        }
+        return game.exitCode();
+    }
+
+    platform::SdlAudio audio(sounds.string());
+    platform::SystemLinkOpener links;
+    platform::WallClock clock;
+    Game game(go, audio, links, clock, settings);
+    platform::Window window;
+    if (!window.ok()) {
+        stage::logError("no window could be opened (is there a display?)");
+        return 1;
+    }
+    if (!game.start()) return 1;
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    int lastQuality = game.quality();
+    return window.run(game.stage(), renderer, [&] {
+        audio.update();
+        if (game.quality() != lastQuality) {
+            lastQuality = game.quality();
+            renderer.setQuality(game.stage().quality());
+        }
+        if (game.exitRequested()) window.requestQuit(game.exitCode());
+    });
+}
