@@ -58,9 +58,6 @@ struct Window::Impl {
     WindowConfig cfg;
     bool videoInit = false;
     SDL_Window* win = nullptr;
-    SDL_Renderer* ren = nullptr;
-    SDL_Texture* tex = nullptr;
-    int texW = 0, texH = 0;
     SDL_Cursor* arrow = nullptr;
     SDL_Cursor* hand = nullptr;
     enum class Cursor { Unset, Arrow, Hand, Hidden } cursor = Cursor::Unset;
@@ -69,9 +66,12 @@ struct Window::Impl {
     std::atomic<int> exitCode{0};
     bool active = true;
     bool needPresent = true;   // the window needs repainting (expose, resize, new frame)
-    bool staleFrame = false;   // the stage changed while we were not drawing
+    bool barsDirty = true;     // the bars need filling (new layout or lost surface)
+    bool staleFrame = false;   // the stage changed while we were not drawing, or the size did
     Letterbox lb;
     int stageW = 1280, stageH = 800;
+    const stage::Image* frame = nullptr;  // what the window shows (the renderer's or sharp_)
+    stage::Image sharp;                   // the stage drawn at the window's own scale
 
     // One pointer: the mouse, or the first finger down.
     bool mouseDown = false;
@@ -92,7 +92,7 @@ struct Window::Impl {
         relayout();
     }
     void relayout();
-    void upload(const stage::Image& img);
+    void draw(stage::Stage& s, stage::Renderer& r);
     void present();
     void setActive(stage::Stage& s, bool a);
     void updateCursor(const stage::Stage& s);
@@ -110,8 +110,6 @@ struct Window::Impl {
 };
 
 Window::Impl::~Impl() {
-    if (tex) SDL_DestroyTexture(tex);
-    if (ren) SDL_DestroyRenderer(ren);
     if (arrow) SDL_FreeCursor(arrow);
     if (hand) SDL_FreeCursor(hand);
     if (win) SDL_DestroyWindow(win);
@@ -119,7 +117,8 @@ Window::Impl::~Impl() {
 }
 
 bool Window::Impl::open() {
-    // Software presentation only: never let SDL pick an OpenGL path behind our back.
+    // Software presentation only: the window's own framebuffer, never an OpenGL path behind our
+    // back. (SDL2 picks X11 before Wayland, whose SDL2 back end has no native framebuffer.)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Losing focus in fullscreen must not minimise (that would pause the game on every alt-tab).
@@ -151,9 +150,8 @@ bool Window::Impl::open() {
         return false;
     }
     SDL_SetWindowMinimumSize(win, 320, 200);
-    ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (!ren) {
-        stage::logError(std::string("window: no software renderer (") + SDL_GetError() + ")");
+    if (!SDL_GetWindowSurface(win)) {
+        stage::logError(std::string("window: no window framebuffer (") + SDL_GetError() + ")");
         return false;
     }
     arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -165,39 +163,59 @@ bool Window::Impl::open() {
 }
 
 void Window::Impl::relayout() {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
+    int ww = 0, wh = 0;
     SDL_GetWindowSize(win, &ww, &wh);
-    if (SDL_GetRendererOutputSize(ren, &dw, &dh) != 0) dw = ww, dh = wh;
-    lb = computeLetterbox(ww, wh, dw, dh, stageW, stageH);
+    // The framebuffer is the drawable: its size is in real pixels, the window's in points.
+    SDL_Surface* surf = SDL_GetWindowSurface(win);
+    int dw = surf ? surf->w : ww, dh = surf ? surf->h : wh;
+    Letterbox next = computeLetterbox(ww, wh, dw, dh, stageW, stageH);
+    if (next.w != lb.w || next.h != lb.h) staleFrame = true;  // redraw at the new scale
+    lb = next;
+    barsDirty = needPresent = true;
+}
+
+// Drawn at the window's scale, the stage stays sharp at any size (and on HiDPI screens); scaling
+// a stage-sized picture would blur it and cost a full-screen filter per frame besides.
+void Window::Impl::draw(stage::Stage& s, stage::Renderer& r) {
+    if (lb.w <= 0 || lb.h <= 0) return;
+    if (lb.w == stageW && lb.h == stageH) {
+        frame = &r.render(s, cfg.stageColor);
+    } else {
+        sharp = stage::renderToImage(s.root(), lb.w, lb.h, stage::Matrix::scale(lb.scale, lb.scale), cfg.stageColor, s.quality());
+        frame = &sharp;
+    }
+    ++stats.frames;
     needPresent = true;
 }
 
-void Window::Impl::upload(const stage::Image& img) {
-    if (img.empty()) return;
-    if (!tex || texW != img.width || texH != img.height) {
-        if (tex) SDL_DestroyTexture(tex);
-        // The framebuffer is 0xAARRGGBB words, which is SDL's packed ARGB8888 on any byte order.
-        tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
-        if (!tex) {
-            stage::logOnce(std::string("window: cannot make the frame texture (") + SDL_GetError() + ")");
-            return;
-        }
-        texW = img.width, texH = img.height;
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    }
-    SDL_UpdateTexture(tex, nullptr, img.pixels.data(), img.width * 4);
-}
-
 void Window::Impl::present() {
-    std::uint32_t c = cfg.barColor;
-    SDL_SetRenderDrawColor(ren, Uint8(c >> 16), Uint8(c >> 8), Uint8(c), 255);
-    SDL_RenderClear(ren);
-    if (tex) {
-        SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
-        SDL_RenderCopy(ren, tex, nullptr, &dst);
+    SDL_Surface* ws = SDL_GetWindowSurface(win);
+    if (!ws) {
+        stage::logOnce(std::string("window: lost the window framebuffer (") + SDL_GetError() + ")");
+        return;
     }
-    SDL_RenderPresent(ren);
+    SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
+    bool whole = barsDirty || !frame;
+    if (barsDirty) {
+        std::uint32_t c = cfg.barColor;
+        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c)));
+        barsDirty = false;
+    }
+    if (frame && !frame->empty() && lb.w > 0) {
+        // Our pixels are 0xAARRGGBB words and opaque, so they are the window's XRGB8888 as is.
+        Uint32 fmt = ws->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels.data()),
+                                                              frame->width, frame->height, 32, frame->width * 4, fmt);
+        if (src) {
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+            if (frame->width == lb.w && frame->height == lb.h) SDL_BlitSurface(src, nullptr, ws, &dst);
+            else if (fmt == ws->format->format) SDL_SoftStretchLinear(src, nullptr, ws, &dst);  // until redrawn
+            else SDL_BlitScaled(src, nullptr, ws, &dst);
+            SDL_FreeSurface(src);
+        }
+    }
+    if (whole) SDL_UpdateWindowSurface(win);
+    else SDL_UpdateWindowSurfaceRects(win, &dst, 1);
     ++stats.presents;
     needPresent = false;
 }
@@ -228,7 +246,7 @@ void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: relayout(); break;
-                case SDL_WINDOWEVENT_EXPOSED: needPresent = true; break;
+                case SDL_WINDOWEVENT_EXPOSED: barsDirty = needPresent = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN: setActive(s, false); break;
                 case SDL_WINDOWEVENT_RESTORED:
@@ -309,7 +327,7 @@ Window::Window(WindowConfig cfg) : impl_(std::make_unique<Impl>()) {
 
 Window::~Window() = default;
 
-bool Window::ok() const { return impl_->win && impl_->ren; }
+bool Window::ok() const { return impl_->win != nullptr; }
 
 void Window::requestQuit(int code) {
     impl_->exitCode = code;
@@ -356,10 +374,8 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         if (ran > 0) {
             bool changed = s.takeDirty() || m.staleFrame;
             if (changed && m.active) {
-                m.upload(renderer.render(s, m.cfg.stageColor));
-                ++m.stats.frames;
+                m.draw(s, renderer);
                 m.staleFrame = false;
-                m.needPresent = true;
             } else if (changed) {
                 m.staleFrame = true;
             }
@@ -372,7 +388,10 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         double wait = step - acc;
         if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
     }
-    return m.exitCode;
+    if (m.frame != &m.sharp) m.frame = nullptr;  // the renderer may not outlive this call
+    // The quit request is used up: a later run() runs until the next one.
+    m.quit = false;
+    return m.exitCode.exchange(0);
 }
 
 }  // namespace platform
