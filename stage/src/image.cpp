@@ -50,9 +50,23 @@ Image Image::loadPng(const std::string& path) {
     return img;
 }
 
+namespace {
+// Downloaded pictures are small tiles; a header claiming a giant size is refused before the
+// loader allocates for it.
+constexpr int kMaxDecodeSide = 8192;
+void onSizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer tooBig) {
+    if (w > kMaxDecodeSide || h > kMaxDecodeSide) {
+        *static_cast<bool*>(tooBig) = true;
+        gdk_pixbuf_loader_set_size(loader, 1, 1);
+    }
+}
+}  // namespace
+
 Image Image::decode(const std::string& bytes) {
     if (bytes.empty()) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    bool tooBig = false;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &tooBig);
     GError* err = nullptr;
     bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &err);
     if (err) { g_error_free(err); err = nullptr; }
@@ -60,7 +74,7 @@ Image Image::decode(const std::string& bytes) {
     ok = gdk_pixbuf_loader_close(loader, &err) && ok;
     if (err) { g_error_free(err); err = nullptr; }
     Image img;
-    GdkPixbuf* pb = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    GdkPixbuf* pb = ok && !tooBig ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
     if (pb && gdk_pixbuf_get_colorspace(pb) == GDK_COLORSPACE_RGB && gdk_pixbuf_get_bits_per_sample(pb) == 8) {
         int w = gdk_pixbuf_get_width(pb), h = gdk_pixbuf_get_height(pb);
         int n = gdk_pixbuf_get_n_channels(pb), stride = gdk_pixbuf_get_rowstride(pb);

@@ -61,12 +61,29 @@ std::uint32_t premultiplied(std::uint32_t c) {
     return argb(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF), int(c >> 24));
 }
 
+/// The framebuffer's clear, put off until the first drawing: a full-screen opaque backdrop
+/// overwrites every pixel anyway, and filling 4 MB first costs as much as a dozen sprites.
+struct PendingClear {
+    bool pending = false;
+    Image* image = nullptr;
+    cairo_surface_t* surf = nullptr;
+    std::uint32_t color = 0;
+    void run() {
+        if (!pending) return;
+        pending = false;
+        cairo_surface_flush(surf);
+        std::fill(image->pixels.begin(), image->pixels.end(), color);
+        cairo_surface_mark_dirty(surf);
+    }
+};
+
 /// Where drawing goes: a cairo context on an image with device pixels = image pixels.
 struct Target {
     cairo_t* cr = nullptr;
     int w = 0, h = 0;
     bool offscreen = false;  // inside a flattened subtree: Erase and Alpha blending apply
     Stage::Quality q = Stage::Quality::High;
+    PendingClear* clear = nullptr;
 };
 
 struct IntRect {
@@ -120,6 +137,10 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
     if (x >= t.w || y >= t.h || x + r.w <= 0 || y + r.h <= 0 || alpha <= 0) return;
     cairo_t* cr = t.cr;
     bool copy = op == CAIRO_OPERATOR_OVER && r.opaque && alpha >= 1;
+    if (t.clear && t.clear->pending) {
+        if (copy && x <= 0 && y <= 0 && x + r.w >= t.w && y + r.h >= t.h) t.clear->pending = false;
+        else t.clear->run();
+    }
     cairo_set_operator(cr, copy ? CAIRO_OPERATOR_SOURCE : op);
     cairo_set_source_surface(cr, r.surf, x, y);
     cairo_rectangle(cr, x, y, r.w, r.h);
@@ -136,6 +157,7 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
 /// Content too big to keep as a raster is drawn straight through the full matrix.
 void drawDirect(const Target& t, const Matrix& M, double alpha, cairo_operator_t op,
                 const std::function<void(cairo_t*)>& draw) {
+    if (t.clear) t.clear->run();
     cairo_t* cr = t.cr;
     cairo_save(cr);
     bool group = alpha < 1 || op != CAIRO_OPERATOR_OVER;
@@ -559,11 +581,11 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         clearCaches();
         im.lastQuality = q;
     }
-    std::fill(im.fb.pixels.begin(), im.fb.pixels.end(), premultiplied(background));
-    cairo_surface_mark_dirty(im.canvas->surf);
-    Target t{im.canvas->cr, im.fb.width, im.fb.height, false, q};
+    PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
+    Target t{im.canvas->cr, im.fb.width, im.fb.height, false, q, &clear};
     Painter p(sharedRasters());
     p.drawChild(t, stage.root(), Matrix{}, 1);
+    clear.run();
     cairo_surface_flush(im.canvas->surf);
     return im.fb;
 }
