@@ -113,8 +113,9 @@ bool Shape::hitContent(Point local) const {
     cairo_t* cr = cairo_create(scratch);
     detail::ShapePen pen;
     bool hit = detail::replayShape(cr, cmds_, pen, [local](cairo_t* c, const detail::ShapePen& p) {
-        if (p.filling && (p.fill >> 24) && cairo_in_fill(c, local.x, local.y)) return true;
-        if (p.width > 0 && (p.stroke >> 24)) {
+        // A fully transparent fill still counts: invisible hit areas are drawn that way.
+        if (p.filling && cairo_in_fill(c, local.x, local.y)) return true;
+        if (p.width > 0) {
             cairo_set_line_width(c, p.width);
             cairo_set_line_cap(c, p.caps == Caps::Round    ? CAIRO_LINE_CAP_ROUND
                                   : p.caps == Caps::Square ? CAIRO_LINE_CAP_SQUARE

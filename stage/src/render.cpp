@@ -321,9 +321,15 @@ private:
 
     static int snap(double v) { return toPixel(std::round(v)); }
 
+    /// Content wholly outside the target is not even rasterised (one pixel of rounding slack).
+    static bool offTarget(const Target& t, const Matrix& M, const Rect& local) {
+        Rect d = M.apply(local);
+        return d.empty() || !d.intersects({-1, -1, double(t.w) + 2, double(t.h) + 2});
+    }
+
     void drawArtNode(const Target& t, const Art& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const ArtPtr& art = node.art();
-        if (!art) return;
+        if (!art || offTarget(t, M, art->bounds())) return;
         RasterKey key{art.get(), LinearKey::of(M), int(t.q), 0};
         RasterPtr r = cache_.find(key);
         if (!r) {
@@ -355,7 +361,7 @@ private:
 
     void drawBitmap(const Target& t, const Bitmap& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const ImagePtr& img = node.image();
-        if (!img || img->empty()) return;
+        if (!img || img->empty() || offTarget(t, M, node.contentBounds())) return;
         RasterPtr src = wrapped(img);
         if (!src) return;
         LinearKey lin = LinearKey::of(M);
@@ -384,7 +390,7 @@ private:
     }
 
     void drawText(const Target& t, const TextField& node, const Matrix& M, double alpha, cairo_operator_t op) {
-        if (node.text().empty()) return;
+        if (node.text().empty() || offTarget(t, M, ownExtent(node))) return;
         NodeCache& nc = cacheOf(node);
         if (!nc.layout || nc.layoutRevision != node.revision()) {
             nc.layout = std::make_unique<TextLayout>(node);
@@ -406,7 +412,7 @@ private:
     void drawShape(const Target& t, const Shape& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const auto& cmds = node.commands();
         Rect bounds = node.contentBounds();
-        if (cmds.empty() || bounds.empty()) return;
+        if (cmds.empty() || bounds.empty() || offTarget(t, M, bounds)) return;
         NodeCache& nc = cacheOf(node);
         LinearKey lin = LinearKey::of(M);
         Matrix Lm = L(M);

@@ -326,6 +326,10 @@ TEST(Hit, RoundArtIsShapeAccurate) {
     EXPECT_TRUE(s->hitContent({50, 60}));
     EXPECT_FALSE(s->hitContent({50, 20}));
     EXPECT_FALSE(s->hitContent({95, 60}));
+    s->beginFill(0, 0);  // an invisible hit area
+    s->drawRect(200, 0, 50, 50);
+    s->endFill();
+    EXPECT_TRUE(s->hitContent({220, 20}));
 }
 
 namespace {
