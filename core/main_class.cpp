@@ -120,7 +120,10 @@ void MainClass::showDaily() {
 }
 
 void MainClass::enterEndScreen() {
-    if (auto* n = outerNode("next")) {
+    // The end screen's button may sit on the outer timeline or inside the end screen itself.
+    stage::Node* n = outerNode("next");
+    if (!n && childAt(0)) n = childAt(0)->getChildByName("next");
+    if (n) {
         n->setButtonMode(true);
         n->on(stage::Ev::Click, this, &MainClass::goRep);
     }

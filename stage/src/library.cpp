@@ -398,10 +398,14 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     }
                     Attrs ka{kel, iw, errs, {"frame", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "tween", "ease"}};
                     ka.checkKnown();
-                    const ChildSpec::Key& prev = spec.keys.back();
+                    // A key on the span's first frame restates (or refines) the instance's own values.
+                    int kf = ka.integer("frame", 0);
+                    bool restart = spec.keys.size() == 1 && kf == spec.from;
+                    const ChildSpec::Key prev = spec.keys.back();
+                    if (restart) spec.keys.pop_back();
                     ChildSpec::Key k;
-                    k.frame = ka.integer("frame", 0);
-                    if (k.frame <= prev.frame || k.frame > spec.to) {
+                    k.frame = kf;
+                    if ((!restart && k.frame <= prev.frame) || k.frame > spec.to) {
                         errs.push_back(Where{fileLabel, sym.name, k.frame, spec.name}.str(
                             "key frames must rise inside the span " + std::to_string(spec.from) + ".." + std::to_string(spec.to)));
                         continue;

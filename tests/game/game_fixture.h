@@ -1,0 +1,90 @@
+#pragma once
+// Runs the real game in-process: real scenes, real stores in a temp folder, headless audio.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/data.h"
+#include "core/game.h"
+#include "core/main_class.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/links.h"
+#include "platform/settings.h"
+#include "stage/content.h"
+
+namespace fs = std::filesystem;
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tpl[] = "/tmp/glimmer-game-XXXXXX";
+        dir = mkdtemp(tpl);
+        boot();
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    /// Starts the program (again) on the same data folder.
+    void boot() {
+        game.reset();
+        audio = std::make_unique<platform::HeadlessAudio>(std::string(GLIMMER_GENERATED) + "/sounds");
+        links = std::make_unique<platform::RecordingLinkOpener>();
+        clock = std::make_unique<platform::SettableClock>();
+        settings = std::make_unique<platform::Settings>();
+        glimmer::GameOptions o;
+        o.assetsDir = GLIMMER_ASSETS;
+        o.dataDir = dir;
+        o.seed = 7;
+        glimmer::addDefaultSettings(*settings, o.assetsDir);
+        game = std::make_unique<glimmer::Game>(o, *audio, *links, *clock, *settings);
+        ASSERT_TRUE(game->start());
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n && !game->exitRequested(); ++i) game->tick();
+    }
+    glimmer::MainClass& outer() { return *game->main(); }
+    /// Through the intro to the title (the start-up has run).
+    void toTitle() {
+        ticks(175);
+        ASSERT_EQ(outer().currentFrameLabel(), "TS");
+    }
+    stage::Node* node(const std::string& path) {
+        stage::Node* n = game->main();
+        std::size_t start = 0;
+        while (n && start <= path.size()) {
+            auto slash = path.find('/', start);
+            n = n->getChildByName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return n;
+    }
+    std::string text(const std::string& path) {
+        auto* t = dynamic_cast<stage::TextField*>(node(path));
+        return t ? t->text() : "<no text field " + path + ">";
+    }
+    /// A tap at the centre of a node, through hit testing, dispatched at once.
+    void tap(stage::Node* n) {
+        ASSERT_NE(n, nullptr);
+        auto c = n->bounds().center();
+        game->stage().pointerDown(c.x, c.y);
+        game->stage().pointerUp(c.x, c.y);
+        game->stage().flushInput();
+    }
+    int frame(const std::string& path) {
+        auto* c = dynamic_cast<stage::Clip*>(node(path));
+        return c ? c->currentFrame() : -1;
+    }
+
+    fs::path dir;
+    std::unique_ptr<platform::HeadlessAudio> audio;
+    std::unique_ptr<platform::RecordingLinkOpener> links;
+    std::unique_ptr<platform::SettableClock> clock;
+    std::unique_ptr<platform::Settings> settings;
+    std::unique_ptr<glimmer::Game> game;
+};

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "audio/settings_panel.h"
+#include "game_fixture.h"
+#include "platform/store.h"
+
+using glimmer::Data;
+
+namespace {
+struct SettingsTest : GameTest {
+    glimmer::Settings& panel() { return *dynamic_cast<glimmer::Settings*>(node("settingsScreen")); }
+    stage::Node* knob(const char* slider) { return node(std::string("settingsScreen/") + slider + "/slider"); }
+    /// Presses the knob, moves the pointer by dy stage pixels over a few ticks, releases.
+    void dragKnob(const char* slider, double dy, bool release = true) {
+        stage::Node* k = knob(slider);
+        ASSERT_NE(k, nullptr);
+        auto c = k->bounds().center();
+        auto& st = game->stage();
+        st.pointerDown(c.x, c.y);
+        ticks(1);
+        for (int i = 1; i <= 4; ++i) {
+            st.pointerMove(c.x, c.y + dy * i / 4);
+            ticks(1);
+        }
+        if (release) {
+            st.pointerUp(c.x, c.y + dy);
+            ticks(1);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(SettingsTest, FirstRunSeedsTheStoreAndShowsAllStarsAndHighQuality) {
+    ASSERT_NE(node("settingsScreen"), nullptr);
+    auto s = platform::Store::open(dir, "glimmerpetsettings", platform::Store::Mode::Sync);
+    EXPECT_EQ(s->get("musicVolume"), nlohmann::json(1.0));
+    EXPECT_EQ(s->get("quality"), nlohmann::json(3.0));
+    for (int d = 1; d <= 5; ++d) EXPECT_EQ(frame("settingsScreen/star_" + std::to_string(d)), 1);
+    EXPECT_EQ(frame("settingsScreen/quality_3"), 2);
+    EXPECT_EQ(frame("settingsScreen/quality_1"), 1);
+    EXPECT_DOUBLE_EQ(knob("musicSlider")->y(), -260);
+}
+
+TEST_F(SettingsTest, KnobsSetTheVolumesWhileDraggedAndStopOnRelease) {
+    node("settingsScreen")->setVisible(true);
+    double scale = knob("musicSlider")->globalMatrix().d;  // stage pixels per knob unit
+    dragKnob("musicSlider", 130 * scale);
+    EXPECT_NEAR(Data::musicVolume, 0.5, 0.01);
+    dragKnob("musicSlider", 400 * scale);
+    EXPECT_DOUBLE_EQ(Data::musicVolume, 0);
+    dragKnob("effectsSlider", 65 * scale);
+    double after = Data::effectsVolume;
+    EXPECT_NEAR(after, 0.75, 0.01);
+    game->stage().pointerMove(10, 10);
+    ticks(3);
+    EXPECT_EQ(Data::effectsVolume, after) << "released: the volume no longer follows";
+    boot();
+    EXPECT_DOUBLE_EQ(Data::musicVolume, 0) << "volumes persist across runs";
+    EXPECT_NEAR(Data::effectsVolume, 0.75, 0.01);
+}
+
+TEST_F(SettingsTest, StarsAreForTheRunOnlyAndQualityIsKept) {
+    node("settingsScreen")->setVisible(true);
+    tap(node("settingsScreen/star_2"));
+    EXPECT_EQ(frame("settingsScreen/star_2"), 1);
+    EXPECT_EQ(frame("settingsScreen/star_3"), 2);
+    EXPECT_EQ(Data::rating, 2);
+    tap(node("settingsScreen/quality_1"));
+    EXPECT_EQ(Data::quality, 1);
+    EXPECT_EQ(game->quality(), 1);
+    EXPECT_EQ(frame("settingsScreen/quality_1"), 2);
+    boot();
+    EXPECT_EQ(frame("settingsScreen/star_5"), 1);
+    EXPECT_EQ(game->quality(), 1) << "the next start applies the stored quality";
+    EXPECT_EQ(frame("settingsScreen/quality_1"), 2);
+}
+
+TEST_F(SettingsTest, ExitButtonSwapsTheSettingsPanelForTheExitPanel) {
+    toTitle();
+    node("settingsScreen")->setVisible(true);
+    tap(node("settingsScreen/exit_btn"));
+    EXPECT_FALSE(node("settingsScreen")->visible());
+    EXPECT_TRUE(node("mcExitAnim")->visible());
+}
+
+TEST_F(SettingsTest, MusicToggleSilencesAndRestoresFullVolume) {
+    node("settingsScreen")->setVisible(true);
+    Data::musicVolume = 0.4;
+    tap(node("settingsScreen/music_btn"));
+    EXPECT_EQ(Data::musicVolume, 0);
+    EXPECT_EQ(frame("settingsScreen/music_btn"), 2);
+    tap(node("settingsScreen/music_btn"));
+    EXPECT_EQ(Data::musicVolume, 1) << "turning it on restores full volume, not the slider's";
+    tap(node("settingsScreen/sound_btn"));
+    EXPECT_EQ(Data::effectsVolume, 0);
+    boot();
+    EXPECT_EQ(frame("settingsScreen/sound_btn"), 2) << "the toggle shows the stored volume";
+}

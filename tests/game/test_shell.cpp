@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "audio/music_handler.h"
+#include "core/hud.h"
+#include "game_fixture.h"
+#include "platform/store.h"
+
+using glimmer::Data;
+
+TEST_F(GameTest, IntroLeadsToTheTitleWithThePrivacyBarAndPlayGoesToTheStableView) {
+    EXPECT_EQ(outer().currentFrame(), 1);
+    ticks(100);
+    EXPECT_EQ(outer().currentFrame(), 1);
+    toTitle();
+    ASSERT_NE(node("privacy_bar"), nullptr);
+    EXPECT_TRUE(node("privacy_bar")->visible());
+    tap(outer().childAt(0)->getChildByName("play_button"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_FALSE(Data::firstTime);
+}
+
+TEST_F(GameTest, EachStartMakesTheStableDirtierAndSaves) {
+    Data::STABLE_CLEAN = 3;
+    Data::saveData();
+    boot();
+    toTitle();
+    EXPECT_EQ(Data::STABLE_CLEAN, 2);
+    boot();
+    toTitle();
+    EXPECT_EQ(Data::STABLE_CLEAN, 1);
+    Data::STABLE_CLEAN = 0;
+    Data::saveData();
+    boot();
+    toTitle();
+    EXPECT_EQ(Data::STABLE_CLEAN, 0);
+}
+
+TEST_F(GameTest, AcceptedPrivacyNoticeStaysHiddenOnTheNextStart) {
+    toTitle();
+    tap(node("close_privacy"));
+    EXPECT_FALSE(node("privacy_bar")->visible());
+    boot();
+    toTitle();
+    EXPECT_FALSE(node("privacy_bar")->visible());
+    EXPECT_FALSE(node("close_privacy")->visible());
+    EXPECT_FALSE(node("learn_more")->visible());
+}
+
+TEST_F(GameTest, ALinkInThePrivacyPageOpensInTheBrowser) {
+    toTitle();
+    tap(node("learn_more"));
+    EXPECT_TRUE(node("privacy_panel")->visible());
+    bool cancel = false;
+    outer().onLocationChanging("https://glimmerpet.example/privacy", cancel);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(links->opened().size(), 1u);
+    tap(node("privacy_panel/dispose"));
+    EXPECT_FALSE(node("privacy_panel")->visible());
+}
+
+TEST_F(GameTest, BackKeyShowsTheExitPanelAndAnyOtherKeyHidesIt) {
+    toTitle();
+    for (auto k : {stage::KeyCode::Back, stage::KeyCode::Menu, stage::KeyCode::Home}) {
+        game->stage().key(k);
+        ticks(1);
+        EXPECT_TRUE(node("mcExitAnim")->visible());
+        game->stage().key(stage::KeyCode::Other, 'a');
+        ticks(1);
+        EXPECT_FALSE(node("mcExitAnim")->visible());
+    }
+    game->stage().key(stage::KeyCode::Other, 95);
+    ticks(1);
+    EXPECT_TRUE(node("mcExitAnim")->visible());
+    EXPECT_FALSE(game->exitRequested());
+}
+
+TEST_F(GameTest, ExitPanelYesSavesAndEnds) {
+    toTitle();
+    Data::TOTAL_MONEY = 4321;
+    game->stage().key(stage::KeyCode::Back);
+    ticks(1);
+    tap(node("mcExitAnim/Yes"));
+    EXPECT_TRUE(game->exitRequested());
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 4321);
+}
+
+TEST_F(GameTest, FiftyNineSecondsInTheBackgroundEndTheProgramWithoutSaving) {
+    toTitle();
+    Data::TOTAL_MONEY = 1;  // never saved
+    game->stage().lifecycle(false);
+    ticks(1);
+    EXPECT_EQ(audio->globalVolume(), 0);
+    ticks(30 * 58);
+    EXPECT_FALSE(game->exitRequested());
+    ticks(31);
+    EXPECT_TRUE(game->exitRequested());
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 6000);
+}
+
+TEST_F(GameTest, ComingBackInTimeKeepsThePlayGoing) {
+    toTitle();
+    game->stage().lifecycle(false);
+    ticks(30 * 50);
+    game->stage().lifecycle(true);
+    ticks(30 * 20);
+    EXPECT_FALSE(game->exitRequested());
+    EXPECT_EQ(audio->globalVolume(), 1);
+    game->stage().lifecycle(false);  // a fresh timer: the old count does not carry over
+    ticks(30 * 58);
+    EXPECT_FALSE(game->exitRequested());
+}
+
+TEST_F(GameTest, ASkipRewardIsGrantedOnceOnTheNextMapEntry) {
+    toTitle();
+    Data::skipStep = true;
+    Data::stepToSkip = 1;
+    Data::FACIAL_HEALTH = 20;
+    outer().gotoAndStop("view");
+    EXPECT_EQ(Data::FACIAL_HEALTH, 20);
+    outer().gotoAndStop("LS");
+    EXPECT_EQ(Data::FACIAL_HEALTH, 100);
+    EXPECT_EQ(Data::DIAMONDS, 21);
+    outer().gotoAndStop("view");
+    outer().gotoAndStop("LS");
+    EXPECT_EQ(Data::DIAMONDS, 21);
+    boot();
+    EXPECT_EQ(Data::FACIAL_HEALTH, 100) << "the reward was saved";
+}
+
+TEST_F(GameTest, LeaveRoutingClearsFirstTimeThenPaysAPendingRunningMapOffer) {
+    toTitle();
+    glimmer::leaveRouting();
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_FALSE(Data::firstTime);
+    Data::skipStep = true;
+    Data::stepToSkip = 6;
+    glimmer::leaveRouting();
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+    EXPECT_EQ(Data::DIAMONDS, 21);
+    outer().gotoAndStop("LS");  // code 6 is cleared on the map without a reward
+    EXPECT_FALSE(Data::skipStep);
+    EXPECT_EQ(Data::DIAMONDS, 21);
+}
+
+TEST_F(GameTest, StatusDisplayShowsTheNewGameAndTwoQuickCoinRewardsEndTwentyAbove) {
+    toTitle();
+    outer().gotoAndStop("view");
+    glimmer::initInterface();
+    EXPECT_EQ(text("xp_mc/level_text"), "1");
+    EXPECT_EQ(text("xp_mc/xp_text"), "0/5");
+    EXPECT_EQ(text("coins_mc/money_text"), "6000");
+    EXPECT_EQ(text("diamonds_mc/diamonds_text"), "20");
+    EXPECT_EQ((std::array{frame("stable_mc"), frame("clean_mc"), frame("horseShoe_mc"), frame("facial_mc"),
+                          frame("doctor_mc"), frame("feed_mc")}),
+              (std::array{41, 41, 61, 61, 61, 60}));
+    glimmer::RewardCounters counters(outer());
+    counters.addMoney(10);
+    EXPECT_EQ(Data::TOTAL_MONEY, 6010);
+    ticks(3);
+    counters.addMoney(10);
+    EXPECT_EQ(counters.score, 6010) << "the second roll starts from the balance before it";
+    ticks(31);
+    EXPECT_EQ(Data::TOTAL_MONEY, 6020);
+    EXPECT_EQ(text("coins_mc/money_text"), "6020");
+    counters.addDiamonds(1);
+    EXPECT_EQ(text("diamonds_mc/diamonds_text"), "21");
+    int bells = 0;
+    for (auto& p : audio->takePlays()) bells += p.name == "Bell";
+    EXPECT_EQ(bells, 3);
+}
+
+TEST_F(GameTest, LevelTenShowsMax) {
+    Data::PLAYER_XP = 9999;
+    EXPECT_EQ(glimmer::xpText(), "9999/MAX");
+    Data::PLAYER_XP = 449;
+    EXPECT_EQ(glimmer::xpText(), "449/450");
+}
+
+TEST_F(GameTest, MusicLoopsFollowsTheVolumeAndSwitchesTracks) {
+    auto* music = dynamic_cast<glimmer::MusicHandler*>(node("music_handler"));
+    ASSERT_NE(music, nullptr);
+    ticks(1);
+    auto plays = audio->takePlays();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.front().name, "Music");
+    Data::musicVolume = 0.3;
+    ticks(1);
+    EXPECT_DOUBLE_EQ(music->channel()->volume(), 0.3);
+    double len = audio->lengthOf("Music");
+    ASSERT_GT(len, 30);
+    ticks(int(len * 30) + 5);
+    plays = audio->takePlays();
+    bool restarted = false;
+    for (auto& p : plays) restarted |= p.name == "Music" && p.volume == 0.3;
+    EXPECT_TRUE(restarted) << "the loop restarts at the then-current volume";
+    music->changeMusic(music->runMusic);
+    music->changeMusic(music->mainMusic);
+    plays = audio->takePlays();
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].name, "RunMusic");
+    EXPECT_EQ(plays[1].name, "Music");
+}
+
+TEST_F(GameTest, EffectsKeepTheVolumeTheyStartedWith) {
+    Data::effectsVolume = 1;
+    Data::playButtonSound();
+    Data::effectsVolume = 0.2;
+    Data::playPanelSound();
+    auto plays = audio->takePlays();
+    ASSERT_GE(plays.size(), 2u);
+    EXPECT_EQ(plays[plays.size() - 2].volume, 1);
+    EXPECT_DOUBLE_EQ(plays.back().volume, 0.2);
+}
+
+TEST_F(GameTest, ScreenLinkToAMissingLabelChangesNothing) {
+    toTitle();
+    outer().gotoAndStop("view");
+    EXPECT_FALSE(outer().gotoScreenLabel("nowhere"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_TRUE(outer().gotoScreenLabel("girl"));
+}
+
+TEST_F(GameTest, EndScreenPlaysItsSoundAndLeadsBackToTheTitle) {
+    toTitle();
+    outer().gotoAndStop(11);
+    auto plays = audio->takePlays();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back().name, "EndSound");
+    EXPECT_EQ(plays.back().volume, 1);
+    stage::Node* next = outer().findDescendant("next");
+    ASSERT_NE(next, nullptr);
+    tap(next);
+    EXPECT_EQ(outer().currentFrameLabel(), "TS");
+}
