@@ -1,0 +1,81 @@
+// Content: loading every scene and rasterising the first screen; the content's size on disk;
+// the game's save.
+#include <filesystem>
+#include <memory>
+
+#include "bench.h"
+#include "core/data.h"
+#include "core/game.h"
+#include "core/registry.h"
+#include "core/services.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/links.h"
+#include "platform/settings.h"
+#include "stage/library.h"
+#include "stage/render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double folderBytes(const fs::path& p) {
+    double total = 0;
+    std::error_code ec;
+    for (auto& e : fs::recursive_directory_iterator(p, ec))
+        if (e.is_regular_file(ec)) total += double(e.file_size(ec));
+    return total;
+}
+
+void content(const bench::Report& report) {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        runs.push_back(bench::timeMs([] {
+            stage::Stage st;
+            stage::Library lib(st);
+            glimmer::registerClasses(lib);
+            lib.loadDir(std::string(GLIMMER_ASSETS) + "/scenes", std::string(GLIMMER_ASSETS) + "/art");
+            auto main = lib.create("MainClass");
+            st.root().addChild(main);
+            stage::Renderer r(st.width(), st.height());
+            r.render(st);
+        }));
+        glimmer::services() = glimmer::Services{};
+    }
+    // The first run is the honest one: parsed art is cached for the rest of the process.
+    report("content_load", runs.front(), "ms");
+    report("content_load_warm", bench::median(runs), "ms");
+    fs::path assets = GLIMMER_ASSETS;
+    report("content_scenes_and_art_size", (folderBytes(assets / "scenes") + folderBytes(assets / "art")) / 1024.0, "KiB");
+    report("content_sounds_size", folderBytes(fs::path(GLIMMER_GENERATED) / "sounds") / 1024.0, "KiB");
+}
+
+void save(const bench::Report& report) {
+    char tpl[] = "/tmp/glimmer-bench-save-XXXXXX";
+    fs::path dir = mkdtemp(tpl);
+    {
+        platform::HeadlessAudio audio(std::string(GLIMMER_GENERATED) + "/sounds");
+        platform::RecordingLinkOpener links;
+        platform::SettableClock clock;
+        platform::Settings settings;
+        glimmer::GameOptions o;
+        o.assetsDir = GLIMMER_ASSETS;
+        o.dataDir = dir;
+        glimmer::Game game(o, audio, links, clock, settings);
+        std::vector<double> calls;
+        for (int i = 0; i < 200; ++i) {
+            glimmer::Data::TOTAL_MONEY = 6000 + i;
+            calls.push_back(bench::timeMs([] { glimmer::Data::saveData(); }));
+        }
+        double flush = bench::timeMs([] { glimmer::Data::flushSaves(); });
+        report("save_median", bench::median(calls), "ms");
+        report("save_max", bench::maximum(calls), "ms");
+        report("save_flush_after_200", flush, "ms");
+    }
+    fs::remove_all(dir);
+}
+
+bench::Registration contentReg("content", content);
+bench::Registration saveReg("save", save);
+
+}  // namespace
