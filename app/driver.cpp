@@ -243,18 +243,20 @@ private:
     stage::Node* find(const std::string& path) {
         stage::Node* n = outer();
         if (!n) return nullptr;
+        if (path.empty()) return n;
         std::vector<std::string> parts = splitPath(path);
         std::size_t i = 0;
-        if (path.empty()) return n;
         if (parts[0] == "**") {
             if (parts.size() < 2 || parts[1].empty()) throw BadArgument{"\"**/\" needs a name after it"};
+            i = 1;
+        }
+        for (std::size_t k = i; k < parts.size(); ++k)
+            if (parts[k].empty()) throw BadArgument{"empty name in path \"" + path + "\""};
+        if (i == 1) {
             n = stage().root().findDescendant(parts[1]);
             i = 2;
         }
-        for (; n && i < parts.size(); ++i) {
-            if (parts[i].empty()) throw BadArgument{"empty name in path \"" + path + "\""};
-            n = n->getChildByName(parts[i]);
-        }
+        for (; n && i < parts.size(); ++i) n = n->getChildByName(parts[i]);
         return n;
     }
 

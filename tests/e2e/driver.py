@@ -1,0 +1,197 @@
+"""Plays the real game through its automation driver (`glimmerpet --drive`).
+
+Every end-to-end script imports this: `Game` starts the executable with a data folder of its
+own and a fixed seed, and `run_cases` runs the script's cases and prints the closing tally.
+Only the Python standard library is used.
+"""
+
+import json
+import os
+import queue
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import traceback
+
+SEED = 7
+ANSWER_TIMEOUT = 30  # seconds; a driver that stops answering fails the case instead of hanging it
+
+# Ticks from the start until the title shows (the intro has 170 frames).
+INTRO_TICKS = 171
+FPS = 30
+
+
+class DriverError(AssertionError):
+    pass
+
+
+class Game:
+    """One run of the program. `data_dir` is kept between runs so a case can restart the game."""
+
+    def __init__(self, exe, data_dir, seed=SEED, args=()):
+        self.exe = exe
+        self.data_dir = data_dir
+        self.stderr = open(os.path.join(data_dir, "stderr.log"), "ab")
+        cmd = [exe, "--headless", "--drive", "--data-dir", data_dir, "--seed", str(seed), *args]
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr)
+        self.lines = queue.Queue()
+        self.transcript = []  # raw answer lines, for comparing runs byte for byte
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.put(line)
+        self.lines.put(None)
+
+    def send_raw(self, data):
+        """Writes bytes as one line and returns the raw answer line (bytes)."""
+        if not data.endswith(b"\n"):
+            data += b"\n"
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+        return self.next_line()
+
+    def next_line(self):
+        try:
+            line = self.lines.get(timeout=ANSWER_TIMEOUT)
+        except queue.Empty:
+            raise DriverError("the driver did not answer within %d s" % ANSWER_TIMEOUT)
+        if line is None:
+            raise DriverError("the driver ended (exit code %s)" % self.proc.wait())
+        self.transcript.append(line)
+        return line
+
+    def send(self, cmd, **args):
+        """Sends {"cmd": cmd, **args} and returns the decoded answer."""
+        msg = dict(cmd=cmd, **args)
+        answer = json.loads(self.send_raw(json.dumps(msg).encode()))
+        return answer
+
+    def ok(self, cmd, **args):
+        """Like send, but the answer must be ok."""
+        answer = self.send(cmd, **args)
+        if answer.get("ok") is not True:
+            raise DriverError("%s %s answered %s" % (cmd, args, answer))
+        return answer
+
+    # --- shorthands ---
+    def tick(self, n=1):
+        return self.ok("tick", n=n)
+
+    def state(self):
+        return self.ok("state")
+
+    def data(self, field):
+        return self.state()["data"][field]
+
+    def node(self, path):
+        return self.ok("node", path=path)
+
+    def visible(self, path):
+        n = self.node(path)
+        return n["exists"] and n["visible"]
+
+    def text(self, path):
+        n = self.node(path)
+        if not n["exists"]:
+            raise DriverError("no node at %s" % path)
+        return n.get("text")
+
+    def tap(self, path):
+        return self.ok("tap", path=path)
+
+    def set(self, field, value):
+        return self.ok("set", field=field, value=value)
+
+    def to_title(self):
+        self.tick(INTRO_TICKS)
+        a = self.state()
+        expect(a["frame"] == 2 and a["label"] == "TS", "the title after the intro", a["frame"], a["label"])
+
+    def to_view(self):
+        """Start to the stable view, closing the privacy bar if it shows."""
+        self.to_title()
+        if self.visible("close_privacy"):
+            self.tap("close_privacy")
+        self.tap("**/play_button")
+        expect(self.state()["label"] == "view", "the stable view after play")
+
+    def exit_event(self):
+        """The line the driver writes when the program ends by itself; returns its code."""
+        event = json.loads(self.next_line())
+        expect(event.get("event") == "exit", "an exit event", event)
+        rc = self.proc.wait(timeout=ANSWER_TIMEOUT)
+        expect(rc == event["code"], "the process ends with the event's code", rc, event)
+        return event["code"]
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def quit(self):
+        if self.alive():
+            self.ok("quit")
+            self.proc.wait(timeout=ANSWER_TIMEOUT)
+        self.close()
+        return self.proc.returncode
+
+    def close(self):
+        if self.alive():
+            self.proc.kill()
+            self.proc.wait()
+        for f in (self.proc.stdin, self.proc.stdout):
+            try:
+                f.close()
+            except OSError:
+                pass
+        self.stderr.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def expect(cond, what, *got):
+    if not cond:
+        raise AssertionError("expected %s; got %s" % (what, ", ".join(repr(g) for g in got) or "otherwise"))
+
+
+def within(hit, path):
+    """A tap's `hit` is the node itself or something drawn inside it."""
+    return hit is not None and (hit == path or hit.startswith(path + "/"))
+
+
+_cases = []
+
+
+def case(fn):
+    """Marks a function(exe, data_dir) as a case of the script."""
+    _cases.append(fn)
+    return fn
+
+
+def run_cases():
+    exe = sys.argv[1] if len(sys.argv) > 1 else "build/glimmerpet"
+    passed = failed = 0
+    for fn in _cases:
+        data_dir = tempfile.mkdtemp(prefix="glimmer-e2e-")
+        try:
+            fn(exe, data_dir)
+            passed += 1
+            print("ok      %s" % fn.__name__)
+        except Exception:
+            failed += 1
+            print("FAILED  %s" % fn.__name__)
+            traceback.print_exc(file=sys.stdout)
+            log = os.path.join(data_dir, "stderr.log")
+            if os.path.exists(log):
+                with open(log, "rb") as f:
+                    tail = f.read()[-2000:].decode(errors="replace")
+                print("--- driver log (end) ---\n" + tail)
+        finally:
+            shutil.rmtree(data_dir, ignore_errors=True)
+    print("%d passed, %d failed" % (passed, failed))
+    sys.exit(1 if failed else 0)

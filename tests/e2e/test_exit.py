@@ -1,0 +1,87 @@
+"""Leaving the game: the exit panel, its keys, and the background timer."""
+
+from driver import FPS, Game, case, expect, run_cases
+
+AWAY_TICKS = 59 * FPS  # the program ends after 59 s in the background
+
+
+@case
+def keys_show_and_hide_the_exit_panel(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()
+        expect(not g.visible("mcExitAnim"), "the exit panel hidden at the title")
+        for key, shown in (("back", True), ("other", False), ("menu", True), ("other", False),
+                           ("home", True), ("back", True)):
+            g.ok("key", key=key)
+            expect(g.visible("mcExitAnim") == shown, "%s key leaves the panel %s" % (key, shown))
+        g.tap("mcExitAnim/No")
+        expect(not g.visible("mcExitAnim"), "No hides the panel")
+        g.tick(FPS)
+        expect(g.alive(), "No does not end the program")
+        g.quit()
+
+
+@case
+def yes_saves_and_ends(exe, data_dir):
+    changed = {"TOTAL_MONEY": 4321, "PLAYER_XP": 14, "DIAMONDS": 33, "HIGHSCORE": 250}
+    with Game(exe, data_dir) as g:
+        g.to_view()
+        for f, v in changed.items():
+            g.set(f, v)
+        g.ok("key", key="back")
+        g.tap("mcExitAnim/Yes")
+        expect(g.exit_event() == 0, "Yes ends the program with 0")
+    with Game(exe, data_dir) as g:
+        d = g.state()["data"]
+        for f, v in changed.items():
+            expect(d[f] == v, f + " kept by the save", d[f])
+        g.quit()
+
+
+@case
+def quit_does_not_save(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()  # the title saves once
+        g.set("TOTAL_MONEY", 999)
+        expect(g.quit() == 0, "quit ends with 0")
+    with Game(exe, data_dir) as g:
+        expect(g.data("TOTAL_MONEY") == 6000, "the unsaved change is gone")
+        g.quit()
+
+
+@case
+def away_too_long_ends_without_saving(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()
+        g.set("TOTAL_MONEY", 777)
+        g.ok("lifecycle", event="deactivate")
+        expect(g.ok("sounds")["globalVolume"] == 0, "silent in the background")
+        g.tick(AWAY_TICKS - FPS)
+        expect(g.alive(), "still running a second before the end")
+        g.tick(2 * FPS)
+        expect(g.exit_event() == 0, "the background timer ends with 0")
+    with Game(exe, data_dir) as g:
+        expect(g.data("TOTAL_MONEY") == 6000, "the timer's exit saves nothing")
+        g.quit()
+
+
+@case
+def coming_back_cancels_the_timer(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()
+        g.ok("lifecycle", event="deactivate")
+        g.tick(FPS)
+        g.ok("lifecycle", event="activate")
+        expect(g.ok("sounds")["globalVolume"] == 1, "sound back on")
+        g.tick(AWAY_TICKS + 2 * FPS)
+        expect(g.alive(), "no exit once back")
+        # Going away again starts a fresh 59 s, not the rest of the old one.
+        g.ok("lifecycle", event="deactivate")
+        g.tick(AWAY_TICKS - FPS)
+        expect(g.alive(), "a new full wait after going away again")
+        g.tick(2 * FPS)
+        expect(g.exit_event() == 0, "and then the end")
+
+
+if __name__ == "__main__":
+    run_cases()
