@@ -1,9 +1,12 @@
 #pragma once
 // The desktop window and the game loop.
 //
-// The stage is drawn on the CPU and presented through SDL's software path (no OpenGL context: on
-// machines without a GPU, software OpenGL burns whole cores just to show a still picture). The
-// picture keeps the stage's aspect ratio; the bars around it are a warm dark colour.
+// The stage is drawn on the CPU and copied into the window's own framebuffer (no OpenGL context:
+// on machines without a GPU, software OpenGL burns whole cores just to show a still picture).
+// The picture keeps the stage's aspect ratio; the bars around it are a warm dark colour. At the
+// stage's own size the given Renderer draws it; at any other size (and on HiDPI screens) the
+// stage is drawn directly at the window's scale with the stage's quality, so it stays sharp and
+// no full-screen scaling filter runs per frame.
 //
 // Loop: a fixed-step virtual clock at the stage's rate. Real time accumulates; each whole tick
 // length in it runs one tick (at most kMaxCatchUp in a row; a longer stall is dropped, not
