@@ -27,7 +27,8 @@ void put16(std::ofstream& o, std::uint16_t v) { o.put(char(v & 0xFF)).put(char(v
 void put32(std::ofstream& o, std::uint32_t v) { put16(o, std::uint16_t(v & 0xFFFF)); put16(o, std::uint16_t(v >> 16)); }
 
 // 16-bit mono PCM: a quiet sine, with an extra chunk before "data" like many encoders write.
-void writeWav(const fs::path& p, double seconds, int rate = 22050) {
+// The rate divides the test lengths exactly, so a "0.25 s" sound is not a sample longer.
+void writeWav(const fs::path& p, double seconds, int rate = 24000) {
     std::uint32_t frames = std::uint32_t(std::lround(seconds * rate));
     std::ofstream o(p, std::ios::binary);
     o.write("RIFF", 4);
