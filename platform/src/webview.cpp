@@ -1,0 +1,898 @@
+// The web view: litehtml lays pages out, our PagePainter draws them with Cairo and Pango into the
+// pixels of a stage bitmap. Only the visible slice of the page is painted, again on every scroll,
+// so the bitmap is always exactly the viewport and needs no mask.
+#include "platform/webview.h"
+
+#include <cairo.h>
+#include <glib.h>
+#include <litehtml/litehtml.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "stage/content.h"
+#include "stage/log.h"
+#include "stage/stage.h"
+
+namespace platform {
+namespace {
+
+// Pages are ours and small; anything bigger is not a page we ship.
+constexpr std::size_t kMaxPageBytes = 1 << 20;
+// litehtml lays out and paints recursively, so a page nested deeper than this could exhaust the
+// stack. Real pages stay far below it.
+constexpr int kMaxNesting = 200;
+// Boxes sized to fit their content (tables, cells, floats, inline blocks) are laid out several
+// times each, so the cost grows exponentially with how many of them sit inside one another.
+constexpr int kMaxFittedNesting = 10;
+// A press that moves further than this is a drag, not a tap (children's taps wobble).
+constexpr double kTapSlop = 10;
+
+constexpr const char* kDefaultFont = "Comic Neue";
+constexpr int kDefaultFontSize = 20;
+
+// The engine ships no browser defaults; these are the ones our pages rely on.
+constexpr const char* kBaseStyles = R"css(
+html { display: block; }
+head, style, script, title, meta, link, base, template, noscript { display: none; }
+body { display: block; margin: 8px; }
+address, article, aside, blockquote, center, dd, details, dir, div, dl, dt, fieldset, figcaption,
+figure, footer, form, header, hgroup, hr, main, menu, nav, ol, p, pre, section, summary, ul
+  { display: block; }
+li { display: list-item; }
+h1 { display: block; font-size: 2em; font-weight: bold; margin: 0.67em 0; }
+h2 { display: block; font-size: 1.5em; font-weight: bold; margin: 0.83em 0; }
+h3 { display: block; font-size: 1.17em; font-weight: bold; margin: 1em 0; }
+h4 { display: block; font-weight: bold; margin: 1.33em 0; }
+h5 { display: block; font-size: 0.83em; font-weight: bold; margin: 1.67em 0; }
+h6 { display: block; font-size: 0.67em; font-weight: bold; margin: 2.33em 0; }
+p, dl, pre { margin: 1em 0; }
+blockquote, figure { margin: 1em 40px; }
+dd { margin-left: 40px; }
+ul, ol, menu, dir { margin: 1em 0; padding-left: 40px; }
+ul { list-style-type: disc; }
+ol { list-style-type: decimal; }
+ul ul { list-style-type: circle; }
+ul ul, ol ol, ul ol, ol ul { margin-top: 0; margin-bottom: 0; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, dfn, address { font-style: italic; }
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+a[href] { color: #0000EE; text-decoration: underline; cursor: pointer; }
+pre, code, kbd, samp, tt { font-family: monospace; }
+pre { white-space: pre; }
+small { font-size: smaller; }
+big { font-size: larger; }
+sub { vertical-align: sub; font-size: smaller; }
+sup { vertical-align: super; font-size: smaller; }
+hr { border-style: inset; border-width: 1px; margin: 0.5em auto; }
+center { text-align: center; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+thead { display: table-header-group; }
+tbody { display: table-row-group; }
+tfoot { display: table-footer-group; }
+tr { display: table-row; }
+td, th { display: table-cell; padding: 1px; }
+th { text-align: center; }
+caption { display: table-caption; text-align: center; }
+img { display: inline-block; }
+br { display: block; }
+)css";
+
+std::string builtInPage(const char* title, const char* heading, const char* line) {
+    return std::string(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>)") + title +
+           R"(</title><style>
+html { background: #FFF6E3; }
+body { color: #5A3A1E; font-family: "Comic Neue", sans-serif; font-size: 28px; margin: 32px;
+       text-align: center; }
+h1 { font-size: 40px; color: #C0612B; }
+</style></head><body><h1>)" +
+           heading + "</h1><p>" + line + "</p></body></html>";
+}
+
+const std::string& unavailablePage() {
+    static const std::string page =
+        builtInPage("Page not available", "Oops!", "This page is not here right now.");
+    return page;
+}
+
+const std::string& offlinePage() {
+    static const std::string page = builtInPage(
+        "Needs the internet", "This page lives on the internet",
+        "It can only be opened in the browser, with a grown-up.");
+    return page;
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(g_ascii_tolower(c));
+    return out;
+}
+
+/// Scheme of an address in lower case, empty for a plain path.
+std::string schemeOf(const std::string& address) {
+    const char* s = g_uri_peek_scheme(address.c_str());  // interned, lower case
+    return s ? s : "";
+}
+
+std::string withoutFragment(const std::string& url) { return url.substr(0, url.find('#')); }
+
+std::string fragmentOf(const std::string& url) {
+    auto hash = url.find('#');
+    if (hash == std::string::npos) return {};
+    char* un = g_uri_unescape_string(url.c_str() + hash + 1, nullptr);
+    std::string out = un ? un : "";
+    g_free(un);
+    return out;
+}
+
+/// Resolves a link against the page address (RFC 3986); empty when either is not a URL.
+std::string resolveUrl(const std::string& base, const std::string& ref) {
+    GError* err = nullptr;
+    char* out = g_uri_resolve_relative(base.c_str(), ref.c_str(), G_URI_FLAGS_ENCODED, &err);
+    if (!out) {
+        if (err) g_error_free(err);
+        return {};
+    }
+    std::string s = out;
+    g_free(out);
+    return s;
+}
+
+/// A rough, deliberately generous count of how deeply the parser will nest this text. End tags
+/// only close what is open (as the parser does), and elements that are closed implicitly by their
+/// siblings do not count, so only pages that really nest deeply come out high.
+int nestingEstimate(std::string_view s) {
+    static const std::vector<std::string_view> flat = {
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track",
+        "wbr", "param", "keygen", "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
+        "tbody", "thead", "tfoot", "rb", "rt", "rp", "colgroup", "caption", "html", "head", "body"};
+    static const std::vector<std::string_view> raw = {"script", "style", "textarea", "title", "xmp",
+                                                      "iframe", "noembed", "noframes", "plaintext"};
+    struct Open {
+        std::string name;
+        int weight;
+    };
+    std::vector<Open> open;
+    int depth = 0, deepest = 0;
+    std::size_t i = 0;
+    while ((i = s.find('<', i)) != std::string_view::npos) {
+        if (s.substr(i, 4) == "<!--") {
+            auto end = s.find("-->", i + 4);
+            if (end == std::string_view::npos) break;
+            i = end + 3;
+            continue;
+        }
+        bool closing = i + 1 < s.size() && s[i + 1] == '/';
+        std::size_t k = i + 1 + (closing ? 1 : 0), start = k;
+        while (k < s.size() && (g_ascii_isalnum(s[k]) || s[k] == '-' || s[k] == ':')) ++k;
+        if (k == start || !g_ascii_isalpha(s[start])) {
+            ++i;
+            continue;
+        }
+        std::string name = lower(s.substr(start, k - start));
+        auto gt = s.find('>', k);
+        if (gt == std::string_view::npos) break;
+        i = gt + 1;
+        if (closing) {
+            for (auto it = open.rbegin(); it != open.rend(); ++it) {
+                if (it->name != name) continue;
+                auto keep = std::size_t(open.rend() - it) - 1;
+                for (std::size_t j = keep; j < open.size(); ++j) depth -= open[j].weight;
+                open.resize(keep);
+                break;
+            }
+            continue;
+        }
+        if (std::find(raw.begin(), raw.end(), name) != raw.end()) {
+            // Their text is not markup: skip to the matching end tag.
+            std::string endTag = "</" + name;
+            std::size_t j = i;
+            while (j < s.size()) {
+                j = s.find("</", j);
+                if (j == std::string_view::npos) break;
+                if (lower(s.substr(j, endTag.size())) == endTag) break;
+                j += 2;
+            }
+            if (j == std::string_view::npos) break;
+            i = j;
+            continue;
+        }
+        if (std::find(flat.begin(), flat.end(), name) != flat.end()) continue;
+        int weight = name == "table" ? 4 : 1;  // table, row group, row and cell
+        open.push_back({std::move(name), weight});
+        depth += weight;
+        deepest = std::max(deepest, depth);
+        if (deepest > kMaxNesting) break;
+    }
+    return deepest;
+}
+
+// --- painting ------------------------------------------------------------------------------
+
+class PagePainter final : public litehtml::document_container {
+public:
+    PagePainter() {
+        ctx_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        // Measuring and drawing must agree to the pixel, so no hinting of metrics anywhere.
+        cairo_font_options_t* opts = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(opts, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(opts, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(ctx_, opts);
+        cairo_font_options_destroy(opts);
+        layout_ = pango_layout_new(ctx_);
+    }
+    ~PagePainter() {
+        g_object_unref(layout_);
+        g_object_unref(ctx_);
+    }
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
+
+    void setViewport(int w, int h) { vw_ = w, vh_ = h; }
+    void resetPage() {
+        title.clear();
+        baseUrl.clear();
+        clips_.clear();
+    }
+
+    std::string title;
+    std::string baseUrl;  // from <base href>, if the page has one
+
+    // Fonts --------------------------------------------------------------------------------
+    litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
+                                   unsigned int decoration, litehtml::font_metrics* fm) override {
+        auto f = std::make_unique<Font>();
+        f->desc = pango_font_description_new();
+        pango_font_description_set_family(f->desc, familyList(faceName ? faceName : "").c_str());
+        pango_font_description_set_absolute_size(f->desc, std::clamp(size, 1, 400) * double(PANGO_SCALE));
+        pango_font_description_set_weight(f->desc, PangoWeight(std::clamp(weight, 100, 1000)));
+        pango_font_description_set_style(f->desc,
+                                         italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        f->attrs = pango_attr_list_new();
+        if (decoration & litehtml::font_decoration_underline)
+            pango_attr_list_insert(f->attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (decoration & litehtml::font_decoration_linethrough)
+            pango_attr_list_insert(f->attrs, pango_attr_strikethrough_new(TRUE));
+        if (decoration & litehtml::font_decoration_overline)
+            pango_attr_list_insert(f->attrs, pango_attr_overline_new(PANGO_OVERLINE_SINGLE));
+
+        PangoFontMetrics* m = pango_context_get_metrics(ctx_, f->desc, nullptr);
+        f->ascent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(m));
+        f->descent = PANGO_PIXELS_CEIL(pango_font_metrics_get_descent(m));
+        pango_font_metrics_unref(m);
+        if (fm) {
+            fm->ascent = f->ascent;
+            fm->descent = f->descent;
+            fm->height = f->ascent + f->descent;
+            fm->x_height = xHeight(*f);
+            // Spaces carry the underline between words.
+            fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
+        }
+        auto handle = reinterpret_cast<litehtml::uint_ptr>(f.get());
+        fonts_.push_back(std::move(f));
+        return handle;
+    }
+
+    void delete_font(litehtml::uint_ptr hFont) override {
+        std::erase_if(fonts_, [&](const auto& f) { return reinterpret_cast<litehtml::uint_ptr>(f.get()) == hFont; });
+    }
+
+    int text_width(const char* text, litehtml::uint_ptr hFont) override {
+        Font* f = font(hFont);
+        if (!f || !text) return 0;
+        setText(*f, text);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        return PANGO_PIXELS_CEIL(logical.width);
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr hFont, litehtml::web_color color,
+                   const litehtml::position& pos) override {
+        Font* f = font(hFont);
+        if (!f || !text) return;
+        cairo_t* cr = cairoOf(hdc);
+        cairo_save(cr);
+        applyClips(cr);
+        setText(*f, text);
+        double baseline = pango_layout_get_baseline(layout_) / double(PANGO_SCALE);
+        setColor(cr, color);
+        cairo_move_to(cr, pos.x, pos.bottom() - f->descent - baseline);
+        pango_cairo_show_layout(cr, layout_);
+        cairo_restore(cr);
+    }
+
+    int pt_to_px(int pt) const override { return int(std::lround(pt * 96.0 / 72.0)); }
+    int get_default_font_size() const override { return kDefaultFontSize; }
+    const char* get_default_font_name() const override { return kDefaultFont; }
+
+    // Boxes --------------------------------------------------------------------------------
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
+        const auto& p = marker.pos;
+        if (p.width <= 0 || p.height <= 0) return;
+        cairo_t* cr = cairoOf(hdc);
+        cairo_save(cr);
+        applyClips(cr);
+        setColor(cr, marker.color);
+        double r = std::min(p.width, p.height) / 2.0;
+        switch (marker.marker_type) {
+            case litehtml::list_style_type_disc:
+                cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, r, 0, 2 * M_PI);
+                cairo_fill(cr);
+                break;
+            case litehtml::list_style_type_circle:
+                cairo_set_line_width(cr, 1.5);
+                cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, std::max(0.5, r - 0.75), 0, 2 * M_PI);
+                cairo_stroke(cr);
+                break;
+            case litehtml::list_style_type_square:
+                cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+                cairo_fill(cr);
+                break;
+            default:  // numbered markers are drawn as text by the engine
+                break;
+        }
+        cairo_restore(cr);
+    }
+
+    // Pictures never load: nothing is fetched and nothing is drawn.
+    void load_image(const char*, const char*, bool) override {}
+    void get_image_size(const char*, const char*, litehtml::size& sz) override { sz = litehtml::size(); }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
+        if (bg.color.alpha == 0) return;
+        cairo_t* cr = cairoOf(hdc);
+        cairo_save(cr);
+        applyClips(cr);
+        setColor(cr, bg.color);
+        if (bg.is_root) {
+            // The page colour fills the whole view, also below a short page.
+            cairo_paint(cr);
+        } else {
+            const auto& c = bg.clip_box;
+            cairo_rectangle(cr, c.x, c.y, c.width, c.height);
+            cairo_clip(cr);
+            roundedRect(cr, bg.border_box, bg.border_radius);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& pos, bool) override {
+        auto shown = [](const litehtml::border& s) {
+            return s.width > 0 && s.style != litehtml::border_style_none && s.style != litehtml::border_style_hidden;
+        };
+        auto same = [](const litehtml::border& a, const litehtml::border& o) {
+            return a.width == o.width && a.style == o.style && a.color.red == o.color.red &&
+                   a.color.green == o.color.green && a.color.blue == o.color.blue && a.color.alpha == o.color.alpha;
+        };
+        if (!shown(b.left) && !shown(b.top) && !shown(b.right) && !shown(b.bottom)) return;
+        cairo_t* cr = cairoOf(hdc);
+        cairo_save(cr);
+        applyClips(cr);
+        const auto& r = b.radius;
+        bool rounded = r.top_left_x || r.top_right_x || r.bottom_left_x || r.bottom_right_x;
+        if (rounded && same(b.left, b.top) && same(b.left, b.right) && same(b.left, b.bottom)) {
+            // A uniform rounded frame: the ring between the outer and the inner outline.
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            roundedRect(cr, pos, r);
+            litehtml::position inner(pos.x + b.left.width, pos.y + b.top.width, pos.width - 2 * b.left.width,
+                                     pos.height - 2 * b.top.width);
+            litehtml::border_radiuses ir = r;
+            shrink(ir, b.left.width);
+            if (inner.width > 0 && inner.height > 0) roundedRect(cr, inner, ir);
+            setColor(cr, b.left.color);
+            cairo_fill(cr);
+        } else {
+            auto side = [&](const litehtml::border& s, double x, double y, double w, double h) {
+                if (!shown(s)) return;
+                setColor(cr, s.color);
+                cairo_rectangle(cr, x, y, w, h);
+                cairo_fill(cr);
+            };
+            side(b.top, pos.x, pos.y, pos.width, b.top.width);
+            side(b.bottom, pos.x, pos.bottom() - b.bottom.width, pos.width, b.bottom.width);
+            side(b.left, pos.x, pos.y, b.left.width, pos.height);
+            side(b.right, pos.right() - b.right.width, pos.y, b.right.width, pos.height);
+        }
+        cairo_restore(cr);
+    }
+
+    void set_caption(const char* caption) override { title = caption ? caption : ""; }
+    void set_base_url(const char* base) override { baseUrl = base ? base : ""; }
+    // Style sheets come only from the page itself: nothing outside it is read.
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+    void import_css(litehtml::tstring& text, const litehtml::tstring&, litehtml::tstring&) override { text.clear(); }
+    // Links are followed by the view's own tap handling.
+    void on_anchor_click(const char*, const litehtml::element::ptr&) override {}
+    void set_cursor(const char*) override {}
+
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override {
+        if (text.empty() || !g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return;
+        char* out = nullptr;
+        switch (tt) {
+            case litehtml::text_transform_uppercase: out = g_utf8_strup(text.data(), gssize(text.size())); break;
+            case litehtml::text_transform_lowercase: out = g_utf8_strdown(text.data(), gssize(text.size())); break;
+            case litehtml::text_transform_capitalize: {
+                const char* rest = g_utf8_next_char(text.data());
+                char* first = g_utf8_strup(text.data(), rest - text.data());
+                text = std::string(first) + rest;
+                g_free(first);
+                return;
+            }
+            default: return;
+        }
+        text = out;
+        g_free(out);
+    }
+
+    void set_clip(const litehtml::position& pos, const litehtml::border_radiuses&, bool valid_x, bool valid_y) override {
+        clips_.push_back({pos, valid_x, valid_y});
+    }
+    void del_clip() override {
+        if (!clips_.empty()) clips_.pop_back();
+    }
+
+    void get_client_rect(litehtml::position& client) const override { client = litehtml::position(0, 0, vw_, vh_); }
+
+    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>&) override {
+        return nullptr;
+    }
+
+    void get_media_features(litehtml::media_features& media) const override {
+        media.type = litehtml::media_type_screen;
+        media.width = media.device_width = vw_;
+        media.height = media.device_height = vh_;
+        media.color = 8;
+        media.monochrome = 0;
+        media.color_index = 256;
+        media.resolution = 96;
+    }
+
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override {
+        language = "en";
+        culture.clear();
+    }
+
+private:
+    struct Font {
+        PangoFontDescription* desc = nullptr;
+        PangoAttrList* attrs = nullptr;
+        int ascent = 0, descent = 0;
+        ~Font() {
+            if (desc) pango_font_description_free(desc);
+            if (attrs) pango_attr_list_unref(attrs);
+        }
+    };
+    struct Clip {
+        litehtml::position pos;
+        bool validX, validY;
+    };
+
+    static cairo_t* cairoOf(litehtml::uint_ptr hdc) { return reinterpret_cast<cairo_t*>(hdc); }
+
+    Font* font(litehtml::uint_ptr h) const {
+        for (const auto& f : fonts_)
+            if (reinterpret_cast<litehtml::uint_ptr>(f.get()) == h) return f.get();
+        return nullptr;
+    }
+
+    void setText(const Font& f, const char* text) {
+        pango_layout_set_font_description(layout_, f.desc);
+        pango_layout_set_attributes(layout_, f.attrs);
+        // Pango wants valid UTF-8; anything else is shown as replacement marks.
+        if (g_utf8_validate(text, -1, nullptr)) {
+            pango_layout_set_text(layout_, text, -1);
+        } else {
+            char* fixed = g_utf8_make_valid(text, -1);
+            pango_layout_set_text(layout_, fixed, -1);
+            g_free(fixed);
+        }
+    }
+
+    int xHeight(const Font& f) {
+        setText(f, "x");
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(layout_, &ink, nullptr);
+        return std::max(1, ink.height);
+    }
+
+    /// CSS family list to a Pango one, always ending in our own fonts.
+    static std::string familyList(const std::string& css) {
+        std::string out;
+        std::size_t start = 0;
+        while (start <= css.size()) {
+            auto comma = css.find(',', start);
+            if (comma == std::string::npos) comma = css.size();
+            std::string name = css.substr(start, comma - start);
+            start = comma + 1;
+            std::erase_if(name, [](char c) { return c == '"' || c == '\''; });
+            auto b = name.find_first_not_of(" \t\r\n"), e = name.find_last_not_of(" \t\r\n");
+            if (b == std::string::npos) continue;
+            name = name.substr(b, e - b + 1);
+            std::string l = lower(name);
+            if (l == "sans-serif" || l == "system-ui") name = "sans";
+            else if (l == "cursive" || l == "fantasy") name = kDefaultFont;
+            if (!out.empty()) out += ',';
+            out += name;
+        }
+        if (!out.empty()) out += ',';
+        return out + kDefaultFont + ",sans";
+    }
+
+    static void setColor(cairo_t* cr, const litehtml::web_color& c) {
+        cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+    }
+
+    static void shrink(litehtml::border_radiuses& r, int by) {
+        for (int* v : {&r.top_left_x, &r.top_left_y, &r.top_right_x, &r.top_right_y, &r.bottom_right_x,
+                       &r.bottom_right_y, &r.bottom_left_x, &r.bottom_left_y})
+            *v = std::max(0, *v - by);
+    }
+
+    /// Rounded rectangle path; elliptic corners are drawn circular (our pages use round ones).
+    static void roundedRect(cairo_t* cr, const litehtml::position& p, const litehtml::border_radiuses& r) {
+        double x = p.x, y = p.y, w = p.width, h = p.height, lim = std::min(w, h) / 2;
+        auto rad = [lim](int a, int b) { return std::clamp(double(std::min(a, b)), 0.0, std::max(0.0, lim)); };
+        double tl = rad(r.top_left_x, r.top_left_y), tr = rad(r.top_right_x, r.top_right_y);
+        double br = rad(r.bottom_right_x, r.bottom_right_y), bl = rad(r.bottom_left_x, r.bottom_left_y);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - tr, y + tr, tr, -M_PI / 2, 0);
+        cairo_arc(cr, x + w - br, y + h - br, br, 0, M_PI / 2);
+        cairo_arc(cr, x + bl, y + h - bl, bl, M_PI / 2, M_PI);
+        cairo_arc(cr, x + tl, y + tl, tl, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    }
+
+    void applyClips(cairo_t* cr) const {
+        constexpr double far = 1e7;
+        for (const auto& c : clips_) {
+            double x = c.validX ? c.pos.x : -far, w = c.validX ? c.pos.width : 2 * far;
+            double y = c.validY ? c.pos.y : -far, h = c.validY ? c.pos.height : 2 * far;
+            cairo_rectangle(cr, x, y, w, h);
+            cairo_clip(cr);
+        }
+    }
+
+    PangoContext* ctx_ = nullptr;
+    PangoLayout* layout_ = nullptr;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    std::vector<Clip> clips_;
+    int vw_ = 0, vh_ = 0;
+};
+
+litehtml::element::ptr enclosingLink(litehtml::element::ptr el) {
+    for (; el; el = el->parent()) {
+        const char* tag = el->get_tagName();
+        if (tag && g_ascii_strcasecmp(tag, "a") == 0 && el->get_attr("href")) return el;
+    }
+    return nullptr;
+}
+
+/// First element whose id (or, for old-style anchors, name) is `id`.
+litehtml::element::ptr findAnchor(const litehtml::element::ptr& root, const std::string& id) {
+    std::vector<litehtml::element::ptr> todo{root};
+    while (!todo.empty()) {
+        auto el = todo.back();
+        todo.pop_back();
+        if (!el) continue;
+        const char* a = el->get_attr("id");
+        const char* n = el->get_attr("name");
+        if ((a && id == a) || (n && id == n)) return el;
+        for (int i = int(el->get_children_count()) - 1; i >= 0; --i) todo.push_back(el->get_child(i));
+    }
+    return nullptr;
+}
+
+/// Deepest chain of content-fitted boxes in the parsed page.
+int fittedNesting(const litehtml::element::ptr& root) {
+    struct Item {
+        litehtml::element::ptr el;
+        int fitted;
+    };
+    std::vector<Item> todo{{root, 0}};
+    int deepest = 0;
+    while (!todo.empty()) {
+        auto [el, fitted] = std::move(todo.back());
+        todo.pop_back();
+        if (!el) continue;
+        switch (el->get_display()) {
+            case litehtml::display_inline_block:
+            case litehtml::display_inline_table:
+            case litehtml::display_table:
+            case litehtml::display_table_cell:
+            case litehtml::display_table_caption: ++fitted; break;
+            default:
+                if (el->get_float() != litehtml::float_none) ++fitted;
+                break;
+        }
+        deepest = std::max(deepest, fitted);
+        if (deepest > kMaxFittedNesting) break;
+        for (int i = 0, n = int(el->get_children_count()); i < n; ++i) todo.push_back({el->get_child(i), fitted});
+    }
+    return deepest;
+}
+
+}  // namespace
+
+// --- the view ------------------------------------------------------------------------------
+
+struct WebView::Impl : stage::Object {
+    Impl(WebView& o, stage::Stage& s) : owner(o), stage(s), bitmap(stage::make<stage::Bitmap>()) {
+        bitmap->setName("webview");
+        html.load_master_stylesheet(kBaseStyles);
+        bitmap->onKeyed(stage::Ev::Down, this, &kDown, [this](stage::Event& e) { pressed(e); });
+    }
+    ~Impl() override {
+        detach();
+        doc.reset();  // before the painter that holds its fonts
+    }
+
+    WebView& owner;
+    stage::Stage& stage;
+    std::shared_ptr<stage::Bitmap> bitmap;
+    stage::Rect viewport;
+    bool isAttached = false;
+
+    litehtml::context html;
+    PagePainter painter;
+    litehtml::document::ptr doc;
+    std::string address, title;
+    int layoutWidth = -1, height = 0;
+    double scroll = 0;
+
+    struct Press {
+        bool active = false, dragging = false;
+        stage::Point at;
+        double scroll = 0;
+        litehtml::element::ptr link;
+    } press;
+
+    static inline char kDown = 0, kMove = 0, kUp = 0;
+
+    int viewW() const {
+        double w = viewport.w > 0 ? viewport.w : stage.width();
+        return std::max(1, int(std::lround(w)));
+    }
+    int viewH() const {
+        double h = viewport.h > 0 ? viewport.h : stage.height();
+        return std::max(1, int(std::lround(h)));
+    }
+    double maxScroll() const { return std::max(0, height - viewH()); }
+
+    void attach(stage::Rect r) {
+        viewport = r;
+        bitmap->setPos(r.x, r.y);
+        stage.root().addChild(bitmap);
+        if (!isAttached) {
+            stage.root().onKeyed(stage::Ev::Move, this, &kMove, [this](stage::Event& e) { moved(e); });
+            stage.root().onKeyed(stage::Ev::Up, this, &kUp, [this](stage::Event& e) { released(e); });
+            isAttached = true;
+        }
+        refresh();
+    }
+
+    void detach() {
+        press = {};
+        if (!isAttached) return;
+        isAttached = false;
+        bitmap->removeFromParent();
+        stage.root().offKeyed(stage::Ev::Move, this, &kMove);
+        stage.root().offKeyed(stage::Ev::Up, this, &kUp);
+    }
+
+    // Loading -------------------------------------------------------------------------------
+    void load(const std::string& requested) {
+        press = {};
+        std::string scheme = schemeOf(requested);
+        std::string page, why;
+        if (scheme == "http" || scheme == "https") {
+            address = requested;
+            page = offlinePage();
+        } else if (scheme.empty() || scheme == "file") {
+            page = readLocal(requested, why);
+        } else {
+            address = requested;
+            why = "not a page address";
+        }
+        if (!why.empty()) {
+            stage::logWarn("web view: cannot show " + requested + " (" + why + ")");
+            page = unavailablePage();
+        }
+        if (!show(page)) {
+            stage::logWarn("web view: cannot show " + requested + " (too complex to lay out)");
+            show(unavailablePage());
+        }
+        std::string frag = fragmentOf(address);
+        if (!frag.empty()) scrollToAnchor(frag);
+    }
+
+    /// Reads a local page; sets `why` when it cannot be shown. Makes `address` a file:// URL.
+    std::string readLocal(const std::string& requested, std::string& why) {
+        std::string path, suffix;
+        if (schemeOf(requested) == "file") {
+            std::string bare = requested.substr(0, requested.find_first_of("?#"));
+            suffix = requested.substr(bare.size());
+            GError* err = nullptr;
+            char* p = g_filename_from_uri(bare.c_str(), nullptr, &err);
+            if (!p) {
+                if (err) g_error_free(err);
+                address = requested;
+                why = "bad file address";
+                return {};
+            }
+            path = p;
+            g_free(p);
+        } else {
+            std::error_code ec;
+            auto abs = std::filesystem::absolute(requested, ec);
+            path = ec ? requested : abs.lexically_normal().string();
+        }
+        char* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+        address = (uri ? std::string(uri) : "file://" + path) + suffix;
+        g_free(uri);
+
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            why = "no such file";
+            return {};
+        }
+        auto size = std::filesystem::file_size(path, ec);
+        if (ec || size > kMaxPageBytes) {
+            why = ec ? "unreadable" : "larger than 1 MB";
+            return {};
+        }
+        std::ifstream in(path, std::ios::binary);
+        std::string text(std::size_t(size), '\0');
+        if (!in.read(text.data(), std::streamsize(text.size()))) {
+            why = "unreadable";
+            return {};
+        }
+        if (text.empty()) why = "empty";
+        else if (!g_utf8_validate(text.data(), gssize(text.size()), nullptr)) why = "not UTF-8 text";
+        else if (nestingEstimate(text) > kMaxNesting) why = "nested too deeply";
+        return text;
+    }
+
+    bool show(const std::string& page) {
+        doc.reset();
+        painter.resetPage();
+        painter.setViewport(viewW(), viewH());
+        doc = litehtml::document::createFromString(page.c_str(), &painter, &html);
+        if (!doc || !doc->root() || fittedNesting(doc->root()) > kMaxFittedNesting) {
+            doc.reset();
+            return false;
+        }
+        title = painter.title;
+        layoutWidth = -1;
+        scroll = 0;
+        refresh();
+        return true;
+    }
+
+    void refresh() {
+        if (!doc) return;
+        if (layoutWidth != viewW()) {
+            painter.setViewport(viewW(), viewH());
+            doc->media_changed();
+            doc->render(viewW());
+            height = std::max(0, doc->height());
+            layoutWidth = viewW();
+        }
+        scroll = std::clamp(scroll, 0.0, maxScroll());
+        paint();
+    }
+
+    void paint() {
+        int w = viewW(), h = viewH();
+        auto img = std::make_shared<stage::Image>(w, h, 0xFFFFFFFFu);
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(img->pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        cairo_t* cr = cairo_create(surface);
+        if (doc) {
+            litehtml::position clip(0, 0, w, h);
+            doc->draw(reinterpret_cast<litehtml::uint_ptr>(cr), 0, -int(std::lround(scroll)), &clip);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        bitmap->setImage(std::move(img));
+    }
+
+    void setScroll(double y) {
+        y = std::clamp(y, 0.0, maxScroll());
+        if (std::lround(y) == std::lround(scroll)) {
+            scroll = y;
+            return;
+        }
+        scroll = y;
+        paint();
+    }
+
+    void scrollToAnchor(const std::string& id) {
+        if (!doc) return;
+        if (auto el = findAnchor(doc->root(), id)) setScroll(el->get_placement().y);
+    }
+
+    // Pointer -------------------------------------------------------------------------------
+    stage::Point local(const stage::Event& e) const { return bitmap->globalToLocal(e.stagePos); }
+
+    litehtml::element::ptr linkAt(stage::Point p) const {
+        if (!doc || p.x < 0 || p.y < 0 || p.x >= viewW() || p.y >= viewH()) return nullptr;
+        int x = int(p.x), y = int(p.y);
+        return enclosingLink(doc->root()->get_element_by_point(x, y + int(std::lround(scroll)), x, y));
+    }
+
+    void pressed(stage::Event& e) {
+        press = {};
+        press.active = true;
+        press.at = local(e);
+        press.scroll = scroll;
+        press.link = linkAt(press.at);
+    }
+
+    void moved(stage::Event& e) {
+        if (!press.active) return;
+        stage::Point p = local(e);
+        if (!press.dragging && std::hypot(p.x - press.at.x, p.y - press.at.y) > kTapSlop) {
+            press.dragging = true;
+            press.link.reset();
+        }
+        if (press.dragging) setScroll(press.scroll - (p.y - press.at.y));
+    }
+
+    void released(stage::Event& e) {
+        if (!press.active) return;
+        moved(e);
+        Press was = std::move(press);
+        press = {};
+        if (was.dragging || !was.link || linkAt(local(e)) != was.link) return;
+        follow(was.link->get_attr("href", ""));
+    }
+
+    void follow(const std::string& href) {
+        std::string base = painter.baseUrl.empty() ? address : resolveUrl(address, painter.baseUrl);
+        std::string url = resolveUrl(base.empty() ? address : base, href);
+        if (url.empty()) {
+            stage::logWarn("web view: cannot follow link " + href);
+            return;
+        }
+        bool cancel = false;
+        if (owner.onLocationChanging) owner.onLocationChanging(url, cancel);
+        if (cancel) return;
+        std::string scheme = schemeOf(url);
+        if (scheme == "file" && withoutFragment(url) == withoutFragment(address)) {
+            address = url;
+            scrollToAnchor(fragmentOf(url));
+        } else if (scheme == "file" || scheme == "http" || scheme == "https") {
+            load(url);
+        } else {
+            stage::logInfo("web view: " + scheme + " link left to the game: " + url);
+        }
+    }
+};
+
+WebView::WebView(stage::Stage& stage) : impl_(std::make_unique<Impl>(*this, stage)) {}
+WebView::~WebView() = default;
+
+void WebView::attach(stage::Rect viewport) { impl_->attach(viewport); }
+void WebView::detach() { impl_->detach(); }
+bool WebView::attached() const { return impl_->isAttached; }
+void WebView::load(const std::string& address) { impl_->load(address); }
+stage::Node* WebView::node() { return impl_->bitmap.get(); }
+std::string WebView::currentAddress() const { return impl_->address; }
+std::string WebView::title() const { return impl_->title; }
+double WebView::scroll() const { return impl_->scroll; }
+double WebView::maxScroll() const { return impl_->maxScroll(); }
+void WebView::setScroll(double y) { impl_->setScroll(y); }
+int WebView::contentHeight() const { return impl_->height; }
+
+}  // namespace platform
