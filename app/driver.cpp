@@ -121,13 +121,15 @@ public:
     Driver(const GameOptions& opts, const std::filesystem::path& soundsDir, platform::Settings& settings,
            std::FILE* out)
         : audio_(soundsDir.string()),
-          clock_(kDefaultUnixMs, [this] { return game_ ? game_->stage().now() : 0.0; }),
+          clock_(kDefaultUnixMs, [this] { return live_ ? live_->stage().now() : 0.0; }),
           out_(out) {
         game_.emplace(opts, audio_, links_, clock_, settings);
+        live_ = &*game_;
     }
 
     ~Driver() {
         // The game goes first: its nodes hold channels of the audio and read the clock.
+        live_ = nullptr;
         game_.reset();
     }
 
@@ -441,6 +443,8 @@ private:
 
     platform::HeadlessAudio audio_;
     platform::RecordingLinkOpener links_;
+    // The clock reads the game's virtual time through this; it asks already while it is made.
+    Game* live_ = nullptr;
     platform::SettableClock clock_;
     std::optional<Game> game_;
     std::optional<stage::Renderer> renderer_;
