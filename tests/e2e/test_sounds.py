@@ -19,8 +19,10 @@ def music_from_the_start_and_button_sounds(exe, data_dir):
         g.tap("close_privacy")
         g.tap("**/play_button")
         expect(names(g.ok("sounds")) == ["ButtonSound"], "play sounds its button once")
-        g.tap("screen_13/back")
-        expect("ButtonSound" in names(g.ok("sounds")), "a placeholder's back button sounds too")
+        home = g.node("")["children"][0]
+        if g.node(home + "/soon")["exists"]:
+            g.tap(home + "/back")
+            expect("ButtonSound" in names(g.ok("sounds")), "a placeholder's back button sounds too")
         g.quit()
 
 
