@@ -1,6 +1,7 @@
 #include "core/screens.h"
 
 #include "core/data.h"
+#include "core/hud.h"
 #include "core/main_class.h"
 #include "core/services.h"
 
@@ -49,6 +50,8 @@ void ExitSubPanel::pressNo() { setVisible(false); }
 
 PlaceholderScreen::PlaceholderScreen() {
     stop();
+    // The status display above is made after this screen on the same frame: refresh it just after.
+    if (auto* st = stage()) st->delay(this, 0.1, [] { initInterface(); });
     if (auto* b = getChildByName("back")) {
         b->setButtonMode(true);
         b->on(stage::Ev::Click, this, &PlaceholderScreen::goBack);
