@@ -6,6 +6,10 @@
 #include "core/buttons.h"
 #include "core/main_class.h"
 #include "core/screens.h"
+#include "hub/decoration_menu.h"
+#include "hub/level_select.h"
+#include "hub/view_screen.h"
+#include "promo/promo_screen.h"
 #include "stage/library.h"
 
 namespace glimmer {
@@ -25,6 +29,10 @@ void registerClasses(stage::Library& lib) {
     lib.bind<SettingsButton>("SettingsButton");
     lib.bind<SettingsCloseButton>("SettingsCloseButton");
     lib.bind<SettingsExitButton>("SettingsExitButton");
+    lib.bind<ViewScreen>("ViewScreen");
+    lib.bind<LevelSelect>("LevelSelect");
+    lib.bind<DecorationMenu>("DecorationMenu");
+    lib.bind<PromoScreen>("PromoScreen");
 
     lib.declare("MainClass", {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more",
                               "privacy_button", "privacy_panel/dispose", "settingsScreen", "xp_mc/level_text",
@@ -34,6 +42,12 @@ void registerClasses(stage::Library& lib) {
     lib.declare("Titlescreen", {"play_button"});
     lib.declare("ExitSubPanel", {"Yes", "No"});
     lib.declare("PlaceholderScreen", {"back"});
+    lib.declare("ViewScreen", {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi"});
+    lib.declare("LevelSelect", {"map/b_1", "map/b_2", "map/b_3", "map/b_4", "map/b_5", "map/b_6", "map/b_15",
+                                "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo",
+                                "map/fluturi"});
+    lib.declare("DecorationMenu", {"goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "back"});
+    lib.declare("PromoScreen", {"back"});
     lib.declare("Settings", {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3",
                              "star_1", "star_2", "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn",
                              "exit_btn"});

@@ -1,0 +1,22 @@
+#include "hub/decoration_menu.h"
+
+#include "core/data.h"
+#include "core/main_class.h"
+
+namespace glimmer {
+
+DecorationMenu::DecorationMenu() {
+    stop();
+    if (auto* back = getChildByName("back")) {
+        back->setButtonMode(true);
+        back->on(stage::Ev::Click, this, &DecorationMenu::goBack);
+    }
+}
+
+void DecorationMenu::goBack() {
+    if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
+    if (auto* outer = MainClass::instance()) outer->gotoScreenLabel("LS");
+    Data::playButtonSound();
+}
+
+}  // namespace glimmer

@@ -1,0 +1,32 @@
+#pragma once
+// The activity map ("LS"): a wide picture of the horse's world, slid sideways with the finger,
+// with a button for every activity. Button b_N opens outer frame 3 + N (b_44 the "decoration"
+// chooser); the map remembers where it was when a screen was opened from it.
+#include <memory>
+
+#include "hub/drag_scroller.h"
+#include "stage/clip.h"
+
+namespace glimmer {
+
+class LevelSelect : public stage::Clip {
+public:
+    LevelSelect();
+    ~LevelSelect() override;
+
+    void goPlayAnimal(stage::Event& e);
+    void goToPromo();
+    void goView();
+    void init();
+
+    stage::Clip* map() const;
+    DragScroller* scroller() const { return scroller_.get(); }
+
+private:
+    void stopButterflies();
+    void unwireBack();
+
+    std::unique_ptr<DragScroller> scroller_;
+};
+
+}  // namespace glimmer

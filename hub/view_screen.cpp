@@ -1,0 +1,46 @@
+#include "hub/view_screen.h"
+
+#include <cmath>
+
+#include "core/data.h"
+#include "core/hud.h"
+#include "core/main_class.h"
+#include "core/services.h"
+#include "hub/dress_scene.h"
+
+namespace glimmer {
+
+ViewScreen::ViewScreen() {
+    stop();
+    if (auto* maps = child<stage::Clip>("maps")) {
+        stage::Random* r = services().stage ? &services().stage->random() : nullptr;
+        double u = r ? r->next() : 0;
+        maps->gotoAndStop(int(std::floor(u * 6)) + 1);
+    }
+    dressScene(getChildByName("deco_mc"), kStableRow);
+    dressScene(getChildByName("decoHorse_mc"), kHorseRow);
+    if (auto* play = getChildByName("play_button")) {
+        play->setButtonMode(true);
+        play->on(stage::Ev::Click, this, &ViewScreen::goLSS);
+    }
+    if (auto* d = dirt()) d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
+    if (auto* s = stage()) s->delay(this, 0.1, [this] { initInterface(); });
+}
+
+stage::Node* ViewScreen::dirt() const {
+    // The dirt is part of the stable's own picture, between the room and its decoration.
+    if (auto* deco = getChildByName("deco_mc"))
+        if (auto* d = deco->getChildByName("dirt_stable")) return d;
+    return getChildByName("dirt_stable");
+}
+
+void ViewScreen::initInterface() { glimmer::initInterface(); }
+
+void ViewScreen::goLSS() {
+    if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
+    if (auto* play = getChildByName("play_button")) play->off(stage::Ev::Click, this, &ViewScreen::goLSS);
+    if (auto* m = MainClass::instance()) m->gotoAndStop("LS");
+    Data::playButtonSound();
+}
+
+}  // namespace glimmer

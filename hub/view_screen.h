@@ -1,0 +1,22 @@
+#pragma once
+// The stable view ("view"), the hub: the horse in its stable as the player decorated and dressed
+// it, as dirty as the stable's cleanliness says, under the status display. Every opening rebuilds
+// the picture from the game state; the screen keeps nothing of its own.
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+class ViewScreen : public stage::Clip {
+public:
+    ViewScreen();
+
+    /// The play button: on to the activity map.
+    void goLSS();
+    void initInterface();
+
+private:
+    stage::Node* dirt() const;
+};
+
+}  // namespace glimmer

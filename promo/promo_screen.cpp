@@ -1,0 +1,21 @@
+#include "promo/promo_screen.h"
+
+#include "core/data.h"
+#include "core/main_class.h"
+
+namespace glimmer {
+
+PromoScreen::PromoScreen() {
+    // The page's own animation (twinkles, the bouncing pony) plays on; only back is ours.
+    if (auto* back = getChildByName("back")) {
+        back->setButtonMode(true);
+        back->on(stage::Ev::Click, this, &PromoScreen::goBack);
+    }
+}
+
+void PromoScreen::goBack() {
+    if (auto* outer = MainClass::instance()) outer->gotoScreenLabel("LS");
+    Data::playButtonSound();
+}
+
+}  // namespace glimmer
