@@ -34,6 +34,9 @@ constexpr int kMaxFittedNesting = 10;
 // A press that moves further than this is a drag, not a tap (children's taps wobble).
 constexpr double kTapSlop = 10;
 
+// The bitmap is the viewport's size; no screen needs more than this.
+constexpr int kMaxViewSide = 8192;
+
 constexpr const char* kDefaultFont = "Comic Neue";
 constexpr int kDefaultFontSize = 20;
 
@@ -660,11 +663,11 @@ struct WebView::Impl : stage::Object {
 
     int viewW() const {
         double w = viewport.w > 0 ? viewport.w : stage.width();
-        return std::max(1, int(std::lround(w)));
+        return std::clamp(int(std::lround(w)), 1, kMaxViewSide);
     }
     int viewH() const {
         double h = viewport.h > 0 ? viewport.h : stage.height();
-        return std::max(1, int(std::lround(h)));
+        return std::clamp(int(std::lround(h)), 1, kMaxViewSide);
     }
     double maxScroll() const { return std::max(0, height - viewH()); }
 

@@ -41,6 +41,7 @@ public:
     void load(const std::string& address);
 
     /// Called when the user taps a link, with the resolved absolute address; set `cancel` to stay.
+    /// The handler may load, attach or detach this view, but must not destroy it.
     std::function<void(const std::string& url, bool& cancel)> onLocationChanging;
 
     /// The node showing the page (a stage::Bitmap of the viewport's size).
