@@ -336,18 +336,27 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                             if (!v.values.empty()) values[v.name] = v.values[(f - 1) % v.values.size()];
                             else values[v.name] = formatNumber(v.from + (v.to - v.from) * t, v.digits);
                         }
-                        ArtPtr art = loadSvgText(substitute(tpl, values),
-                                                 tplPath.string() + "@" + std::to_string(f), id, origin);
-                        if (!art) {
-                            errs.push_back(Where{fileLabel, sym.name, f, ga.str("name")}.str("generated art did not load"));
-                            break;
+                        // Frames are parsed when first shown: a 101-frame bar costs one parse at load.
+                        // The first and last frames are checked now so that errors still surface.
+                        auto text = std::make_shared<std::string>(substitute(tpl, values));
+                        std::string key = tplPath.string() + "@" + std::to_string(f);
+                        auto memo = std::make_shared<ArtPtr>();
+                        if (f == 1 || f == total) {
+                            *memo = loadSvgText(*text, key, id, origin);
+                            if (!*memo) {
+                                errs.push_back(Where{fileLabel, sym.name, f, ga.str("name")}.str("generated art did not load"));
+                                break;
+                            }
                         }
                         ChildSpec spec;
                         spec.name = ga.str("name");
                         spec.from = spec.to = f;
                         spec.keys.push_back(key0);
                         if (!mouse) spec.mouseEnabled = false;
-                        spec.make = [art]() -> NodePtr { return make<Art>(art); };
+                        spec.make = [memo, text, key, id, origin]() -> NodePtr {
+                            if (!*memo) *memo = loadSvgText(*text, key, id, origin);
+                            return *memo ? make<Art>(*memo) : make<Art>();
+                        };
                         tl->children.push_back(std::move(spec));
                         sym.childSymbols.push_back({});
                     }
