@@ -6,6 +6,7 @@
 #include "core/buttons.h"
 #include "core/main_class.h"
 #include "core/screens.h"
+#include "grooming/clear_horse_engine.h"
 #include "hub/decoration_menu.h"
 #include "hub/level_select.h"
 #include "hub/view_screen.h"
@@ -33,6 +34,7 @@ void registerClasses(stage::Library& lib) {
     lib.bind<LevelSelect>("LevelSelect");
     lib.bind<DecorationMenu>("DecorationMenu");
     lib.bind<PromoScreen>("PromoScreen");
+    lib.bind<ClearHorseEngine>("ClearHorseEngine");
 
     lib.declare("MainClass", {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more",
                               "privacy_button", "privacy_panel/dispose", "settingsScreen", "xp_mc/level_text",
@@ -48,6 +50,16 @@ void registerClasses(stage::Library& lib) {
                                 "map/fluturi"});
     lib.declare("DecorationMenu", {"goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "back"});
     lib.declare("PromoScreen", {"back"});
+    {
+        std::vector<std::string> washing{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder",
+                                         "galeata", "fluturi", "back", "back_pannel/yes", "back_pannel/no",
+                                         "skip", "skip_pannel/yes", "skip_pannel/no", "done"};
+        for (int k = 1; k <= 5; ++k) washing.push_back("deco_mc2/holder_" + std::to_string(k));
+        for (int n = 1; n <= 6; ++n)
+            for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+                washing.push_back(part + std::to_string(n));
+        lib.declare("ClearHorseEngine", washing);
+    }
     lib.declare("Settings", {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3",
                              "star_1", "star_2", "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn",
                              "exit_btn"});

@@ -1,0 +1,185 @@
+#include "grooming/activity_frame.h"
+
+#include "core/data.h"
+#include "core/main_class.h"
+#include "core/services.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kPanelSeconds = 0.3;
+
+stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
+}  // namespace
+
+void applyCompletion(int skipCode) {
+    switch (skipCode) {
+        case 1: Data::FACIAL_HEALTH = 100; break;
+        case 2:
+            Data::DOCTOR_HEALTH = 100;
+            Data::doctorInstance = 1;
+            Data::selectedColor = 1;
+            break;
+        case 3: Data::STABLE_HEALTH = 100; break;
+        case 4:
+            Data::CLEAN_HEALTH = 100;
+            Data::STABLE_CLEAN = 3;
+            break;
+        case 5: Data::HORSESHOE_HEALTH = 100; break;
+        default: break;
+    }
+}
+
+ActivityFrame::ActivityFrame(int skipCode, bool panelSounds)
+    : skipCode_(skipCode), panelSounds_(panelSounds), stage_(stage() ? stage() : services().stage) {}
+
+ActivityFrame::~ActivityFrame() = default;
+
+void ActivityFrame::wire(const char* node, void (ActivityFrame::*fn)()) {
+    if (auto* n = getChildByName(node)) {
+        n->setButtonMode(true);
+        n->on(stage::Ev::Click, this, fn);
+    }
+}
+
+void ActivityFrame::wireIn(const char* panel, const char* node, void (ActivityFrame::*fn)()) {
+    if (auto* p = getChildByName(panel))
+        if (auto* n = p->getChildByName(node)) {
+            n->setButtonMode(true);
+            n->on(stage::Ev::Click, this, fn);
+        }
+}
+
+void ActivityFrame::enterActivity() {
+    if (auto* c = asClip(getChildByName("cursor"))) {
+        c->gotoAndStop(1);
+        c->setVisible(false);
+    }
+    wire("back", &ActivityFrame::goBack);
+    if (auto* p = getChildByName("back_pannel")) {
+        p->setScale(0);
+        p->setVisible(false);
+    }
+    wireIn("back_pannel", "no", &ActivityFrame::pressNo);
+    wireIn("back_pannel", "yes", &ActivityFrame::pressYes);
+    gotoAndStop(1);
+    if (auto* t = outerNode("tranz_mc")) t->setVisible(false);
+    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
+    wireIn("skip_pannel", "yes", &ActivityFrame::acceptSkip);
+    wireIn("skip_pannel", "no", &ActivityFrame::closeSkip);
+    wire("skip", &ActivityFrame::showSkip);
+    startToolCheck();
+    setUpActivity();
+    restOuterNodes();
+    // An activity made while its frame is being built may come before the status display does
+    // (e.g. straight from the title): finish the outer part once the frame is complete.
+    if (!rewardsComplete_ && stage_)
+        stage_->delayTicks(this, 0, [this] {
+            if (!rewardsComplete_ && !left_) restOuterNodes();
+        });
+}
+
+void ActivityFrame::restOuterNodes() {
+    if (auto* r = asClip(outerNode("reward_anim"))) {
+        r->gotoAndStop(1);
+        rewardsComplete_ = true;
+        rewards_.reset();
+    }
+    glimmer::initInterface();
+    if (auto* d = outerNode("diamonds_anim")) {
+        if (auto* c = asClip(d)) c->gotoAndStop(1);
+        d->setVisible(false);
+    }
+}
+
+RewardCounters& ActivityFrame::rewards() {
+    if (!rewards_) rewards_.emplace(*this, rewardVariant());
+    return *rewards_;
+}
+
+void ActivityFrame::goBack() {
+    auto* p = getChildByName("back_pannel");
+    if (!p) return;
+    p->setVisible(true);
+    // A new scale tween replaces a closing one, whose end (hiding the panel) then never runs.
+    if (stage_) stage_->tween(p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    if (panelSounds_) Data::playPanelSound();
+}
+
+void ActivityFrame::pressNo() {
+    auto* p = getChildByName("back_pannel");
+    if (!p || !stage_) return;
+    stage_->tween(p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+        .onComplete([alive = stage::Ref<stage::Node>(self()), this] {
+            if (alive) invBackPannel();
+        });
+    if (panelSounds_) Data::playPanelSound();
+}
+
+void ActivityFrame::invBackPannel() {
+    if (auto* p = getChildByName("back_pannel")) p->setVisible(false);
+}
+
+void ActivityFrame::pressYes() {
+    stopFluturi();
+    removeCheck();
+    removeListeners();
+    Data::saveData();
+    left_ = true;
+    leaveRouting();
+    Data::playButtonSound();
+}
+
+void ActivityFrame::showSkip() {
+    if (auto* p = getChildByName("skip_pannel")) p->setVisible(true);
+}
+
+void ActivityFrame::closeSkip() {
+    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
+}
+
+void ActivityFrame::acceptSkip() {
+    Data::skipStep = true;
+    Data::stepToSkip = skipCode_;
+    left_ = true;
+    leaveRouting();
+}
+
+void ActivityFrame::goNext() {
+    stopFluturi();
+    removeCheck();
+    if (auto* d = getChildByName("done")) d->off(stage::Ev::Click, this, &ActivityFrame::goNext);
+    removeListeners();
+    applyCompletion(skipCode_);
+    Data::saveData();
+    left_ = true;
+    if (auto* outer = asClip(parent())) outer->gotoAndStop("view");
+    Data::playButtonSound();
+}
+
+void ActivityFrame::removeListeners() {
+    if (auto* b = getChildByName("back")) b->off(stage::Ev::Click, this, &ActivityFrame::goBack);
+    if (auto* p = getChildByName("back_pannel")) {
+        if (auto* y = p->getChildByName("yes")) y->off(stage::Ev::Click, this, &ActivityFrame::pressYes);
+        if (auto* n = p->getChildByName("no")) n->off(stage::Ev::Click, this, &ActivityFrame::pressNo);
+    }
+}
+
+void ActivityFrame::leaveRouting() { glimmer::leaveRouting(); }
+
+void ActivityFrame::stopFluturi() {
+    if (auto* f = asClip(getChildByName("fluturi"))) f->stop();
+}
+
+void ActivityFrame::onRemovedFromStage() {
+    left_ = true;
+    // The overlay belongs to the outer timeline and outlives us: leave it hidden and still.
+    if (auto* t = outerNode("tranz_mc")) {
+        if (stage_) stage_->killTweens(t);
+        t->setAlpha(0);
+        t->setVisible(false);
+    }
+    if (stage_) stage_->setSystemPointerHidden(false);
+}
+
+}  // namespace glimmer

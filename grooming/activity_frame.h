@@ -1,0 +1,79 @@
+#pragma once
+// The frame every activity shares around its own play: the leave confirmation, the skip offer,
+// finishing through the done button, and the shared leave routing.
+//
+// A subclass sets itself up in its constructor and then calls enterActivity(), which runs the
+// entry in its fixed order and calls the subclass's hooks at the right moments:
+//   cursor reset -> back wired -> back_pannel closed and wired -> frame 1 -> tranz_mc hidden ->
+//   reward_anim at rest -> skip panel hidden and wired -> startToolCheck() -> setUpActivity() ->
+//   status display refreshed, diamonds_anim hidden.
+//
+// Leaving while a step transition is still scheduled cancels it: the delayed calls and tweens of
+// the activity die with it, and tranz_mc is left hidden at opacity 0.
+#include <optional>
+#include <string>
+
+#include "core/hud.h"
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+/// What finishing an activity sets, by skip code (1 facial spa ... 5 horseshoe care, 6 none).
+void applyCompletion(int skipCode);
+
+class ActivityFrame : public stage::Clip {
+public:
+    /// skipCode: the code stored by the skip offer and whose fields the done button fills.
+    explicit ActivityFrame(int skipCode, bool panelSounds = true);
+    ~ActivityFrame() override;
+
+    int skipCode() const { return skipCode_; }
+
+    // --- leave confirmation -----------------------------------------------------------------
+    void goBack();
+    void pressNo();
+    void invBackPannel();
+    void pressYes();
+    // --- skip offer ------------------------------------------------------------------------------
+    void showSkip();
+    void closeSkip();
+    void acceptSkip();
+    // --- finishing -------------------------------------------------------------------------------
+    void goNext();
+    virtual void removeCheck() {}
+    void removeListeners();
+    void leaveRouting();
+
+    /// The reward counters of this activity (made on first use, once the status display exists).
+    RewardCounters& rewards();
+
+protected:
+    /// Runs the entry; the most derived constructor calls it once its settings are in place.
+    void enterActivity();
+    /// Entry step 8: the per-frame tool check starts.
+    virtual void startToolCheck() {}
+    /// Entry step 9: the first step and the activity's decorations.
+    virtual void setUpActivity() {}
+    /// The variant of the reward counters (the engine adds the step transition after coins).
+    virtual RewardCounters::Variant rewardVariant() { return {}; }
+    /// Stops fluturi where the activity has it.
+    void stopFluturi();
+    void onRemovedFromStage() override;
+
+    stage::Stage* st() const { return stage_; }
+
+private:
+    void restOuterNodes();
+    void wire(const char* node, void (ActivityFrame::*fn)());
+    void wireIn(const char* panel, const char* node, void (ActivityFrame::*fn)());
+
+    int skipCode_;
+    bool panelSounds_;
+    stage::Stage* stage_ = nullptr;
+    std::optional<RewardCounters> rewards_;
+    bool rewardsComplete_ = false;
+    bool left_ = false;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,325 @@
+#include "grooming/paint_tool.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data.h"
+#include "core/services.h"
+#include "grooming/care_tool_engine.h"
+#include "platform/audio.h"
+#include "stage/render.h"
+
+namespace glimmer {
+
+namespace {
+constexpr int kCanvasHeight = 750;
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+double distanceToSegment(double px, double py, stage::Point a, stage::Point b) {
+    double dx = b.x - a.x, dy = b.y - a.y;
+    double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    double qx = a.x + t * dx - px, qy = a.y + t * dy - py;
+    return std::sqrt(qx * qx + qy * qy);
+}
+
+void strokeInto(stage::Shape& s, std::uint32_t color, stage::Point a, stage::Point b) {
+    // A style per segment: each segment is its own stroke, composited over the ones before it.
+    s.lineStyle(Coverage::kThickness, color, 1, stage::Shape::Caps::Round);
+    s.moveTo(a.x, a.y);
+    s.lineTo(b.x, b.y);
+}
+}  // namespace
+
+// --- coverage ---------------------------------------------------------------------------------
+
+void Coverage::setTarget(const stage::Image& target) {
+    w_ = target.width;
+    h_ = target.height;
+    mask_.assign(std::size_t(w_) * h_, 0);
+    total_ = 0;
+    for (std::size_t i = 0; i < mask_.size(); ++i)
+        if (target.pixels[i] == kBlack) {
+            mask_[i] = 1;
+            ++total_;
+        }
+    remaining_ = total_;
+    segs_.clear();
+}
+
+int Coverage::addSegment(stage::Point a, stage::Point b) {
+    if (remaining_ == 0) return 0;
+    if (color_ == 0xFFFFFF) {
+        // Untouched pixels are white too: everything matches the paint colour at once.
+        std::fill(mask_.begin(), mask_.end(), 0);
+        remaining_ = 0;
+        return 0;
+    }
+    if (a == b) return remaining_;
+    const double r = kThickness / 2;
+    const double pad = r + 2;
+    stage::Rect reach{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::abs(b.x - a.x) + 2 * pad,
+                      std::abs(b.y - a.y) + 2 * pad};
+    segs_.push_back({a, b, reach});
+
+    // Only the uncovered target pixels this segment can reach may change.
+    int x0 = std::max(0, int(std::floor(reach.x))), x1 = std::min(w_, int(std::ceil(reach.right())));
+    int y0 = std::max(0, int(std::floor(reach.y))), y1 = std::min(h_, int(std::ceil(reach.bottom())));
+    int bx0 = w_, by0 = h_, bx1 = -1, by1 = -1;
+    const double near = r + 1.5;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
+        for (int x = x0; x < x1; ++x) {
+            if (!row[x] || distanceToSegment(x + 0.5, y + 0.5, a, b) > near) continue;
+            bx0 = std::min(bx0, x);
+            bx1 = std::max(bx1, x);
+            by0 = std::min(by0, y);
+            by1 = std::max(by1, y);
+        }
+    }
+    if (bx1 < 0) return remaining_;
+    int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
+    stage::Rect box{double(bx0), double(by0), double(bw), double(bh)};
+
+    stage::Shape s;
+    for (const Seg& g : segs_)
+        if (g.reach.intersects(box)) strokeInto(s, color_, g.a, g.b);
+    stage::Image img = stage::renderToImage(s, bw, bh, stage::Matrix::translate(-bx0, -by0), kWhite);
+    const std::uint32_t want = 0xFF000000u | color_;
+    for (int y = by0; y <= by1; ++y) {
+        std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
+        const std::uint32_t* px = img.pixels.data() + std::size_t(y - by0) * bw - bx0;
+        for (int x = bx0; x <= bx1; ++x)
+            if (row[x] && px[x] == want) {
+                row[x] = 0;
+                --remaining_;
+            }
+    }
+    return remaining_;
+}
+
+// --- the paint step ------------------------------------------------------------------------------
+
+PaintTool::PaintTool(CareToolEngine& engine) : e_(engine) {}
+
+PaintTool::~PaintTool() = default;
+
+stage::Node* PaintTool::pointerSurface() const {
+    if (e_.settings().paint.strokeOnScreen && e_.stage()) return &e_.stage()->root();
+    return &e_;
+}
+
+stage::Point PaintTool::pointerLocal() const {
+    stage::Stage* st = e_.stage();
+    return st ? e_.globalToLocal(st->pointer()) : stage::Point{};
+}
+
+void PaintTool::detach() {
+    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &PaintTool::startDrawColor);
+    if (auto* h = hitZone_.get()) {
+        h->off(stage::Ev::Over, this, &PaintTool::setToolAnim);
+        h->off(stage::Ev::Out, this, &PaintTool::stopToolAnim);
+    }
+    if (auto* s = upSurface_.get()) {
+        s->off(stage::Ev::Up, this, &PaintTool::stopDrawColor);
+        s->off(stage::Ev::Move, this, &PaintTool::moved);
+    }
+    e_.off(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    stroking_ = false;
+}
+
+void PaintTool::setUpDrawAction(int step, stage::Clip* tool) {
+    detach();
+    step_ = step;
+    tool_ = tool ? tool->ref<stage::Clip>() : stage::Ref<stage::Clip>();
+    const std::string n = std::to_string(step);
+    auto& rs = e_.settings().paint.revealSteps;
+    reveal_ = std::find(rs.begin(), rs.end(), step) != rs.end();
+    stage::Node* obj = e_.getChildByName("myObj_" + n);
+    stage::Node* layer = e_.getChildByName("draw_holder_" + n);
+    obj_ = obj ? obj->ref() : stage::Ref<stage::Node>();
+    layer_ = layer ? layer->ref() : stage::Ref<stage::Node>();
+    hitZone_ = e_.getChildByName("hitZone") ? e_.getChildByName("hitZone")->ref() : stage::Ref<stage::Node>();
+    updateMask2();
+    if (layer) layer->removeChildren();
+    startColorMove();
+}
+
+void PaintTool::startColorMove() {
+    const std::string n = std::to_string(step_);
+    const int W = e_.settings().paint.canvasWidth;
+    _color = 0;
+    if (auto* sw = e_.getChildByName("aaa_" + n)) {
+        stage::Rect b = sw->bounds(sw);
+        int w = std::max(1, int(std::ceil(b.right()))), h = std::max(1, int(std::ceil(b.bottom())));
+        stage::Image img = stage::renderToImage(*sw, w, h, stage::Matrix{}, kWhite);
+        _color = img.at(0, 0) & 0xFFFFFF;
+    }
+    cover_.setColor(_color);
+    stage::Image target(W, kCanvasHeight, 0xFFFFFFFF);
+    if (auto* m = e_.getChildByName("maskMc_" + n); m && m->numChildren() > 0)
+        target = stage::renderToImage(*m->childAt(0), W, kCanvasHeight, stage::Matrix{}, kWhite);
+    cover_.setTarget(target);
+    totalPixels = cover_.total();
+    double pct = step_ >= 0 && step_ < 14 ? e_.settings().paint.percentVar[std::size_t(step_)] : 0;
+    diffVal = int(totalPixels * pct / 100);
+    updateMaskCount = 0;
+    if (auto* layer = layer_.get()) {
+        layer->setVisible(true);
+        auto shape = stage::make<stage::Shape>();
+        clip = stage::Ref<stage::Shape>(shape);
+        layer->addChild(shape);
+    }
+    if (auto* t = tool_.get()) t->on(stage::Ev::Down, this, &PaintTool::startDrawColor);
+    stage::Node* surface = pointerSurface();
+    upSurface_ = surface->ref();
+    surface->on(stage::Ev::Up, this, &PaintTool::stopDrawColor);
+}
+
+void PaintTool::startDrawColor(stage::Event& e) {
+    stage::Clip* t = tool_.get();
+    if (!t || stroking_ || e_.currentTool.get() != t) return;
+    if (auto* st = e_.stage()) st->killTweens(t);
+    stage::Point p = e_.globalToLocal(e.stagePos);
+    _oldX = p.x;
+    _oldY = p.y;
+    e_.showHint(false);
+    e_.setCustomMouse();
+    if (e_.settings().paint.activeWhileHeld) t->gotoAndStop(std::min(2, t->totalFrames()));
+    t->setMouseEnabled(false);
+    if (auto* h = hitZone_.get()) {
+        h->on(stage::Ev::Over, this, &PaintTool::setToolAnim);
+        h->on(stage::Ev::Out, this, &PaintTool::stopToolAnim);
+    }
+    stroking_ = true;
+    if (e_.settings().paint.strokeOnTick) e_.on(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    else pointerSurface()->on(stage::Ev::Move, this, &PaintTool::moved);
+}
+
+void PaintTool::moved(stage::Event&) {
+    if (stroking_) drawColor();
+}
+
+void PaintTool::tick() {
+    if (stroking_) drawColor();
+}
+
+void PaintTool::drawColor() {
+    stage::Point p = pointerLocal();
+    stage::Point from{_oldX, _oldY};
+    if (!(p == from))
+        if (auto* c = clip.get()) strokeInto(*c, _color, from, p);
+    cover_.addSegment(from, p);
+    _oldX = p.x;
+    _oldY = p.y;
+    if (++updateMaskCount >= e_.settings().paint.refreshEvery) {
+        updateMaskCount = 0;
+        updateMask2();
+    }
+    if (cover_.remaining() <= diffVal) completePaint();
+}
+
+void PaintTool::stopDrawColor() {
+    if (!stroking_) return;
+    stroking_ = false;
+    e_.showHint(true);
+    stage::Clip* t = tool_.get();
+    if (auto* h = hitZone_.get()) {
+        h->off(stage::Ev::Over, this, &PaintTool::setToolAnim);
+        h->off(stage::Ev::Out, this, &PaintTool::stopToolAnim);
+    }
+    if (t) {
+        t->setMouseEnabled(true);
+        t->gotoAndStop(1);
+        if (auto* st = e_.stage()) {
+            st->tween(t, stage::Prop::X, e_.originalToolPoint.x, stage::Duration::seconds(0.3));
+            st->tween(t, stage::Prop::Y, e_.originalToolPoint.y, stage::Duration::seconds(0.3));
+        }
+    }
+    e_.setDefaultMouse();
+    pointerSurface()->off(stage::Ev::Move, this, &PaintTool::moved);
+    e_.off(stage::Ev::EnterFrame, this, &PaintTool::tick);
+}
+
+void PaintTool::updateMask2() {
+    stage::Node* obj = obj_.get();
+    stage::Node* layer = layer_.get();
+    if (!obj || !layer) return;
+    obj->setMask(nullptr);
+    if (reveal_) {
+        layer->setCacheAsBitmap(true);
+        obj->setCacheAsBitmap(true);
+        obj->setMask(layer);
+    } else {
+        layer->setBlend(stage::Blend::Erase);
+        obj->setBlend(stage::Blend::Layer);
+        layer->setCacheAsBitmap(true);
+        obj->setCacheAsBitmap(true);
+        if (layer->parent() != obj || obj->childIndex(layer) != obj->numChildren() - 1) {
+            stage::NodePtr keep = layer->self();
+            layer->removeFromParent();
+            obj->addChild(keep);
+        }
+    }
+}
+
+void PaintTool::completePaint() {
+    e_.setDefaultMouse();
+    if (auto* t = tool_.get()) {
+        t->setVisible(false);
+        t->setMouseEnabled(true);
+    }
+    bool wasStroking = stroking_;
+    detach();
+    (void)wasStroking;
+    e_.currentTool.reset();
+    const int W = e_.settings().paint.canvasWidth;
+    if (auto* layer = layer_.get()) {
+        auto fill = std::make_shared<stage::Image>(W, kCanvasHeight, stage::argb(int(_color >> 16) & 0xFF,
+                                                                                  int(_color >> 8) & 0xFF,
+                                                                                  int(_color) & 0xFF));
+        layer->addChild(stage::make<stage::Bitmap>(fill));
+    }
+    updateMask2();
+    if (auto* obj = obj_.get()) obj->setVisible(reveal_);
+    e_.completeStep();
+}
+
+void PaintTool::setToolAnim() {
+    if (!soundIsPlaying) startSound();
+    if (!e_.settings().paint.activeWhileHeld)
+        if (auto* t = tool_.get()) t->gotoAndStop(std::min(2, t->totalFrames()));
+}
+
+void PaintTool::stopToolAnim() {
+    if (!e_.settings().paint.activeWhileHeld)
+        if (auto* t = tool_.get()) t->gotoAndStop(1);
+}
+
+void PaintTool::startSound() {
+    if (step_ < 0 || step_ >= 14) return;
+    const std::string& name = e_.settings().paint.toolSound[std::size_t(step_)];
+    auto* audio = services().audio;
+    if (name.empty() || !audio) return;
+    soundIsPlaying = true;
+    std::weak_ptr<void> alive = aliveToken();
+    sound_ = audio->play(name, Data::effectsVolume * Data::effectsVolMultiplier, 1, [this, alive] {
+        if (!alive.expired()) resetSount();
+    });
+}
+
+void PaintTool::resetSount() {
+    soundIsPlaying = false;
+    stage::Clip* t = e_.currentTool.get();
+    if (!t || !t->visible()) return;
+    bool again = false;
+    if (e_.settings().paint.repeat == SoundRepeat::WhileActiveFrame) {
+        again = t->currentFrame() == 2;
+    } else if (auto* h = hitZone_.get()) {
+        again = h->bounds().contains(t->localToGlobal({0, 0}));
+    }
+    if (again) startSound();
+}
+
+}  // namespace glimmer

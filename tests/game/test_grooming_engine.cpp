@@ -1,0 +1,251 @@
+// The step engine on a small activity of our own: drag, rub and click steps, the held tool and
+// its cursor, step rewards and the transition, and the activity's leave and skip panels.
+#include "test_grooming_fixture.h"
+
+using glimmer::Data;
+
+TEST_F(GroomingTest, OnePressCarriesThreeItemsAndTheStepPaysOnceThenFades) {
+    int coins = Data::TOTAL_MONEY;
+    down(200, 500);
+    EXPECT_TRUE(at("cursor")->visible());
+    EXPECT_TRUE(game->stage().systemPointerHidden());
+    EXPECT_FALSE(fx->hint->visible());
+    // Items 1 and 2 are both within reach at (420, 400): the higher index attaches.
+    move(420, 400);
+    ASSERT_EQ(fx->selectedMove.get(), at("move_1_2"));
+    EXPECT_FALSE(at("item_holder")->visible());
+    // A filled target does not take the item; a free one does, whatever its index.
+    move(600, 600);
+    EXPECT_EQ(clipAt("drop_1_2")->currentFrame(), 2);
+    move(400, 400);
+    ASSERT_EQ(fx->selectedMove.get(), at("move_1_1"));
+    move(600, 600);
+    EXPECT_EQ(fx->selectedMove.get(), at("move_1_1")) << "the filled target refused it";
+    move(800, 600);
+    EXPECT_EQ(clipAt("drop_1_3")->currentFrame(), 2);
+    EXPECT_FALSE(at("move_1_1")->visible());
+    EXPECT_EQ(at("move_1_1")->y(), 1500);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins);
+    move(800, 400);
+    move(400, 600);
+    EXPECT_EQ(clipAt("drop_1_1")->currentFrame(), 2);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_EQ(fx->currentMoveNr, 2);
+    EXPECT_FALSE(fx->currentTool);
+    EXPECT_FALSE(at("cursor")->visible());
+    EXPECT_FALSE(game->stage().systemPointerHidden());
+    EXPECT_TRUE(at("item_holder")->visible());
+    stage::Node* tranz = node("tranz_mc");
+    seconds(1.9);
+    EXPECT_FALSE(tranz->visible());
+    seconds(0.2);  // 2 s after the coins: shown at opacity 0, fading in a second later
+    EXPECT_TRUE(tranz->visible());
+    EXPECT_EQ(tranz->alpha(), 0);
+    seconds(1.0 + 0.5);  // the fade in ended: the next step is set up under the overlay
+    EXPECT_EQ(fx->currentFrame(), 2);
+    EXPECT_EQ(fx->currentTool.get(), at("alphaTool_2"));
+    seconds(0.6);
+    EXPECT_FALSE(tranz->visible());
+    EXPECT_EQ(tranz->alpha(), 0);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+}
+
+TEST_F(GroomingTest, ReleaseSendsToolAndItemHomeAndAQuickPressKeepsTheItem) {
+    down(200, 500);
+    move(380, 400);
+    ASSERT_EQ(fx->selectedMove.get(), at("move_1_1"));
+    move(500, 300);
+    up(500, 300);
+    EXPECT_TRUE(fx->hint->visible());
+    EXPECT_FALSE(at("cursor")->visible());
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(at("tool_1")->x(), 200);
+    EXPECT_DOUBLE_EQ(at("tool_1")->y(), 500);
+    EXPECT_DOUBLE_EQ(at("move_1_1")->x(), 400);
+    EXPECT_DOUBLE_EQ(at("move_1_1")->y(), 400);
+    EXPECT_FALSE(fx->selectedMove) << "the return's end lets the item go";
+
+    // Caught again while flying home: the item stays attached and follows.
+    down(200, 500);
+    move(380, 400);
+    move(500, 300);
+    up(500, 300);
+    ticks(3);
+    stage::Point caught{at("tool_1")->x(), at("tool_1")->y()};
+    down(caught.x, caught.y);
+    ticks(10);
+    EXPECT_EQ(fx->selectedMove.get(), at("move_1_1"));
+    EXPECT_DOUBLE_EQ(at("tool_1")->x(), caught.x) << "the press stopped the return where it was";
+    move(700, 500);
+    EXPECT_DOUBLE_EQ(at("move_1_1")->x(), 700);
+    EXPECT_DOUBLE_EQ(at("move_1_1")->y(), 500);
+}
+
+TEST_F(GroomingTest, TheTopBandHidesTheHeldToolAndCursorUntilTheyComeBack) {
+    down(200, 500);
+    move(300, 174);
+    EXPECT_FALSE(at("tool_1")->visible());
+    EXPECT_FALSE(at("cursor")->visible());
+    move(300, 175);
+    EXPECT_TRUE(at("tool_1")->visible());
+    EXPECT_TRUE(at("cursor")->visible());
+    // The rule wins over any other show or hide on the next tick.
+    at("tool_1")->setVisible(false);
+    ticks(1);
+    EXPECT_TRUE(at("tool_1")->visible());
+}
+
+TEST_F(GroomingTest, RubRevealsItemsByMovesOverTheirShape) {
+    startOn(2);
+    ASSERT_EQ(fx->totalIteration, 2);
+    ASSERT_EQ(at("showItem_1")->alpha(), 0);
+    int coins = Data::TOTAL_MONEY;
+    struct Case {
+        double start, expectShow, expectHide;
+    } cases[] = {{0.0, 0.05, 0.95}, {0.85, 1.0, 0.0}};
+    for (auto c : cases) {
+        at("showItem_1")->setAlpha(c.start);
+        at("hideItem_1")->setAlpha(1 - c.start);
+        down(200, 650);
+        move(600, 650);  // over nothing
+        EXPECT_EQ(at("showItem_1")->alpha(), c.start);
+        move(400, 400);
+        EXPECT_EQ(clipAt("alphaTool_2")->currentFrame(), 2);
+        EXPECT_NEAR(at("showItem_1")->alpha(), c.expectShow, 1e-12);
+        EXPECT_NEAR(at("hideItem_1")->alpha(), c.expectHide, 1e-12);
+        up(400, 400);
+    }
+    EXPECT_EQ(at("showItem_1")->alpha(), 1.0) << "exactly 1";
+    EXPECT_EQ(at("hideItem_1")->alpha(), 0.0) << "exactly 0";
+    EXPECT_EQ(fx->totalIteration, 1);
+    // A revealed item no longer takes moves; the second reaches 0.9 after 18 moves of 0.05.
+    down(200, 650);
+    for (int i = 0; i < 17; ++i) move(800 + (i % 2), 400);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins);
+    move(790, 400);
+    EXPECT_EQ(at("showItem_2")->alpha(), 1.0);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_FALSE(fx->currentTool);
+    EXPECT_FALSE(at("alphaTool_2")->visible());
+}
+
+TEST_F(GroomingTest, AClickToolFallsAwayAndCompletesOnce) {
+    startOn(3);
+    int coins = Data::TOTAL_MONEY;
+    double y0 = at("clickTool_3")->y();
+    tap(at("clickTool_3"));
+    ticks(3);
+    tap(at("clickTool_3"));
+    EXPECT_FALSE(fx->hint->visible());
+    seconds(0.5);
+    EXPECT_DOUBLE_EQ(at("clickTool_3")->y(), y0 + 1000);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    seconds(4);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_EQ(fx->completedSteps(), 1);
+    EXPECT_EQ(fx->currentFrame(), 4);
+}
+
+TEST_F(GroomingTest, TheDoneStepPaysADiamondAtOnceAndTheHorseNeighsHalfASecondLater) {
+    double diamonds = Data::DIAMONDS;
+    audio->takePlays();
+    startOn(6);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+    EXPECT_EQ(text("diamonds_mc/diamonds_text"), std::to_string(int(diamonds + 1)));
+    auto has = [&](const char* name) {
+        for (auto& p : audio->takePlays())
+            if (p.name == name) return true;
+        return false;
+    };
+    seconds(0.4);
+    EXPECT_FALSE(has("HorseSound"));
+    seconds(0.2);
+    EXPECT_TRUE(has("HorseSound"));
+    Data::STABLE_HEALTH = 100;
+    tap(at("done"));
+    EXPECT_EQ(Data::STABLE_HEALTH, 100);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+}
+
+TEST_F(GroomingTest, LeavePanelGrowsShrinksAndAReopenReplacesTheClosing) {
+    stage::Node* panel = at("back_pannel");
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(panel->scaleX(), 0);
+    audio->takePlays();
+    tap(at("back"));
+    EXPECT_TRUE(panel->visible());
+    ticks(5);
+    EXPECT_GT(panel->scaleX(), 0);
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
+    EXPECT_DOUBLE_EQ(panel->scaleY(), 1);
+    tap(panel->getChildByName("no"));
+    ticks(2);
+    EXPECT_GT(panel->scaleX(), 1) << "back-in winds up before it shrinks";
+    seconds(0.3);
+    EXPECT_FALSE(panel->visible());
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 0);
+    int sounds = 0;
+    for (auto& p : audio->takePlays()) sounds += p.name == "PanelSound";
+    EXPECT_EQ(sounds, 2);
+    // Back pressed while the panel closes: it ends open and the closing end never hides it.
+    tap(at("back"));
+    seconds(0.4);
+    tap(panel->getChildByName("no"));
+    ticks(4);
+    tap(at("back"));
+    seconds(0.5);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
+}
+
+TEST_F(GroomingTest, LeavingKeepsStepCoinsAndTheBarAndSkippingStoresTheOffer) {
+    Data::firstTime = false;
+    int bar = Data::STABLE_HEALTH;
+    int coins = Data::TOTAL_MONEY;
+    startOn(3);
+    tap(at("clickTool_3"));
+    seconds(0.6);
+    tap(at("back"));
+    seconds(0.4);
+    tap(at("back_pannel")->getChildByName("yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_EQ(Data::STABLE_HEALTH, bar);
+    // The skip offer stores the reward for later and neither saves nor changes the bar.
+    outer().gotoAndStop(8);
+    startOn(1);
+    tap(at("skip"));
+    EXPECT_TRUE(at("skip_pannel")->visible());
+    tap(at("skip_pannel")->getChildByName("no"));
+    EXPECT_FALSE(at("skip_pannel")->visible());
+    tap(at("skip"));
+    tap(at("skip_pannel")->getChildByName("yes"));
+    EXPECT_TRUE(Data::skipStep);
+    EXPECT_EQ(Data::stepToSkip, 3);
+    EXPECT_EQ(Data::STABLE_HEALTH, bar);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+}
+
+TEST(ActivityCompletion, EachSkipCodeFillsItsOwnFields) {
+    struct Case {
+        int code;
+        int* field;
+    } cases[] = {{1, &Data::FACIAL_HEALTH}, {2, &Data::DOCTOR_HEALTH}, {3, &Data::STABLE_HEALTH},
+                 {4, &Data::CLEAN_HEALTH}, {5, &Data::HORSESHOE_HEALTH}};
+    for (auto c : cases) {
+        Data::reset();
+        Data::doctorInstance = 4;
+        Data::selectedColor = 3;
+        Data::STABLE_CLEAN = 0;
+        *c.field = 100;  // already full: still exactly 100
+        glimmer::applyCompletion(c.code);
+        EXPECT_EQ(*c.field, 100) << c.code;
+        EXPECT_EQ(Data::STABLE_CLEAN, c.code == 4 ? 3 : 0) << c.code;
+        EXPECT_EQ(Data::doctorInstance, c.code == 2 ? 1 : 4) << c.code;
+    }
+    Data::reset();
+    int before = Data::STABLE_HEALTH;
+    glimmer::applyCompletion(6);
+    EXPECT_EQ(Data::STABLE_HEALTH, before);
+}
