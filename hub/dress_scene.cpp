@@ -11,11 +11,11 @@ namespace glimmer {
 
 int slotNumber(std::string_view name) {
     auto first = name.find('_');
-    if (first == std::string_view::npos) return 0;
+    if (first == std::string_view::npos) return -1;
     std::string_view rest = name.substr(first + 1);
     int n = 0;
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
-    return ec == std::errc() && end != rest.data() ? n : 0;
+    return ec == std::errc() && end != rest.data() ? n : -1;
 }
 
 void dressScene(stage::Node* scene, int row) {

@@ -12,7 +12,7 @@ namespace glimmer {
 /// Rows of DECO_ARRAY.
 enum DecoRow { kStableRow = 0, kHorseRow = 1, kGirlRow = 2 };
 
-/// The category number of a slot name ("holder_4" gives 4, "holder_12_b" 12); 0 if there is none.
+/// The category number of a slot name ("holder_4" gives 4, "holder_12_b" 12); -1 if there is none.
 int slotNumber(std::string_view name);
 
 /// Shows the equipped items of one row of DECO_ARRAY on the slots of `scene` (a missing node
