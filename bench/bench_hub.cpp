@@ -40,27 +40,31 @@ void mapGlide(const bench::Report& report) {
         renderer.render(game.stage());  // first sight of the start: art rasterised once
 
         // Flings as fast as a finger goes (a whole screen in a few ticks), back and forth so that the
-        // map keeps gliding over new ground; only frames in which the map moved count.
+        // map keeps moving over new ground. Every tick in which the map moved is drawn and counted,
+        // the ticks of the fling itself included, as in play.
         stage::Stage& st = game.stage();
-        double dir_ = -1;
         std::vector<double> frames;
-        while (frames.size() < 60) {
-            if (!map->scroller()->gliding()) {
-                if (map->map()->x() < -4500) dir_ = 1;
-                if (map->map()->x() > -1500) dir_ = -1;
-                double x = dir_ < 0 ? 1200 : 80;
-                st.pointerDown(x, 300);
-                game.tick();
-                for (int k = 1; k <= 4; ++k) {
-                    st.pointerMove(x + dir_ * 270 * k, 300);
-                    game.tick();
-                }
-                st.pointerUp(x + dir_ * 1080, 300);
-            }
+        auto step = [&] {
             double before = map->map()->x();
             game.tick();
-            if (map->map()->x() == before) continue;
-            frames.push_back(bench::timeMs([&] { renderer.render(st); }));
+            if (map->map()->x() != before && frames.size() < 60)
+                frames.push_back(bench::timeMs([&] { renderer.render(st); }));
+        };
+        double way = -1;
+        while (frames.size() < 60) {
+            if (!map->scroller()->gliding()) {
+                if (map->map()->x() < -4500) way = 1;
+                if (map->map()->x() > -1500) way = -1;
+                double x = way < 0 ? 1200 : 80;
+                st.pointerDown(x, 300);
+                step();
+                for (int k = 1; k <= 4; ++k) {
+                    st.pointerMove(x + way * 270 * k, 300);
+                    step();
+                }
+                st.pointerUp(x + way * 1080, 300);
+            }
+            step();
         }
         report("map_frame", bench::median(frames), "ms");
         report("map_frame_max", bench::maximum(frames), "ms");
