@@ -1,6 +1,7 @@
 #include "promo/promo_screen.h"
 
 #include "core/data.h"
+#include "core/hud.h"
 #include "core/main_class.h"
 
 namespace glimmer {
@@ -11,6 +12,8 @@ PromoScreen::PromoScreen() {
         back->setButtonMode(true);
         back->on(stage::Ev::Click, this, &PromoScreen::goBack);
     }
+    // The status display of this frame exists once the whole frame is built.
+    if (auto* s = stage()) s->delay(this, 0.1, [] { initInterface(); });
 }
 
 void PromoScreen::goBack() {
