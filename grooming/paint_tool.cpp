@@ -89,9 +89,9 @@ int Coverage::addSegment(stage::Point a, stage::Point b) {
     const std::uint32_t want = 0xFF000000u | color_;
     for (int y = by0; y <= by1; ++y) {
         std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
-        const std::uint32_t* px = img.pixels.data() + std::size_t(y - by0) * bw - bx0;
+        const std::uint32_t* px = img.pixels.data() + std::size_t(y - by0) * bw;
         for (int x = bx0; x <= bx1; ++x)
-            if (row[x] && px[x] == want) {
+            if (row[x] && px[x - bx0] == want) {
                 row[x] = 0;
                 --remaining_;
             }
