@@ -45,33 +45,41 @@ void Coverage::setTarget(const stage::Image& target) {
             ++total_;
         }
     remaining_ = total_;
-    segs_.clear();
 }
 
+Coverage::Coverage() : strokes_(stage::make<stage::Shape>()) {}
+
+void Coverage::newStrokes() { strokes_ = stage::make<stage::Shape>(); }
+
 int Coverage::addSegment(stage::Point a, stage::Point b) {
-    if (remaining_ == 0) return 0;
+    if (!(a == b)) strokeInto(*strokes_, color_, a, b);
     if (color_ == 0xFFFFFF) {
         // Untouched pixels are white too: everything matches the paint colour at once.
         std::fill(mask_.begin(), mask_.end(), 0);
         remaining_ = 0;
-        return 0;
     }
-    if (a == b) return remaining_;
-    const double r = kThickness / 2;
-    const double pad = r + 2;
-    stage::Rect reach{std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::abs(b.x - a.x) + 2 * pad,
-                      std::abs(b.y - a.y) + 2 * pad};
-    segs_.push_back({a, b, reach});
+    if (a == b || remaining_ == 0) return remaining_;
+    const double r = kThickness / 2, pad = r + 2;
+    int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - pad)));
+    int x1 = std::min(w_, int(std::ceil(std::max(a.x, b.x) + pad)));
+    int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - pad)));
+    int y1 = std::min(h_, int(std::ceil(std::max(a.y, b.y) + pad)));
 
-    // Only the uncovered target pixels this segment can reach may change.
-    int x0 = std::max(0, int(std::floor(reach.x))), x1 = std::min(w_, int(std::ceil(reach.right())));
-    int y0 = std::max(0, int(std::floor(reach.y))), y1 = std::min(h_, int(std::ceil(reach.bottom())));
+    // A pixel wholly inside the newest stroke is painted with the opaque colour whatever lies
+    // under it, so it matches at once; only the soft edge needs a render.
     int bx0 = w_, by0 = h_, bx1 = -1, by1 = -1;
-    const double near = r + 1.5;
+    const double near = r + 1.5, inside = r - 1.5;
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
+        std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
         for (int x = x0; x < x1; ++x) {
-            if (!row[x] || distanceToSegment(x + 0.5, y + 0.5, a, b) > near) continue;
+            if (!row[x]) continue;
+            double d = distanceToSegment(x + 0.5, y + 0.5, a, b);
+            if (d > near) continue;
+            if (d <= inside) {
+                row[x] = 0;
+                --remaining_;
+                continue;
+            }
             bx0 = std::min(bx0, x);
             bx1 = std::max(bx1, x);
             by0 = std::min(by0, y);
@@ -80,12 +88,7 @@ int Coverage::addSegment(stage::Point a, stage::Point b) {
     }
     if (bx1 < 0) return remaining_;
     int bw = bx1 - bx0 + 1, bh = by1 - by0 + 1;
-    stage::Rect box{double(bx0), double(by0), double(bw), double(bh)};
-
-    stage::Shape s;
-    for (const Seg& g : segs_)
-        if (g.reach.intersects(box)) strokeInto(s, color_, g.a, g.b);
-    stage::Image img = stage::renderToImage(s, bw, bh, stage::Matrix::translate(-bx0, -by0), kWhite);
+    stage::Image img = stage::renderToImage(*strokes_, bw, bh, stage::Matrix::translate(-bx0, -by0), kWhite);
     const std::uint32_t want = 0xFF000000u | color_;
     for (int y = by0; y <= by1; ++y) {
         std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
@@ -157,6 +160,8 @@ void PaintTool::startColorMove() {
         _color = img.at(0, 0) & 0xFFFFFF;
     }
     cover_.setColor(_color);
+    cover_.newStrokes();
+    clip = stage::Ref<stage::Shape>(cover_.strokes());
     stage::Image target(W, kCanvasHeight, 0xFFFFFFFF);
     if (auto* m = e_.getChildByName("maskMc_" + n); m && m->numChildren() > 0)
         target = stage::renderToImage(*m->childAt(0), W, kCanvasHeight, stage::Matrix{}, kWhite);
@@ -167,9 +172,7 @@ void PaintTool::startColorMove() {
     updateMaskCount = 0;
     if (auto* layer = layer_.get()) {
         layer->setVisible(true);
-        auto shape = stage::make<stage::Shape>();
-        clip = stage::Ref<stage::Shape>(shape);
-        layer->addChild(shape);
+        layer->addChild(cover_.strokes());
     }
     if (auto* t = tool_.get()) t->on(stage::Ev::Down, this, &PaintTool::startDrawColor);
     stage::Node* surface = pointerSurface();
@@ -208,8 +211,6 @@ void PaintTool::tick() {
 void PaintTool::drawColor() {
     stage::Point p = pointerLocal();
     stage::Point from{_oldX, _oldY};
-    if (!(p == from))
-        if (auto* c = clip.get()) strokeInto(*c, _color, from, p);
     cover_.addSegment(from, p);
     _oldX = p.x;
     _oldY = p.y;

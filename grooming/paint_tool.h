@@ -3,13 +3,15 @@
 // wipe the object layer away (erase) or lay it on (reveal); the step is done when the strokes
 // cover the artist's target area up to the step's tolerance.
 //
-// Coverage is counted per stroke segment instead of re-rendering the whole stroke shape on every
+// Coverage is counted per stroke segment instead of scanning a render of the whole canvas on every
 // pointer move. A target pixel counts as covered once the strokes, rendered over white, give it
 // exactly the paint colour. Adding a segment can only change pixels inside its own footprint, so
-// each update re-renders just the still-uncovered target pixels of that footprint, together with
-// the earlier segments that reach them (soft edges of overlapping strokes add up exactly as in a
-// render of the whole shape). The remaining count after each update is therefore the count a full
-// render would give, while the work per update shrinks as the target fills.
+// each update looks only at the still-uncovered target pixels there: those wholly inside the new
+// stroke match at once, and the soft-edge ones are read from a render of the stroke shape clipped
+// to their box (the renderer draws only the appended segment onto its cached raster of the shape,
+// so soft edges of overlapping strokes add up exactly as in a render of the whole shape). The
+// remaining count after each update is the count a full render would give, while the work per
+// update shrinks as the target fills.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,11 +30,12 @@ namespace glimmer {
 
 class CareToolEngine;
 
-/// Uncovered target pixels of a W x H canvas, and the strokes so far.
+/// Uncovered target pixels of a W x H canvas, and the stroke shape that covers them.
 class Coverage {
 public:
     static constexpr double kThickness = 130;
 
+    Coverage();
     /// Target pixels are the exactly black ones of `target` (rendered over opaque white).
     void setTarget(const stage::Image& target);
     void setColor(std::uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
@@ -40,21 +43,20 @@ public:
     int total() const { return total_; }
     int remaining() const { return remaining_; }
     bool uncovered(int x, int y) const { return mask_[std::size_t(y) * w_ + x] != 0; }
-    /// Adds the stroke segment a -> b and updates the count; returns the remaining count.
+    /// The strokes so far (the shape shown in the stroke layer).
+    const std::shared_ptr<stage::Shape>& strokes() const { return strokes_; }
+    /// Starts a new, empty stroke shape (the target stays).
+    void newStrokes();
+    /// Adds the stroke segment a -> b to the shape and updates the count; returns the count left.
+    /// A zero-length segment adds nothing.
     int addSegment(stage::Point a, stage::Point b);
-    /// Forgets the strokes (the target stays).
-    void clearStrokes() { segs_.clear(); }
 
 private:
-    struct Seg {
-        stage::Point a, b;
-        stage::Rect reach;  // every pixel the stroke can touch, soft edge included
-    };
     int w_ = 0, h_ = 0;
     std::vector<std::uint8_t> mask_;
     int total_ = 0, remaining_ = 0;
     std::uint32_t color_ = 0;
-    std::vector<Seg> segs_;
+    std::shared_ptr<stage::Shape> strokes_;
 };
 
 class PaintTool : public stage::Object {
