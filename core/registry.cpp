@@ -47,7 +47,7 @@ void registerClasses(stage::Library& lib) {
     lib.declare("ViewScreen", {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi"});
     lib.declare("LevelSelect", {"map/b_1", "map/b_2", "map/b_3", "map/b_4", "map/b_5", "map/b_6", "map/b_15",
                                 "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo",
-                                "map/fluturi"});
+                                "map/fluturi", "drag_area"});
     lib.declare("DecorationMenu", {"goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "back"});
     lib.declare("PromoScreen", {"back"});
     {

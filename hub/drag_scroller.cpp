@@ -14,9 +14,10 @@ constexpr double kScreenWidth = 1280;
 constexpr int kTapMoves = 8;
 }  // namespace
 
-ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX) {
+ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage::Node* pressArea) {
     return {
         .strip = &map,
+        .pressArea = pressArea,
         .releaseNode = nullptr,
         .axis = ScrollerSettings::Axis::Horizontal,
         .boundingBox = {kScreenWidth - kMapWidth, 0, kMapWidth - kScreenWidth, 0},
@@ -73,21 +74,31 @@ DragScroller::DragScroller(const ScrollerSettings& s) : s_(s) {
     stage_ = s.strip->stage();
     if (s.releaseNode) release_ = s.releaseNode->ref();
     else if (stage_) release_ = stage_->root().ref();
+    if (s.pressArea) area_ = s.pressArea->ref();
     if (s.start) setPos(*s.start);
-    s.strip->on(stage::Ev::Down, this, &DragScroller::startDragLs);
+    s_.strip = s_.pressArea = s_.releaseNode = nullptr;  // held by the checked handles from here on
+    wirePress(true);
 }
 
 DragScroller::~DragScroller() { unwireAll(); }
 
 void DragScroller::unwireAll() {
+    wirePress(false);
     if (stage::Node* strip = strip_.get()) {
-        strip->off(stage::Ev::Down, this, &DragScroller::startDragLs);
         strip->off(stage::Ev::EnterFrame, this, &DragScroller::speedCalculator);
         strip->off(stage::Ev::EnterFrame, this, &DragScroller::handleInertia);
         if (stage_ && stage_->dragged() == strip) strip->stopDrag();
     }
     if (stage::Node* r = release_.get()) r->off(stage::Ev::Up, this, &DragScroller::stopDragLs);
     if (stage_) stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
+}
+
+void DragScroller::wirePress(bool on) {
+    for (stage::Node* n : {strip_.get(), area_.get()}) {
+        if (!n) continue;
+        if (on) n->on(stage::Ev::Down, this, &DragScroller::startDragLs);
+        else n->off(stage::Ev::Down, this, &DragScroller::startDragLs);
+    }
 }
 
 double DragScroller::pos() const {
@@ -112,7 +123,7 @@ void DragScroller::startDragLs(stage::Event&) {
     mouseMoveCounter = 0;
     counting_ = true;
     stage_->root().on(stage::Ev::Move, this, &DragScroller::handleMouseMove);
-    strip->off(stage::Ev::Down, this, &DragScroller::startDragLs);
+    wirePress(false);
     if (stage::Node* r = release_.get()) r->on(stage::Ev::Up, this, &DragScroller::stopDragLs);
     mousePosArray[0] = mousePosArray[1] = pos();
     menuVelocity = 0;
@@ -153,7 +164,7 @@ void DragScroller::stopDragLs() {
     if (stage::Node* r = release_.get()) r->off(stage::Ev::Up, this, &DragScroller::stopDragLs);
     counting_ = false;
     if (stage_) stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
-    strip->on(stage::Ev::Down, this, &DragScroller::startDragLs);
+    wirePress(true);
     strip->off(stage::Ev::EnterFrame, this, &DragScroller::speedCalculator);
     strip->on(stage::Ev::EnterFrame, this, &DragScroller::handleInertia);
     gliding_ = true;

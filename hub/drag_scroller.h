@@ -24,6 +24,9 @@ struct ScrollerSettings {
     enum class EndRule { SpringBack, Grid };
 
     stage::Node* strip = nullptr;
+    /// A hit area behind the strip where a press also starts a drag (for a strip whose pictures
+    /// let taps through, so that only its buttons take them); nullptr: none.
+    stage::Node* pressArea = nullptr;
     /// Hears the pointer release; nullptr: the whole display.
     stage::Node* releaseNode = nullptr;
     Axis axis = Axis::Horizontal;
@@ -46,8 +49,9 @@ struct ScrollerSettings {
     std::optional<double> start;
 };
 
-/// The activity map: the map node itself, 7227 px wide, resting between −5595 and −350.
-ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX);
+/// The activity map: the map node itself, 7227 px wide, resting between −5595 and −350; pressArea
+/// is the screen's hit area behind the map, if it has one.
+ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage::Node* pressArea = nullptr);
 /// The running map's button strip (release heard on the screen node).
 ScrollerSettings runningMapScroller(stage::Node& buttons, stage::Node& screen, double stripWidth);
 /// The daily reward's cards, starting on today's card (release heard on the panel).
@@ -86,9 +90,10 @@ private:
     void springBack();
     void settleOnGrid();
     void unwireAll();
+    void wirePress(bool on);
 
     ScrollerSettings s_;
-    stage::Ref<stage::Node> strip_, release_;
+    stage::Ref<stage::Node> strip_, area_, release_;
     stage::Stage* stage_ = nullptr;
     bool dragging_ = false, gliding_ = false, counting_ = false;
 };

@@ -27,8 +27,10 @@ LevelSelect::LevelSelect() {
         c->on(stage::Ev::Click, this, &LevelSelect::goPlayAnimal);
         c->setButtonMode(true);
     }
-    // The scroller wires the press on the map and puts it where the player left it.
-    scroller_ = std::make_unique<DragScroller>(activityMapScroller(*strip, Data::LSX));
+    // The map's pictures let taps through (only its buttons take them): a press on them lands on
+    // the hit area behind the map, which starts a drag too. The scroller also puts the map where
+    // the player left it.
+    scroller_ = std::make_unique<DragScroller>(activityMapScroller(*strip, Data::LSX, getChildByName("drag_area")));
     if (auto* s = stage()) s->delay(this, 0.1, [this] { init(); });
 }
 
