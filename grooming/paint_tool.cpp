@@ -124,7 +124,7 @@ void PaintTool::detach() {
         h->off(stage::Ev::Over, this, &PaintTool::setToolAnim);
         h->off(stage::Ev::Out, this, &PaintTool::stopToolAnim);
     }
-    if (auto* s = upSurface_.get()) {
+    if (auto* s = upSurface_) {
         s->off(stage::Ev::Up, this, &PaintTool::stopDrawColor);
         s->off(stage::Ev::Move, this, &PaintTool::moved);
     }
@@ -176,7 +176,7 @@ void PaintTool::startColorMove() {
     }
     if (auto* t = tool_.get()) t->on(stage::Ev::Down, this, &PaintTool::startDrawColor);
     stage::Node* surface = pointerSurface();
-    upSurface_ = surface->ref();
+    upSurface_ = surface;
     surface->on(stage::Ev::Up, this, &PaintTool::stopDrawColor);
 }
 

@@ -110,7 +110,7 @@ private:
     bool wiredUp_ = false;
     stage::Ref<stage::Clip> tool_;
     stage::Ref<stage::Node> obj_, layer_, hitZone_;
-    stage::Ref<stage::Node> upSurface_;
+    stage::Node* upSurface_ = nullptr;  // the engine or the stage root: both outlive this
     std::shared_ptr<platform::Channel> sound_;
 };
 

@@ -1,0 +1,203 @@
+// Horse washing through the real scene: six paint steps, 60 coins and a diamond, the done button
+// filling the washing bar, leaving and skipping, and dressing the horse and the stable.
+#include <algorithm>
+
+#include "grooming/clear_horse_engine.h"
+#include "stage/render.h"
+#include "test_grooming_fixture.h"
+
+using glimmer::Data;
+
+TEST_F(GroomingTest, DressingSetsHoldersAndTheirCompanionsAndNothingElse) {
+    auto horse = game->library().create("GroomFxHorse");
+    ASSERT_NE(horse, nullptr);
+    std::array<int, 14> row{};
+    row.fill(1);
+    row[2] = 3;
+    row[5] = 2;
+    row[9] = 3;
+    glimmer::dressHorse(*horse, row);
+    auto frameOf = [&](const char* n) { return dynamic_cast<stage::Clip*>(horse->getChildByName(n))->currentFrame(); };
+    EXPECT_EQ(frameOf("holder_2"), 3);
+    EXPECT_EQ(frameOf("extra_2_1"), 3);
+    EXPECT_EQ(frameOf("extra_2_2"), 3);
+    EXPECT_EQ(frameOf("holder_5"), 2) << "a slot without companions is dressed through its holder alone";
+    EXPECT_EQ(frameOf("extra_9_1"), 1) << "a companion follows its holder only";
+}
+
+namespace {
+
+/// Bounding box of the black pixels of a paint step's target.
+stage::Rect targetBox(stage::Node& activity, int step) {
+    stage::Node* m = activity.getChildByName("maskMc_" + std::to_string(step));
+    if (!m || m->numChildren() == 0) return {};
+    stage::Image img = stage::renderToImage(*m->childAt(0), 1200, 750, stage::Matrix{}, 0xFFFFFFFF);
+    int x0 = 1200, y0 = 750, x1 = -1, y1 = -1;
+    for (int y = 0; y < 750; ++y)
+        for (int x = 0; x < 1200; ++x)
+            if (img.at(x, y) == 0xFF000000) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+}  // namespace
+
+class WashingTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        if (!game->library().symbolOfClass("ClearHorseEngine")) GTEST_SKIP() << "the horse-washing scene is not drawn yet";
+        toTitle();
+        Data::firstTime = false;
+        enter();
+    }
+    void enter() {
+        outer().gotoAndStop(4);
+        ticks(1);
+        washing = nullptr;
+        for (auto& c : outer().children())
+            if (auto* e = dynamic_cast<glimmer::ClearHorseEngine*>(c.get())) washing = e;
+        ASSERT_NE(washing, nullptr) << "outer frame 4 shows the horse washing";
+    }
+    void down(double x, double y) { game->stage().pointerDown(x, y); ticks(1); }
+    void move(double x, double y) { game->stage().pointerMove(x, y); ticks(1); }
+    void up(double x, double y) { game->stage().pointerUp(x, y); ticks(1); }
+    void seconds(double s) { ticks(int(s * 30 + 0.5)); }
+
+    /// Sweeps the current step's target in rows 100 px apart until the step completes.
+    void washStep() {
+        int step = washing->currentFrame();
+        int done = washing->completedSteps();
+        stage::Node* tool = washing->getChildByName("drawTool_" + std::to_string(step));
+        ASSERT_NE(tool, nullptr) << "step " << step;
+        stage::Rect box = targetBox(*washing, step);
+        ASSERT_FALSE(box.empty()) << "step " << step << " has a target";
+        stage::Point p = tool->bounds().center();
+        down(p.x, p.y);
+        ASSERT_TRUE(washing->paint().stroking()) << "step " << step << ": the tool takes the press";
+        bool right = true;
+        for (double y = box.y; washing->completedSteps() == done; y += 100, right = !right) {
+            double ry = std::min(std::max(y, 180.0), box.bottom());
+            for (double k = 0; k <= box.w && washing->completedSteps() == done; k += 20)
+                move(right ? box.x + k : box.right() - k, ry);
+            if (y > box.bottom()) break;
+        }
+        ASSERT_EQ(washing->completedSteps(), done + 1) << "step " << step << " left "
+                                                       << washing->paint().remaining() << " of "
+                                                       << washing->paint().totalPixels;
+        up(box.x, box.bottom());
+    }
+
+    glimmer::ClearHorseEngine* washing = nullptr;
+};
+
+TEST_F(WashingTest, EntryDressesTheHorseAndHidesThePanelsAndTheOverlay) {
+    EXPECT_EQ(washing->currentFrame(), 1);
+    EXPECT_FALSE(node("tranz_mc")->visible());
+    EXPECT_FALSE(washing->getChildByName("back_pannel")->visible());
+    EXPECT_FALSE(washing->getChildByName("skip_pannel")->visible());
+    EXPECT_FALSE(washing->getChildByName("cursor")->visible());
+    EXPECT_EQ(washing->currentTool.get(), washing->getChildByName("drawTool_1"));
+    stage::Node* horse = washing->getChildByName("horse");
+    for (auto& c : horse->children())
+        if (c->name().rfind("holder_", 0) == 0 || c->name().rfind("extra_", 0) == 0) {
+            EXPECT_EQ(dynamic_cast<stage::Clip*>(c.get())->currentFrame(), 1) << c->name();
+        }
+    EXPECT_EQ(text("coins_mc/money_text"), std::to_string(Data::TOTAL_MONEY));
+}
+
+TEST_F(WashingTest, AFullWashPaysSixtyCoinsAndADiamondAndFillsTheBar) {
+    int coins = Data::TOTAL_MONEY;
+    double diamonds = Data::DIAMONDS;
+    Data::STABLE_HEALTH = 40;
+    for (int step = 1; step <= 6; ++step) {
+        ASSERT_EQ(washing->currentFrame(), step);
+        washStep();
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + 10 * step);
+        EXPECT_EQ(washing->getChildByName("myObj_" + std::to_string(step))->visible(), step == 3 || step == 4);
+        seconds(3.6);
+    }
+    ASSERT_EQ(washing->currentFrame(), 7);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+    seconds(1);
+    EXPECT_FALSE(node("tranz_mc")->visible());
+    tap(washing->getChildByName("done"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::STABLE_HEALTH, 100);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 60);
+    boot();  // saved
+    EXPECT_EQ(Data::STABLE_HEALTH, 100);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 60);
+}
+
+TEST_F(WashingTest, LeavingAfterFourStepsKeepsFortyCoinsAndTheBar) {
+    int coins = Data::TOTAL_MONEY;
+    int bar = Data::STABLE_HEALTH;
+    for (int step = 1; step <= 4; ++step) {
+        washStep();
+        seconds(3.6);
+    }
+    tap(washing->getChildByName("back"));
+    seconds(0.4);
+    tap(washing->getChildByName("back_pannel")->getChildByName("yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 40);
+    EXPECT_EQ(Data::STABLE_HEALTH, bar);
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 40);
+}
+
+TEST_F(WashingTest, TheSkipOfferIsPaidOnTheNextMapEntry) {
+    double diamonds = Data::DIAMONDS;
+    int bar = Data::STABLE_HEALTH;
+    tap(washing->getChildByName("skip"));
+    tap(washing->getChildByName("skip_pannel")->getChildByName("yes"));
+    EXPECT_TRUE(Data::skipStep);
+    EXPECT_EQ(Data::stepToSkip, 3);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::STABLE_HEALTH, bar);
+    outer().gotoAndStop("LS");
+    EXPECT_FALSE(Data::skipStep);
+    EXPECT_EQ(Data::STABLE_HEALTH, 100);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+}
+
+TEST_F(WashingTest, LeavePanelTweensAndAReopenWhileClosing) {
+    stage::Node* panel = washing->getChildByName("back_pannel");
+    tap(washing->getChildByName("back"));
+    ticks(3);
+    EXPECT_TRUE(panel->visible());
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
+    tap(panel->getChildByName("no"));
+    ticks(4);
+    // The panel's dim lies over the back button here, so its handler is called as a tap would.
+    washing->goBack();
+    seconds(0.5);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
+    tap(panel->getChildByName("no"));
+    seconds(0.4);
+    EXPECT_FALSE(panel->visible());
+}
+
+TEST_F(WashingTest, LeavingDuringATransitionLeavesTheOverlayHidden) {
+    washStep();
+    seconds(3.2);  // the overlay is fading in
+    stage::Node* tranz = node("tranz_mc");
+    ASSERT_TRUE(tranz->visible());
+    ASSERT_GT(tranz->alpha(), 0);
+    tap(washing->getChildByName("back"));
+    seconds(0.4);
+    tap(washing->getChildByName("back_pannel")->getChildByName("yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    seconds(5);
+    EXPECT_FALSE(tranz->visible());
+    EXPECT_EQ(tranz->alpha(), 0);
+    EXPECT_FALSE(game->stage().systemPointerHidden());
+}
