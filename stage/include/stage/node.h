@@ -82,10 +82,13 @@ public:
     /// Depth-first search in display order (itself excluded).
     Node* findDescendant(std::string_view n) const;
 
+    /// A weak handle to this node. While the node is still being constructed there is nothing to
+    /// point at yet, and the handle is empty (it never throws).
     template <class T = Node>
     Ref<T> ref() {
-        if constexpr (std::is_same_v<T, Node>) return Ref<Node>(shared_from_this());
-        else return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+        NodePtr self = weak_from_this().lock();
+        if constexpr (std::is_same_v<T, Node>) return Ref<Node>(self);
+        else return Ref<T>(std::dynamic_pointer_cast<T>(self));
     }
     NodePtr self() { return shared_from_this(); }
 
