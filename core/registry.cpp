@@ -4,6 +4,7 @@
 #include "audio/settings_panel.h"
 #include "audio/sound_buttons.h"
 #include "core/buttons.h"
+#include "core/effects.h"
 #include "core/main_class.h"
 #include "core/screens.h"
 #include "grooming/clear_horse_engine.h"
@@ -17,6 +18,7 @@ namespace glimmer {
 
 void registerClasses(stage::Library& lib) {
     lib.bind<MainClass>("MainClass");
+    lib.bind<PlayOnce>("PlayOnce");
     lib.bind<Intro>("Intro");
     lib.bind<Titlescreen>("Titlescreen");
     lib.bind<ExitSubPanel>("ExitSubPanel");

@@ -166,6 +166,12 @@ TEST_F(GameTest, StatusDisplayShowsTheNewGameAndTwoQuickCoinRewardsEndTwentyAbov
     EXPECT_EQ(text("coins_mc/money_text"), "6020");
     counters.addDiamonds(1);
     EXPECT_EQ(text("diamonds_mc/diamonds_text"), "21");
+    auto* burst = dynamic_cast<stage::Clip*>(node("reward_anim"));
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->isPlaying());
+    ticks(burst->totalFrames() + 2);
+    EXPECT_FALSE(burst->isPlaying()) << "the burst plays once and rests";
+    EXPECT_EQ(burst->currentFrame(), 1);
     int bells = 0;
     for (auto& p : audio->takePlays()) bells += p.name == "Bell";
     EXPECT_EQ(bells, 3);
