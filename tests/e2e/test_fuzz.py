@@ -56,7 +56,7 @@ def command(r):
     elif name == "drag":
         c["from"] = [r.uniform(0, 1280), r.uniform(0, 800)] if r.random() < 0.8 else any_value(r)
         c["to"] = [r.uniform(0, 1280), r.uniform(0, 800)]
-        c["steps"] = r.choice([1, 3, 0, -4, 20000, 2.5])
+        c["steps"] = r.choice([1, 3, 0, -4, 3000, 2.5])  # large, yet quick under the sanitizers too
         c["ticks"] = r.choice([0, 1, 2, -1, 7.0])
     elif name == "key":
         c["key"] = r.choice(["other", "other", "escape", 7, None])  # no key that opens the exit panel
