@@ -140,6 +140,8 @@ Node* commonAncestor(Node* a, Node* b) {
 }  // namespace
 
 Node* Stage::hitTest(Point p) const {
+    // Nothing outside the stage can be touched, even if a node reaches out there.
+    if (p.x < 0 || p.y < 0 || p.x >= cfg_.width || p.y >= cfg_.height) return root_.get();
     Node* r = nullptr;
     for (int i = root_->numChildren() - 1; i >= 0 && !r; --i) r = pick(*root_->childAt(i), p);
     return r ? r : root_.get();

@@ -105,6 +105,10 @@ TEST(Events, DisabledNodesLetTapsThroughAndMouseChildrenFalseTakesThemAsOne) {
     EXPECT_EQ(st.hitTest({250, 50}), group.get());
     group->setMouseEnabled(false);
     EXPECT_EQ(st.hitTest({250, 50}), &st.root()) << "the whole subtree is transparent";
+    auto wide = box("wide", 1200, 0, 500, 100);  // reaches past the stage's right edge
+    st.root().addChild(wide);
+    EXPECT_EQ(st.hitTest({1250, 50}), wide.get());
+    EXPECT_EQ(st.hitTest({1400, 50}), &st.root()) << "nothing outside the stage can be touched";
     part->setVisible(false);
     overlay->setVisible(false);
     below->setMouseEnabled(false);
