@@ -131,6 +131,24 @@ RasterPtr rasterize(const Rect& bounds, const Matrix& L, Stage::Quality q, const
     return r;
 }
 
+/// Like rasterize, for one device-space piece `p` of the content (a tile of big art).
+RasterPtr rasterizePiece(const IntRect& p, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
+    if (p.empty()) return nullptr;
+    RasterPtr r = makeRaster(p.x0, p.y0, p.w(), p.h());
+    if (!r) return nullptr;
+    cairo_t* cr = cairo_create(r->surf);
+    cairo_set_antialias(cr, antialiasFor(q));
+    cairo_translate(cr, -p.x0, -p.y0);
+    cairo_matrix_t m = toCairo(L);
+    cairo_transform(cr, &m);
+    draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(r->surf);
+    return r;
+}
+
+int artTile = 400;
+
 /// Composites a raster at a whole-pixel offset: the image compositor's fast path.
 void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_operator_t op) {
     int x = ox + r.x0, y = oy + r.y0;
@@ -287,6 +305,9 @@ std::uint64_t subtreeSignature(const Node& n) {
 class Painter {
 public:
     explicit Painter(RasterCache& cache) : cache_(cache) {}
+    /// Art just outside the screen may be rasterised ahead, this many pieces per frame, so a
+    /// strip gliding in shows it without a first-draw hitch.
+    void setPrefetch(int pieces) { prefetch_ = pieces; }
 
     void drawChild(const Target& t, const Node& n, const Matrix& parent, double alpha) {
         if (!drawable(n)) return;
@@ -329,8 +350,23 @@ private:
 
     void drawArtNode(const Target& t, const Art& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const ArtPtr& art = node.art();
-        if (!art || offTarget(t, M, art->bounds())) return;
+        if (!art) return;
+        IntRect whole = pixelRect(L(M).apply(art->bounds()));
+        if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) {
+            drawArtTiled(t, *art, node.art(), M, whole, alpha, op);
+            return;
+        }
         RasterKey key{art.get(), LinearKey::of(M), int(t.q), 0};
+        if (offTarget(t, M, art->bounds())) {
+            if (prefetch_ > 0 && !t.offscreen && nearTarget(t, M, art->bounds()) && !cache_.find(key)) {
+                --prefetch_;
+                if (RasterPtr ahead = rasterize(art->bounds(), linearOf(M), t.q, [&](cairo_t* cr) { drawArt(*art, cr); })) {
+                    detectOpaque(*ahead);
+                    cache_.put(key, std::weak_ptr<const void>(art), ahead);
+                }
+            }
+            return;
+        }
         RasterPtr r = cache_.find(key);
         if (!r) {
             r = rasterize(art->bounds(), linearOf(M), t.q, [&](cairo_t* cr) { drawArt(*art, cr); });
@@ -346,6 +382,89 @@ private:
     }
 
     static Matrix L(const Matrix& m) { return linearOf(m); }
+
+    /// Big art (a strip of landscape) is kept as tiles: only the tiles on screen are drawn, and
+    /// tiles near the screen are made ahead, one per frame, so no frame pays for a whole piece.
+    /// librsvg walks the whole document for every piece it draws, so tiles needed at once are cut
+    /// from one drawing instead.
+    void drawArtTiled(const Target& t, const ArtSource& art, const ArtPtr& owner, const Matrix& M, const IntRect& whole,
+                      double alpha, cairo_operator_t op) {
+        const int ox = snap(M.tx), oy = snap(M.ty);
+        const IntRect screen{-ox, -oy, t.w - ox, t.h - oy};  // the target, in raster space
+        const IntRect near{-ox - t.w, -oy - t.h, 2 * t.w - ox, 2 * t.h - oy};
+        // A strip no taller than a screen is cut into full-height columns: a glide uncovers one
+        // column at a time.
+        const int tileW = artTile, tileH = whole.h() <= t.h + 64 ? whole.h() : artTile;
+        const int cols = (whole.w() + tileW - 1) / tileW, rows = (whole.h() + tileH - 1) / tileH;
+        const Matrix Lm = L(M);
+        auto draw = [&](cairo_t* cr) { drawArt(art, cr); };
+        struct Piece {
+            IntRect rect;
+            RasterKey key;
+            RasterPtr raster;
+        };
+        std::vector<Piece> shown, ahead;
+        for (int j = 0; j < rows; ++j) {
+            for (int i = 0; i < cols; ++i) {
+                IntRect tile{whole.x0 + i * tileW, whole.y0 + j * tileH, 0, 0};
+                tile.x1 = std::min(tile.x0 + tileW, whole.x1);
+                tile.y1 = std::min(tile.y0 + tileH, whole.y1);
+                Piece p{tile, RasterKey{&art, LinearKey::of(M), int(t.q), 1000 + j * 4096 + i}, nullptr};
+                if (!tile.intersected(screen).empty()) shown.push_back(p);
+                else if (!t.offscreen && !tile.intersected(near).empty()) ahead.push_back(p);
+            }
+        }
+        std::vector<Piece*> missing;
+        for (auto& p : shown)
+            if (!(p.raster = cache_.find(p.key))) missing.push_back(&p);
+        if (missing.size() > 1) {
+            IntRect u = missing.front()->rect;
+            for (auto* p : missing)
+                u = {std::min(u.x0, p->rect.x0), std::min(u.y0, p->rect.y0), std::max(u.x1, p->rect.x1),
+                     std::max(u.y1, p->rect.y1)};
+            if (RasterPtr big = rasterizePiece(u, Lm, t.q, draw)) {
+                for (auto* p : missing) p->raster = slice(*big, u, p->rect);
+            }
+        }
+        for (auto* p : missing) {
+            if (!p->raster) p->raster = rasterizePiece(p->rect, Lm, t.q, draw);
+            if (!p->raster) continue;
+            detectOpaque(*p->raster);
+            cache_.put(p->key, std::weak_ptr<const void>(owner), p->raster);
+        }
+        for (auto& p : shown)
+            if (p.raster) blit(t, *p.raster, ox, oy, alpha, op);
+        // Make one nearby tile ahead, in a frame that drew nothing new.
+        if (!missing.empty() || prefetch_ <= 0) return;
+        for (auto& p : ahead) {
+            if (cache_.find(p.key)) continue;
+            --prefetch_;
+            if (RasterPtr r = rasterizePiece(p.rect, Lm, t.q, draw)) {
+                detectOpaque(*r);
+                cache_.put(p.key, std::weak_ptr<const void>(owner), r);
+            }
+            return;
+        }
+    }
+
+    /// A copy of part `piece` of raster `big` (which covers `area`), as a raster of its own.
+    static RasterPtr slice(const Raster& big, const IntRect& area, const IntRect& piece) {
+        RasterPtr r = makeRaster(piece.x0, piece.y0, piece.w(), piece.h());
+        if (!r) return nullptr;
+        cairo_t* cr = cairo_create(r->surf);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, big.surf, area.x0 - piece.x0, area.y0 - piece.y0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(r->surf);
+        return r;
+    }
+
+    /// Within one screen of the target on any side.
+    static bool nearTarget(const Target& t, const Matrix& M, const Rect& local) {
+        Rect d = M.apply(local);
+        return !d.empty() && d.intersects({-double(t.w), -double(t.h), 3.0 * t.w, 3.0 * t.h});
+    }
 
     RasterPtr wrapped(const ImagePtr& img) {
         RasterKey key{img.get(), {}, 0, 1};
@@ -544,6 +663,7 @@ private:
     }
 
     RasterCache& cache_;
+    int prefetch_ = 0;
 };
 
 /// Premultiplied image plus a cairo context drawing into it.
@@ -590,6 +710,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
     Target t{im.canvas->cr, im.fb.width, im.fb.height, false, q, &clear};
     Painter p(sharedRasters());
+    p.setPrefetch(1);
     p.drawChild(t, stage.root(), Matrix{}, 1);
     clear.run();
     cairo_surface_flush(im.canvas->surf);
@@ -606,6 +727,8 @@ std::size_t Renderer::cacheBytes() const { return liveRasterBytes(); }
 
 // The node is drawn as itself: its own position, visibility and alpha are not applied (the
 // caller's matrix places it), so hidden nodes and masks can be scanned too.
+void setArtTileSize(int pixels) { artTile = pixels; }
+
 Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background, Stage::Quality q) {
     if (w <= 0 || h <= 0) return {};
     Image img(w, h, premultiplied(background));

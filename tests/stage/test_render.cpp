@@ -350,3 +350,39 @@ TEST(Art, BadFileOrIdGivesNullAndSaysWhich) {
     // The same art asked for twice is one object (and shares its rasters).
     EXPECT_EQ(loadSvgText(kRoundSvg, "round", "dot"), loadSvgText(kRoundSvg, "round", "dot"));
 }
+
+TEST(RenderTiles, BigArtDrawnFromTilesMatchesOneRaster) {
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='2600' height='1300'>"
+        "<defs><linearGradient id='g' x1='0' x2='1'><stop offset='0' stop-color='#8FD3FF'/>"
+        "<stop offset='1' stop-color='#8ED46B'/></linearGradient></defs>"
+        "<rect width='2600' height='1300' fill='url(#g)'/>"
+        "<circle cx='511' cy='512' r='300' fill='#C98B55' stroke='#8A5A34' stroke-width='7'/>"
+        "<path d='M0 900 C 800 700, 1600 1200, 2600 800' stroke='#5A3A1E' stroke-width='40' fill='none'/>"
+        "</svg>";
+    auto art = stage::loadSvgText(svg, "tiles-test");
+    ASSERT_TRUE(art);
+    for (double x : {0.0, -700.0, -1333.0}) {
+        auto root = std::make_shared<stage::Node>();
+        auto a = std::make_shared<stage::Art>(art);
+        a->setPos(x, -200);
+        root->addChild(a);
+        stage::setArtTileSize(0);
+        stage::Image whole = stage::renderToImage(*root, 1280, 800, stage::Matrix{}, 0xFFFFFFFF);
+        stage::setArtTileSize(512);
+        stage::Image tiled = stage::renderToImage(*root, 1280, 800, stage::Matrix{}, 0xFFFFFFFF);
+        ASSERT_EQ(whole.pixels.size(), tiled.pixels.size());
+        // Gradients and curve edges may round a few units differently per tile; anything more is
+        // a seam or a shift.
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+            std::uint32_t a = whole.pixels[i], b = tiled.pixels[i];
+            for (int sh = 0; sh < 32; sh += 8)
+                if (std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)) > 8) {
+                    ++differ;
+                    break;
+                }
+        }
+        EXPECT_EQ(differ, 0u) << "at x " << x;
+    }
+}

@@ -35,6 +35,9 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// Big art is cached as square tiles of this many pixels (0: one raster per art, for tests).
+void setArtTileSize(int pixels);
+
 /// Renders one node (with its subtree) into a new image of w x h, with the node's content mapped
 /// by `m` (node space to image space) over a `background` fill (straight ARGB, 0 = transparent).
 /// The node's own position, visibility and alpha are not applied (m places it), so a hidden node
