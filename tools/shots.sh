@@ -33,6 +33,14 @@ game="$root/build/glimmerpet"
 {"cmd":"tick","n":60}
 {"cmd":"screenshot","path":"$out/07-activity-map-scrolled.png"}
 {"cmd":"tap","path":"back"}
+{"cmd":"set","field":"LSX","value":-5595}
+{"cmd":"tap","path":"**/play_button"}
+{"cmd":"tick","n":10}
+{"cmd":"screenshot","path":"$out/07b-activity-map-end.png"}
+{"cmd":"tap","path":"**/b_19"}
+{"cmd":"tick","n":10}
+{"cmd":"screenshot","path":"$out/07c-placeholder-with-status.png"}
+{"cmd":"tap","path":"**/back"}
 {"cmd":"tick","n":10}
 {"cmd":"screenshot","path":"$out/08-stable-view-clean.png"}
 {"cmd":"set","field":"frameToGo","value":4}
