@@ -6,6 +6,7 @@
 #include "bench.h"
 #include "core/data.h"
 #include "core/game.h"
+#include "core/main_class.h"
 #include "core/registry.h"
 #include "core/services.h"
 #include "platform/audio.h"
@@ -77,5 +78,47 @@ void save(const bench::Report& report) {
 
 bench::Registration contentReg("content", content);
 bench::Registration saveReg("save", save);
+
+}  // namespace
+
+namespace {
+
+/// The stable view as it idles (the pony breathes and blinks, butterflies fly): what each drawn
+/// frame costs once its art has been seen.
+void viewIdle(const bench::Report& report) {
+    char tpl[] = "/tmp/glimmer-bench-view-XXXXXX";
+    fs::path dir = mkdtemp(tpl);
+    {
+        platform::HeadlessAudio audio(std::string(GLIMMER_GENERATED) + "/sounds");
+        platform::RecordingLinkOpener links;
+        platform::SettableClock clock;
+        platform::Settings settings;
+        glimmer::GameOptions o;
+        o.assetsDir = GLIMMER_ASSETS;
+        o.dataDir = dir;
+        glimmer::Game game(o, audio, links, clock, settings);
+        if (!game.start()) return;
+        for (int i = 0; i < 175; ++i) game.tick();
+        game.main()->gotoAndStop("view");
+        stage::Renderer renderer(game.stage().width(), game.stage().height());
+        std::vector<double> first, later;
+        int drawn = 0;
+        for (int i = 0; i < 240; ++i) {
+            game.tick();
+            if (!game.stage().takeDirty()) continue;
+            double ms = bench::timeMs([&] { renderer.render(game.stage()); });
+            (i < 120 ? first : later).push_back(ms);
+            ++drawn;
+        }
+        report("view_frame", bench::median(later), "ms");
+        report("view_frame_max", bench::maximum(later), "ms");
+        report("view_frame_first_loop_max", bench::maximum(first), "ms");
+        report("view_frames_drawn_of_240", drawn, "count");
+    }
+    glimmer::services() = glimmer::Services{};
+    fs::remove_all(dir);
+}
+
+bench::Registration viewReg("view", viewIdle);
 
 }  // namespace
