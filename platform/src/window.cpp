@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "stage/log.h"
 #include "stage/render.h"
@@ -70,8 +71,10 @@ struct Window::Impl {
     bool staleFrame = false;   // the stage changed while we were not drawing, or the size did
     Letterbox lb;
     int stageW = 1280, stageH = 800;
-    const stage::Image* frame = nullptr;  // what the window shows (the renderer's or sharp_)
-    stage::Image sharp;                   // the stage drawn at the window's own scale
+    const stage::Image* frame = nullptr;  // what the window shows (the renderer's framebuffer)
+    int outW = 0, outH = 0;               // the size the renderer draws at
+    std::vector<SDL_Rect> damaged;        // parts of the frame drawn again since the last present
+    bool wholeFrame = true;               // the whole frame was drawn again
 
     // One pointer: the mouse, or the first finger down.
     bool mouseDown = false;
@@ -175,17 +178,26 @@ void Window::Impl::relayout() {
 }
 
 // Drawn at the window's scale, the stage stays sharp at any size (and on HiDPI screens); scaling
-// a stage-sized picture would blur it and cost a full-screen filter per frame besides.
+// a stage-sized picture would blur it and cost a full-screen filter per frame besides. The
+// renderer draws again only what changed, and only that is copied to the window.
 void Window::Impl::draw(stage::Stage& s, stage::Renderer& r) {
     if (lb.w <= 0 || lb.h <= 0) return;
-    if (lb.w == stageW && lb.h == stageH) {
-        frame = &r.render(s, cfg.stageColor);
+    if (lb.w != outW || lb.h != outH) {
+        r.setOutput(lb.w, lb.h, lb.scale);
+        outW = lb.w;
+        outH = lb.h;
+    }
+    frame = &r.render(s, cfg.stageColor);
+    if (r.changedAll()) {
+        wholeFrame = true;
     } else {
-        sharp = stage::renderToImage(s.root(), lb.w, lb.h, stage::Matrix::scale(lb.scale, lb.scale), cfg.stageColor, s.quality());
-        frame = &sharp;
+        for (auto& c : r.changed()) {
+            SDL_Rect rr{int(c.x), int(c.y), int(c.w), int(c.h)};
+            if (rr.w > 0 && rr.h > 0) damaged.push_back(rr);
+        }
     }
     ++stats.frames;
-    needPresent = true;
+    if (wholeFrame || !damaged.empty()) needPresent = true;
 }
 
 void Window::Impl::present() {
@@ -195,12 +207,13 @@ void Window::Impl::present() {
         return;
     }
     SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
-    bool whole = barsDirty || !frame;
+    bool whole = barsDirty || !frame || wholeFrame;
     if (barsDirty) {
         std::uint32_t c = cfg.barColor;
         SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c)));
         barsDirty = false;
     }
+    std::vector<SDL_Rect> shown;
     if (frame && !frame->empty() && lb.w > 0) {
         // Our pixels are 0xAARRGGBB words and opaque, so they are the window's XRGB8888 as is.
         Uint32 fmt = ws->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
@@ -208,14 +221,27 @@ void Window::Impl::present() {
                                                               frame->width, frame->height, 32, frame->width * 4, fmt);
         if (src) {
             SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
-            if (frame->width == lb.w && frame->height == lb.h) SDL_BlitSurface(src, nullptr, ws, &dst);
-            else if (fmt == ws->format->format) SDL_SoftStretchLinear(src, nullptr, ws, &dst);  // until redrawn
-            else SDL_BlitScaled(src, nullptr, ws, &dst);
+            bool sameSize = frame->width == lb.w && frame->height == lb.h;
+            if (!sameSize) {
+                whole = true;
+                if (fmt == ws->format->format) SDL_SoftStretchLinear(src, nullptr, ws, &dst);  // until redrawn
+                else SDL_BlitScaled(src, nullptr, ws, &dst);
+            } else if (whole) {
+                SDL_BlitSurface(src, nullptr, ws, &dst);
+            } else {
+                for (auto r : damaged) {
+                    SDL_Rect to{lb.x + r.x, lb.y + r.y, r.w, r.h};
+                    SDL_BlitSurface(src, &r, ws, &to);
+                    shown.push_back(to);
+                }
+            }
             SDL_FreeSurface(src);
         }
     }
     if (whole) SDL_UpdateWindowSurface(win);
-    else SDL_UpdateWindowSurfaceRects(win, &dst, 1);
+    else if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win, shown.data(), int(shown.size()));
+    damaged.clear();
+    wholeFrame = false;
     ++stats.presents;
     needPresent = false;
 }
@@ -224,7 +250,7 @@ void Window::Impl::setActive(stage::Stage& s, bool a) {
     if (a == active) return;
     active = a;
     s.lifecycle(a);
-    if (a) needPresent = true;
+    if (a) barsDirty = needPresent = true;  // the window may have lost what it showed
 }
 
 void Window::Impl::updateCursor(const stage::Stage& s) {
@@ -388,7 +414,8 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         double wait = step - acc;
         if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
     }
-    if (m.frame != &m.sharp) m.frame = nullptr;  // the renderer may not outlive this call
+    m.frame = nullptr;  // the renderer may not outlive this call
+    m.outW = m.outH = 0;
     // The quit request is used up: a later run() runs until the next one.
     m.quit = false;
     return m.exitCode.exchange(0);

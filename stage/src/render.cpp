@@ -14,12 +14,15 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
 
 #include "art_svg.h"
+#include "render_damage.h"
 #include "render_raster.h"
 #include "render_shape.h"
 #include "render_text.h"
@@ -84,6 +87,7 @@ struct Target {
     bool offscreen = false;  // inside a flattened subtree: Erase and Alpha blending apply
     Stage::Quality q = Stage::Quality::High;
     PendingClear* clear = nullptr;
+    const DamageRect* cull = nullptr;  // only this part of the target is being drawn again
 };
 
 struct IntRect {
@@ -165,10 +169,12 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
     if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
         cairo_fill(cr);
     } else {
-        // DEST_IN would clear everything outside the raster without the clip.
+        // DEST_IN would clear everything outside the raster without the clip. Save and restore
+        // rather than reset: the caller may be drawing inside a clip of its own.
+        cairo_save(cr);
         cairo_clip(cr);
         cairo_paint_with_alpha(cr, alpha);
-        cairo_reset_clip(cr);
+        cairo_restore(cr);
     }
 }
 
@@ -314,6 +320,51 @@ public:
         drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
     }
 
+    /// Lists what drawChild would draw, for damage tracking: one entry per piece of content or
+    /// flattened group, with everything that affects its pixels folded into a signature.
+    void collect(std::vector<DamageItem>& out, const Node& n, const Matrix& parent, double alpha) const {
+        if (!drawable(n)) return;
+        Matrix M = parent * n.localMatrix();
+        alpha *= n.alpha();
+        Blend b = n.blend();
+        if (b == Blend::Erase || b == Blend::Alpha) return;
+        bool flatten = n.mask() || n.cacheAsBitmap() || b == Blend::Layer || (b != Blend::Normal && n.numChildren() > 0);
+        std::uint64_t h = 0xcbf29ce484222325ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+        auto mixd = [&mix](double v) { mix(std::bit_cast<std::uint64_t>(v)); };
+        mixd(M.a), mixd(M.b), mixd(M.c), mixd(M.d), mix(std::uint64_t(snap(M.tx))), mix(std::uint64_t(snap(M.ty)));
+        mixd(M.tx - std::round(M.tx)), mixd(M.ty - std::round(M.ty));
+        mixd(alpha), mix(std::uint64_t(b));
+        if (flatten) {
+            mix(subtreeSignature(n));
+            mix(n.version());
+            if (const Node* m = n.mask()) {
+                Matrix mm = n.globalMatrix().inverted() * m->globalMatrix();
+                mix(m->version()), mixd(mm.a), mixd(mm.b), mixd(mm.c), mixd(mm.d), mixd(mm.tx), mixd(mm.ty);
+            }
+            out.push_back({&n, h, damageRect(subtreeExtent(n, M))});
+            return;
+        }
+        if (n.kind() != Kind::Container && n.kind() != Kind::Clip) {
+            mix(std::uint64_t(n.kind())), mix(ownRevision(n)), mix(n.version());
+            const void* src = n.kind() == Kind::Art      ? static_cast<const void*>(static_cast<const Art&>(n).art().get())
+                              : n.kind() == Kind::Bitmap ? static_cast<const void*>(static_cast<const Bitmap&>(n).image().get())
+                                                         : nullptr;
+            mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(src)));
+            Rect own = n.kind() == Kind::Art && static_cast<const Art&>(n).art() ? static_cast<const Art&>(n).art()->bounds()
+                                                                                 : ownExtent(n);
+            out.push_back({&n, h, damageRect(M.apply(own))});
+        }
+        for (auto& c : n.children()) collect(out, *c, M, alpha);
+    }
+
+    /// A screen rectangle generous enough for rounding, snapping and soft edges.
+    static DamageRect damageRect(const Rect& r) {
+        if (r.empty()) return {};
+        IntRect p = pixelRect(r);
+        return {p.x0 - 2, p.y0 - 2, p.x1 + 2, p.y1 + 2};
+    }
+
     /// Draws n (its own flags already checked) with its full device matrix and alpha.
     void drawAt(const Target& t, const Node& n, const Matrix& M, double alpha) {
         Blend b = n.blend();
@@ -345,7 +396,10 @@ private:
     /// Content wholly outside the target is not even rasterised (one pixel of rounding slack).
     static bool offTarget(const Target& t, const Matrix& M, const Rect& local) {
         Rect d = M.apply(local);
-        return d.empty() || !d.intersects({-1, -1, double(t.w) + 2, double(t.h) + 2});
+        if (d.empty() || !d.intersects({-1, -1, double(t.w) + 2, double(t.h) + 2})) return true;
+        if (!t.cull) return false;
+        const DamageRect& c = *t.cull;
+        return !d.intersects({double(c.x0) - 2, double(c.y0) - 2, double(c.x1 - c.x0) + 4, double(c.y1 - c.y0) + 4});
     }
 
     void drawArtNode(const Target& t, const Art& node, const Matrix& M, double alpha, cairo_operator_t op) {
@@ -691,6 +745,12 @@ struct Renderer::Impl {
     std::unique_ptr<Canvas> canvas;
     std::optional<Stage::Quality> quality;  // set: overrides the stage's
     Stage::Quality lastQuality = Stage::Quality::High;
+    double scale = 1;
+    bool partial = true;
+    std::uint32_t lastBackground = 0;
+    DamageTracker damage;
+    std::vector<Rect> changed;  // what the last render drew again
+    bool changedAll = true;
 };
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -706,16 +766,70 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     if (q != im.lastQuality) {
         clearCaches();
         im.lastQuality = q;
+        im.damage.reset();
     }
-    PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
-    Target t{im.canvas->cr, im.fb.width, im.fb.height, false, q, &clear};
+    const Matrix top = Matrix::scale(im.scale, im.scale);
     Painter p(sharedRasters());
     p.setPrefetch(1);
-    p.drawChild(t, stage.root(), Matrix{}, 1);
-    clear.run();
+    std::vector<DamageItem> items;
+    p.collect(items, stage.root(), top, 1);
+    std::vector<DamageRect> rects;
+    bool partial = im.damage.diff(std::move(items), im.fb.width, im.fb.height, rects);
+    if (!im.partial || background != im.lastBackground) partial = false;
+    im.lastBackground = background;
+    im.changed.clear();
+    im.changedAll = !partial;
+    cairo_t* cr = im.canvas->cr;
+    if (!partial) {
+        PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
+        Target t{cr, im.fb.width, im.fb.height, false, q, &clear};
+        p.drawChild(t, stage.root(), top, 1);
+        clear.run();
+        im.changed.push_back({0, 0, double(im.fb.width), double(im.fb.height)});
+    } else if (!rects.empty()) {
+        // Only the damaged rectangles are cleared and drawn again, everything else stays.
+        DamageRect all = rects.front();
+        for (auto& r : rects) {
+            all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1), std::max(all.y1, r.y1)};
+            cairo_rectangle(cr, r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            im.changed.push_back({double(r.x0), double(r.y0), double(r.x1 - r.x0), double(r.y1 - r.y0)});
+        }
+        cairo_save(cr);
+        cairo_clip(cr);
+        std::uint32_t bg = premultiplied(background);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
+                              (bg >> 24) / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        Target t{cr, im.fb.width, im.fb.height, false, q, nullptr, &all};
+        p.drawChild(t, stage.root(), top, 1);
+        cairo_restore(cr);
+    }
     cairo_surface_flush(im.canvas->surf);
     return im.fb;
 }
+
+void Renderer::setOutput(int width, int height, double scale) {
+    Impl& im = *impl_;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width != im.fb.width || height != im.fb.height) {
+        im.canvas.reset();
+        im.fb = Image(width, height);
+        im.canvas = std::make_unique<Canvas>(im.fb);
+    }
+    if (scale != im.scale) im.scale = scale;
+    im.damage.reset();
+}
+
+void Renderer::setPartial(bool on) {
+    impl_->partial = on;
+    impl_->damage.reset();
+}
+
+const std::vector<Rect>& Renderer::changed() const { return impl_->changed; }
+bool Renderer::changedAll() const { return impl_->changedAll; }
 
 const Image& Renderer::framebuffer() const { return impl_->fb; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing the tree into CPU images.
 #include <memory>
+#include <vector>
 
 #include "stage/image.h"
 #include "stage/node.h"
@@ -26,6 +27,14 @@ public:
     const Image& render(Stage& stage, std::uint32_t background = 0xFF000000);
     const Image& framebuffer() const;
     void setQuality(Stage::Quality q);
+    /// Draws into a framebuffer of this size with the stage scaled by `scale` (a window that is
+    /// not stage-sized stays sharp).
+    void setOutput(int width, int height, double scale);
+    /// Redraw only what changed since the last frame (on by default).
+    void setPartial(bool on);
+    /// The framebuffer rectangles the last render drew again (all of it when changedAll()).
+    const std::vector<Rect>& changed() const;
+    bool changedAll() const;
     /// Drop cached rasters (e.g. after a quality change).
     void clearCaches();
     std::size_t cacheBytes() const;

@@ -1,0 +1,43 @@
+#pragma once
+// Damage tracking: what changed on screen between two frames.
+//
+// Each frame the renderer lists what it will draw (one entry per piece of content or flattened
+// group, in paint order, with a signature of everything that affects its pixels and its screen
+// rectangle). Comparing the list with the last frame's gives the rectangles that must be drawn
+// again: where an entry changed, appeared or went away. A change of paint order redraws all.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace stage::detail {
+
+struct DamageRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    long long area() const { return empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    friend bool operator==(const DamageRect&, const DamageRect&) = default;
+};
+
+struct DamageItem {
+    const void* node = nullptr;
+    std::uint64_t signature = 0;
+    DamageRect rect;
+};
+
+class DamageTracker {
+public:
+    /// Compares this frame's list with the last one. Returns false when the whole frame must be
+    /// drawn (first frame, order changed, or too much changed); otherwise `rects` holds the
+    /// merged rectangles to draw again (possibly none).
+    bool diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects);
+    void reset() { prev_.clear(); valid_ = false; }
+
+private:
+    std::vector<DamageItem> prev_;
+    bool valid_ = false;
+};
+
+/// Merges overlapping or nearby rectangles; many small ones become their bounding box.
+std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount);
+
+}  // namespace stage::detail

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "stage/content.h"
+#include "stage/render.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+namespace {
+
+std::shared_ptr<Shape> blob(std::uint32_t rgb, double w, double h, bool round) {
+    auto s = std::make_shared<Shape>();
+    s->beginFill(rgb, 1);
+    if (round) s->drawCircle(w / 2, h / 2, w / 2);
+    else s->drawRoundRect(0, 0, w, h, 12);
+    s->endFill();
+    return s;
+}
+
+/// Frame after frame of random changes: the partly redrawn frame must equal a full redraw.
+TEST(RenderDamage, PartialRedrawsMatchFullRedrawsThroughRandomChanges) {
+    Stage st;
+    Random r(99);
+    auto backdrop = blob(0x8FD3FF, 1280, 800, false);
+    st.root().addChild(backdrop);
+    std::vector<std::shared_ptr<Node>> things;
+    for (int i = 0; i < 14; ++i) {
+        std::shared_ptr<Node> n;
+        if (i % 4 == 3) {
+            auto t = std::make_shared<TextField>();
+            t->setBox(220, 60);
+            t->setText("pony " + std::to_string(i));
+            n = t;
+        } else {
+            n = blob(0xFF0000 >> (i % 3 * 8) | 0x202020, 60 + i * 9, 50 + i * 5, i % 2);
+        }
+        n->setPos(r.next() * 1100, r.next() * 700);
+        st.root().addChild(n);
+        things.push_back(n);
+    }
+    // A masked group and an erase layer, whose looks depend on more than one node.
+    auto group = std::make_shared<Node>();
+    group->addChild(blob(0x4CC26A, 300, 200, false));
+    auto hole = blob(0x000000, 80, 80, true);
+    hole->setBlend(Blend::Erase);
+    group->addChild(hole);
+    group->setBlend(Blend::Layer);
+    group->setPos(500, 300);
+    auto mask = blob(0x000000, 150, 150, true);
+    auto masked = blob(0xFF8A3D, 400, 300, false);
+    masked->setPos(100, 420);
+    mask->setPos(150, 450);
+    masked->setMask(mask.get());
+    st.root().addChild(group);
+    st.root().addChild(masked);
+    st.root().addChild(mask);
+
+    Renderer partial(1280, 800), full(1280, 800);
+    full.setPartial(false);
+    for (int frame = 0; frame < 300; ++frame) {
+        auto& n = things[std::size_t(r.next() * things.size())];
+        int kind = int(r.next() * 9);
+        SCOPED_TRACE("change " + std::to_string(kind));
+        switch (kind) {
+            case 0: n->setPos(n->x() + r.next() * 40 - 20, n->y() + r.next() * 40 - 20); break;
+            case 1: n->setAlpha(r.next()); break;
+            case 2: n->setVisible(!n->visible()); break;
+            case 3: n->setScale(0.5 + r.next()); break;
+            case 4: st.root().setChildIndex(n.get(), 1 + int(r.next() * 10)); break;
+            case 5:
+                if (auto* t = dynamic_cast<TextField*>(n.get())) t->setText("trot " + std::to_string(frame));
+                else n->setRotation(r.next() * 360);
+                break;
+            case 6: hole->setPos(r.next() * 250, r.next() * 150); break;
+            case 7: mask->setPos(100 + r.next() * 200, 420 + r.next() * 100); break;
+            case 8:
+                if (n->parent()) n->removeFromParent();
+                else st.root().addChild(n);
+                break;
+        }
+        const Image& a = partial.render(st);
+        const Image& b = full.render(st);
+        std::size_t differ = 0;
+        int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            if (a.pixels[i] != b.pixels[i]) {
+                ++differ;
+                int x = int(i % 1280), y = int(i / 1280);
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        if (differ) {
+            std::string where;
+            for (auto& c : partial.changed()) where += " [" + std::to_string(int(c.x)) + "," + std::to_string(int(c.y)) + " " + std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)) + "]";
+            auto bb = n->bounds();
+            ADD_FAILURE() << "differ in " << x0 << "," << y0 << "-" << x1 << "," << y1 << "; redrawn" << where << " node " << bb.x << "," << bb.y << " " << bb.w << "x" << bb.h << " alpha " << n->alpha() << " kind " << int(n->kind());
+        }
+        ASSERT_EQ(differ, 0u) << "frame " << frame;
+    }
+}
+
+TEST(RenderDamage, AStillFrameRedrawsNothingAndASmallMoveLittle) {
+    Stage st;
+    auto backdrop = blob(0xFFF6E3, 1280, 800, false);
+    auto sprite = blob(0xFF6F91, 100, 100, true);
+    sprite->setPos(300, 300);
+    st.root().addChild(backdrop);
+    st.root().addChild(sprite);
+    Renderer r(1280, 800);
+    r.render(st);
+    EXPECT_TRUE(r.changedAll()) << "the first frame is drawn whole";
+    r.render(st);
+    EXPECT_FALSE(r.changedAll());
+    EXPECT_TRUE(r.changed().empty());
+    sprite->setX(310);
+    r.render(st);
+    ASSERT_FALSE(r.changedAll());
+    double area = 0;
+    for (auto& c : r.changed()) area += c.w * c.h;
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, 150.0 * 150);
+}
+
+TEST(RenderDamage, OutputScaleDrawsTheStageSmallerAndStillTracksChanges) {
+    Stage st;
+    auto sprite = std::make_shared<Shape>();
+    sprite->beginFill(0x000000, 1);
+    sprite->drawRect(0, 0, 200, 200);
+    sprite->endFill();
+    st.root().addChild(sprite);
+    Renderer r(1280, 800);
+    r.setOutput(640, 400, 0.5);
+    const Image& img = r.render(st, 0xFFFFFFFF);
+    EXPECT_EQ(img.width, 640);
+    EXPECT_EQ(img.count(0xFF000000), 100u * 100u);
+    sprite->setX(100);
+    const Image& moved = r.render(st, 0xFFFFFFFF);
+    EXPECT_EQ(moved.count(0xFF000000), 100u * 100u);
+    EXPECT_EQ(moved.at(20, 20), 0xFFFFFFFFu) << "the old place was cleared";
+}
+
+}  // namespace
