@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench.h"
+#include "headless_game.h"
 #include "core/data.h"
 #include "core/game.h"
 #include "core/main_class.h"
@@ -52,28 +53,16 @@ void content(const bench::Report& report) {
 }
 
 void save(const bench::Report& report) {
-    char tpl[] = "/tmp/glimmer-bench-save-XXXXXX";
-    fs::path dir = mkdtemp(tpl);
-    {
-        platform::HeadlessAudio audio(std::string(GLIMMER_GENERATED) + "/sounds");
-        platform::RecordingLinkOpener links;
-        platform::SettableClock clock;
-        platform::Settings settings;
-        glimmer::GameOptions o;
-        o.assetsDir = GLIMMER_ASSETS;
-        o.dataDir = dir;
-        glimmer::Game game(o, audio, links, clock, settings);
-        std::vector<double> calls;
-        for (int i = 0; i < 200; ++i) {
-            glimmer::Data::TOTAL_MONEY = 6000 + i;
-            calls.push_back(bench::timeMs([] { glimmer::Data::saveData(); }));
-        }
-        double flush = bench::timeMs([] { glimmer::Data::flushSaves(); });
-        report("save_median", bench::median(calls), "ms");
-        report("save_max", bench::maximum(calls), "ms");
-        report("save_flush_after_200", flush, "ms");
+    bench::HeadlessGame h;
+    std::vector<double> calls;
+    for (int i = 0; i < 200; ++i) {
+        glimmer::Data::TOTAL_MONEY = 6000 + i;
+        calls.push_back(bench::timeMs([] { glimmer::Data::saveData(); }));
     }
-    fs::remove_all(dir);
+    double flush = bench::timeMs([] { glimmer::Data::flushSaves(); });
+    report("save_median", bench::median(calls), "ms");
+    report("save_max", bench::maximum(calls), "ms");
+    report("save_flush_after_200", flush, "ms");
 }
 
 bench::Registration contentReg("content", content);
@@ -86,37 +75,24 @@ namespace {
 /// The stable view as it idles (the pony breathes and blinks, butterflies fly): what each drawn
 /// frame costs once its art has been seen.
 void viewIdle(const bench::Report& report) {
-    char tpl[] = "/tmp/glimmer-bench-view-XXXXXX";
-    fs::path dir = mkdtemp(tpl);
-    {
-        platform::HeadlessAudio audio(std::string(GLIMMER_GENERATED) + "/sounds");
-        platform::RecordingLinkOpener links;
-        platform::SettableClock clock;
-        platform::Settings settings;
-        glimmer::GameOptions o;
-        o.assetsDir = GLIMMER_ASSETS;
-        o.dataDir = dir;
-        glimmer::Game game(o, audio, links, clock, settings);
-        if (!game.start()) return;
-        for (int i = 0; i < 175; ++i) game.tick();
-        game.main()->gotoAndStop("view");
-        stage::Renderer renderer(game.stage().width(), game.stage().height());
-        std::vector<double> first, later;
-        int drawn = 0;
-        for (int i = 0; i < 240; ++i) {
-            game.tick();
-            if (!game.stage().takeDirty()) continue;
-            double ms = bench::timeMs([&] { renderer.render(game.stage()); });
-            (i < 120 ? first : later).push_back(ms);
-            ++drawn;
-        }
-        report("view_frame", bench::median(later), "ms");
-        report("view_frame_max", bench::maximum(later), "ms");
-        report("view_frame_first_loop_max", bench::maximum(first), "ms");
-        report("view_frames_drawn_of_240", drawn, "count");
+    bench::HeadlessGame h;
+    if (!h.toTitle()) return;
+    glimmer::Game& game = *h.game;
+    game.main()->gotoAndStop("view");
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    std::vector<double> first, later;
+    int drawn = 0;
+    for (int i = 0; i < 240; ++i) {
+        game.tick();
+        if (!game.stage().takeDirty()) continue;
+        double ms = bench::timeMs([&] { renderer.render(game.stage()); });
+        (i < 120 ? first : later).push_back(ms);
+        ++drawn;
     }
-    glimmer::services() = glimmer::Services{};
-    fs::remove_all(dir);
+    report("view_frame", bench::median(later), "ms");
+    report("view_frame_max", bench::maximum(later), "ms");
+    report("view_frame_first_loop_max", bench::maximum(first), "ms");
+    report("view_frames_drawn_of_240", drawn, "count");
 }
 
 bench::Registration viewReg("view", viewIdle);

@@ -3,35 +3,19 @@
 #include <filesystem>
 
 #include "bench.h"
-#include "core/game.h"
+#include "headless_game.h"
 #include "core/main_class.h"
-#include "core/services.h"
 #include "hub/level_select.h"
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/links.h"
-#include "platform/settings.h"
 #include "stage/render.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
 void mapGlide(const bench::Report& report) {
-    char tpl[] = "/tmp/glimmer-bench-hub-XXXXXX";
-    fs::path dir = mkdtemp(tpl);
+    bench::HeadlessGame h;
+    if (!h.toTitle()) return;
     {
-        platform::HeadlessAudio audio(std::string(GLIMMER_GENERATED) + "/sounds");
-        platform::RecordingLinkOpener links;
-        platform::SettableClock clock;
-        platform::Settings settings;
-        glimmer::GameOptions o;
-        o.assetsDir = GLIMMER_ASSETS;
-        o.dataDir = dir;
-        glimmer::addDefaultSettings(settings, o.assetsDir);
-        glimmer::Game game(o, audio, links, clock, settings);
-        if (!game.start()) return;
-        for (int i = 0; i < 175; ++i) game.tick();
+        glimmer::Game& game = *h.game;
         game.main()->gotoAndStop("LS");
         for (int i = 0; i < 4; ++i) game.tick();
         auto* map = dynamic_cast<glimmer::LevelSelect*>(game.main()->getChildByName("screen_3"));
@@ -69,8 +53,6 @@ void mapGlide(const bench::Report& report) {
         report("map_frame", bench::median(frames), "ms");
         report("map_frame_max", bench::maximum(frames), "ms");
     }
-    glimmer::services() = glimmer::Services{};
-    fs::remove_all(dir);
 }
 
 bench::Registration hubReg("hub", mapGlide);

@@ -118,9 +118,8 @@ IntRect pixelRect(const Rect& r) {
 
 Matrix linearOf(const Matrix& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
 
-/// Draws `draw` (in content space) through L into a new raster covering the content's bounds.
-RasterPtr rasterize(const Rect& bounds, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
-    IntRect p = pixelRect(L.apply(bounds));
+/// Draws `draw` (in content space) through L into a new raster covering device rectangle `p`.
+RasterPtr rasterizePiece(const IntRect& p, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
     if (p.empty()) return nullptr;
     RasterPtr r = makeRaster(p.x0, p.y0, p.w(), p.h());
     if (!r) return nullptr;
@@ -135,20 +134,9 @@ RasterPtr rasterize(const Rect& bounds, const Matrix& L, Stage::Quality q, const
     return r;
 }
 
-/// Like rasterize, for one device-space piece `p` of the content (a tile of big art).
-RasterPtr rasterizePiece(const IntRect& p, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
-    if (p.empty()) return nullptr;
-    RasterPtr r = makeRaster(p.x0, p.y0, p.w(), p.h());
-    if (!r) return nullptr;
-    cairo_t* cr = cairo_create(r->surf);
-    cairo_set_antialias(cr, antialiasFor(q));
-    cairo_translate(cr, -p.x0, -p.y0);
-    cairo_matrix_t m = toCairo(L);
-    cairo_transform(cr, &m);
-    draw(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(r->surf);
-    return r;
+/// The same for the whole of the content's bounds.
+RasterPtr rasterize(const Rect& bounds, const Matrix& L, Stage::Quality q, const std::function<void(cairo_t*)>& draw) {
+    return rasterizePiece(pixelRect(L.apply(bounds)), L, q, draw);
 }
 
 int artTile = 400;
