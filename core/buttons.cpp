@@ -31,10 +31,10 @@ void ScreenLink::tapped(stage::Event& e) {
     }
 }
 
-SettingsButton::SettingsButton() {
+TapButton::TapButton() {
     stop();
     setButtonMode(true);
-    on(stage::Ev::Click, this, &SettingsButton::tapped);
+    on(stage::Ev::Click, this, &TapButton::onTap);
 }
 
 void SettingsButton::tapped() {
@@ -42,21 +42,9 @@ void SettingsButton::tapped() {
     show("settingsScreen", true);
 }
 
-SettingsCloseButton::SettingsCloseButton() {
-    stop();
-    setButtonMode(true);
-    on(stage::Ev::Click, this, &SettingsCloseButton::tapped);
-}
-
 void SettingsCloseButton::tapped() {
     Data::playButtonSound();
     show("settingsScreen", false);
-}
-
-SettingsExitButton::SettingsExitButton() {
-    stop();
-    setButtonMode(true);
-    on(stage::Ev::Click, this, &SettingsExitButton::tapped);
 }
 
 void SettingsExitButton::tapped() {

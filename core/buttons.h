@@ -19,25 +19,32 @@ public:
     void tapped(stage::Event& e);
 };
 
-/// Opens the settings panel (with the button sound).
-class SettingsButton : public stage::Clip {
+/// A stopped clip with the hand cursor whose tap runs tapped().
+class TapButton : public stage::Clip {
 public:
-    SettingsButton();
-    void tapped();
+    TapButton();
+    virtual void tapped() = 0;
+
+private:
+    void onTap() { tapped(); }
+};
+
+/// Opens the settings panel (with the button sound).
+class SettingsButton : public TapButton {
+public:
+    void tapped() override;
 };
 
 /// Closes the settings panel.
-class SettingsCloseButton : public stage::Clip {
+class SettingsCloseButton : public TapButton {
 public:
-    SettingsCloseButton();
-    void tapped();
+    void tapped() override;
 };
 
 /// The settings panel's exit button: the exit confirmation replaces the settings panel.
-class SettingsExitButton : public stage::Clip {
+class SettingsExitButton : public TapButton {
 public:
-    SettingsExitButton();
-    void tapped();
+    void tapped() override;
 };
 
 }  // namespace glimmer

@@ -96,3 +96,17 @@ TEST_F(SettingsTest, MusicToggleSilencesAndRestoresFullVolume) {
     boot();
     EXPECT_EQ(frame("settingsScreen/sound_btn"), 2) << "the toggle shows the stored volume";
 }
+
+TEST_F(SettingsTest, TheStableViewsGearOpensThePanelAndItsCrossClosesIt) {
+    toTitle();
+    outer().gotoAndStop("view");
+    stage::Node* gear = outer().findDescendant("settings_button");
+    ASSERT_NE(gear, nullptr);
+    tap(gear);
+    EXPECT_TRUE(node("settingsScreen")->visible());
+    tap(node("settingsScreen/back"));
+    EXPECT_FALSE(node("settingsScreen")->visible());
+    int buttons = 0;
+    for (auto& p : audio->takePlays()) buttons += p.name == "ButtonSound";
+    EXPECT_GE(buttons, 2);
+}
