@@ -75,8 +75,11 @@ int main(int argc, char** argv) {
     if (!game.start()) return 1;
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     int lastQuality = game.quality();
+    bool warmed = false;
     return window.run(game.stage(), renderer, [&] {
         audio.update();
+        // Idle time of the first seconds prepares the pictures of the next screens.
+        if (!warmed) warmed = game.warmUp(renderer, 5);
         if (game.quality() != lastQuality) {
             lastQuality = game.quality();
             renderer.setQuality(game.stage().quality());

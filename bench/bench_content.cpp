@@ -98,3 +98,30 @@ void viewIdle(const bench::Report& report) {
 bench::Registration viewReg("view", viewIdle);
 
 }  // namespace
+
+namespace {
+
+/// The first frame of the stable view, with its pictures prepared beforehand (as the window does
+/// in the idle time of the intro) and without.
+void viewOpen(const bench::Report& report) {
+    for (bool warmed : {false, true}) {
+        bench::HeadlessGame h;
+        if (!h.toTitle()) return;
+        glimmer::Game& game = *h.game;
+        stage::Renderer renderer(game.stage().width(), game.stage().height());
+        renderer.render(game.stage());
+        renderer.clearCaches();
+        renderer.render(game.stage());  // the title again, from a cold cache
+        if (warmed)
+            while (!game.warmUp(renderer, 5)) {
+            }
+        game.main()->gotoAndStop("view");
+        game.tick();
+        double ms = bench::timeMs([&] { renderer.render(game.stage()); });
+        report(warmed ? "view_open_frame_prepared" : "view_open_frame_cold", ms, "ms");
+    }
+}
+
+bench::Registration viewOpenReg("view_open", viewOpen);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "core/game.h"
 
+#include <cstdlib>
+
 #include "core/data.h"
 #include "core/main_class.h"
 #include "core/registry.h"
@@ -10,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/webview.h"
 #include "stage/log.h"
+#include "stage/render.h"
 
 namespace glimmer {
 
@@ -69,6 +72,24 @@ bool Game::start() {
 }
 
 MainClass* Game::main() const { return dynamic_cast<MainClass*>(main_.get()); }
+
+bool Game::warmUp(stage::Renderer& renderer, double budgetMs) {
+    while (!warmQueue_.empty()) {
+        if (!warming_) {
+            const std::string& entry = warmQueue_.front();
+            auto at = entry.find('@');
+            warming_ = library_->createPlain(entry.substr(0, at));
+            if (auto* c = dynamic_cast<stage::Clip*>(warming_.get())) {
+                c->stop();
+                if (at != std::string::npos) c->gotoAndStop(std::atoi(entry.c_str() + at + 1));
+            }
+        }
+        if (warming_ && !renderer.warm(*warming_, budgetMs)) return false;
+        warming_.reset();
+        warmQueue_.erase(warmQueue_.begin());
+    }
+    return true;
+}
 
 void Game::tick() {
     stage_->tick();

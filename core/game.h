@@ -9,6 +9,9 @@
 #include "stage/library.h"
 #include "stage/stage.h"
 
+namespace stage {
+class Renderer;
+}
 namespace platform {
 class Audio;
 class HeadlessAudio;
@@ -50,6 +53,10 @@ public:
     platform::WebView& web() { return *web_; }
     const std::vector<std::string>& loadErrors() const { return errors_; }
 
+    /// Prepares the pictures of the screens a child is likely to open next, a little per call
+    /// (the window calls it every tick with a time budget). Returns true once all are ready.
+    bool warmUp(stage::Renderer& renderer, double budgetMs);
+
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
     int quality() const { return quality_; }
@@ -66,6 +73,10 @@ private:
     bool exitRequested_ = false;
     int exitCode_ = 0;
     int quality_ = 3;
+    // Symbol or "Symbol@frame": the stable view shows one of six backdrops at random.
+    std::vector<std::string> warmQueue_{"Titlescreen", "ViewScreen", "StableMaps@2", "StableMaps@3", "StableMaps@4",
+                                        "StableMaps@5", "StableMaps@6", "LevelSelect", "ClearHorseEngine"};
+    stage::NodePtr warming_;
 };
 
 }  // namespace glimmer

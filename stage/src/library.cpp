@@ -568,9 +568,17 @@ std::vector<std::string> Library::symbolNames() const {
     return v;
 }
 
+NodePtr Library::createPlain(const std::string& name) {
+    bool was = plain_;
+    plain_ = true;
+    NodePtr n = create(name);
+    plain_ = was;
+    return n;
+}
+
 NodePtr Library::instantiate(const Symbol& s) {
     ClipBuild b{s.timeline, &stage_, {}};
-    if (!s.className.empty()) {
+    if (!s.className.empty() && !plain_) {
         auto it = factories_.find(s.className);
         if (it != factories_.end()) return it->second(b);
         logOnce("scenes: class '" + s.className + "' of symbol '" + s.name + "' is not bound; using a plain clip");

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -88,6 +89,7 @@ struct Target {
     Stage::Quality q = Stage::Quality::High;
     PendingClear* clear = nullptr;
     const DamageRect* cull = nullptr;  // only this part of the target is being drawn again
+    bool dry = false;                  // prepare rasters only, draw nothing
 };
 
 struct IntRect {
@@ -144,6 +146,7 @@ int artTile = 400;
 /// Composites a raster at a whole-pixel offset: the image compositor's fast path.
 void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_operator_t op) {
     int x = ox + r.x0, y = oy + r.y0;
+    if (t.dry) return;
     if (x >= t.w || y >= t.h || x + r.w <= 0 || y + r.h <= 0 || alpha <= 0) return;
     cairo_t* cr = t.cr;
     bool copy = op == CAIRO_OPERATOR_OVER && r.opaque && alpha >= 1;
@@ -345,6 +348,36 @@ public:
         }
         for (auto& c : n.children()) collect(out, *c, M, alpha);
     }
+
+    /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
+    /// `deadline`. Returns whether everything is cached.
+    bool warm(const Node& n, const Matrix& parent, int w, int h, std::chrono::steady_clock::time_point deadline) {
+        if (!n.visible() || n.isMask()) return true;
+        Matrix M = parent * n.localMatrix();
+        if (n.kind() == Kind::Art) {
+            const ArtPtr& art = static_cast<const Art&>(n).art();
+            IntRect whole = art ? pixelRect(L(M).apply(art->bounds())) : IntRect{};
+            bool tiled = artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile);
+            if (art && tiled) {
+                if (std::chrono::steady_clock::now() > deadline) return false;
+                Target dry{nullptr, w, h, false, quality_, nullptr, nullptr, true};
+                drawArtTiled(dry, *art, art, M, whole, 1, CAIRO_OPERATOR_OVER);  // makes the tiles on show
+            } else if (art && !whole.empty()) {
+                RasterKey key{art.get(), LinearKey::of(M), int(quality_), 0};
+                if (!cache_.find(key)) {
+                    if (std::chrono::steady_clock::now() > deadline) return false;
+                    if (RasterPtr r = rasterize(art->bounds(), linearOf(M), quality_, [&](cairo_t* cr) { drawArt(*art, cr); })) {
+                        detectOpaque(*r);
+                        cache_.put(key, std::weak_ptr<const void>(art), r);
+                    }
+                }
+            }
+        }
+        for (auto& c : n.children())
+            if (!warm(*c, M, w, h, deadline)) return false;
+        return true;
+    }
+    void setQuality(Stage::Quality q) { quality_ = q; }
 
     /// A screen rectangle generous enough for rounding, snapping and soft edges.
     static DamageRect damageRect(const Rect& r) {
@@ -706,6 +739,7 @@ private:
 
     RasterCache& cache_;
     int prefetch_ = 0;
+    Stage::Quality quality_ = Stage::Quality::High;
 };
 
 /// Premultiplied image plus a cairo context drawing into it.
@@ -796,6 +830,14 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     }
     cairo_surface_flush(im.canvas->surf);
     return im.fb;
+}
+
+bool Renderer::warm(const Node& node, double budgetMs) {
+    Impl& im = *impl_;
+    Painter p(sharedRasters());
+    p.setQuality(im.quality.value_or(im.lastQuality));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(long(budgetMs * 1000));
+    return p.warm(node, Matrix::scale(im.scale, im.scale), im.fb.width, im.fb.height, deadline);
 }
 
 void Renderer::setOutput(int width, int height, double scale) {

@@ -2,6 +2,7 @@
 
 #include "audio/music_handler.h"
 #include "core/hud.h"
+#include "stage/render.h"
 #include "game_fixture.h"
 #include "platform/store.h"
 
@@ -239,4 +240,17 @@ TEST_F(GameTest, EndScreenPlaysItsSoundAndLeadsBackToTheTitle) {
     ASSERT_NE(next, nullptr);
     tap(next);
     EXPECT_EQ(outer().currentFrameLabel(), "TS");
+}
+
+TEST_F(GameTest, PreparingTheNextScreensRunsNoControllerAndFinishes) {
+    toTitle();
+    auto before = glimmer::Data::all();
+    stage::Renderer r(1280, 800);
+    bool done = false;
+    for (int i = 0; i < 2000 && !done; ++i) done = game->warmUp(r, 20);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(glimmer::Data::all(), before);
+    EXPECT_EQ(outer().currentFrameLabel(), "TS");
+    ticks(5);
+    EXPECT_EQ(glimmer::Data::all(), before) << "no delayed call of a screen's controller fires";
 }

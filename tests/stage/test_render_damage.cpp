@@ -139,3 +139,20 @@ TEST(RenderDamage, OutputScaleDrawsTheStageSmallerAndStillTracksChanges) {
 }
 
 }  // namespace
+
+TEST(RenderWarm, ArtOfAScreenNotYetShownIsPreparedWithinABudget) {
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+        "<circle cx='200' cy='150' r='120' fill='#D9925B' stroke='#8A5A34' stroke-width='4'/></svg>";
+    auto screen = std::make_shared<Node>();
+    for (int i = 0; i < 3; ++i) {
+        auto a = std::make_shared<Art>(loadSvgText(svg, "warm-" + std::to_string(i)));
+        a->setPos(100 + i * 300, 200);
+        a->setScale(1 + i * 0.25);  // each at a scale of its own
+        screen->addChild(a);
+    }
+    Renderer r(1280, 800);
+    EXPECT_FALSE(r.warm(*screen, 0)) << "no time: nothing can be prepared";
+    EXPECT_TRUE(r.warm(*screen, 10000));
+    EXPECT_TRUE(r.warm(*screen, 0)) << "all of it is ready now";
+}

@@ -49,6 +49,9 @@ public:
     NodePtr create(const std::string& symbol);
     template <class T>
     std::shared_ptr<T> createAs(const std::string& symbol) { return std::dynamic_pointer_cast<T>(create(symbol)); }
+    /// An instance that only looks like the symbol: every clip in it is a plain clip, no
+    /// controller runs (for preparing a screen's pictures before it opens).
+    NodePtr createPlain(const std::string& symbol);
     const Symbol* symbol(const std::string& name) const;
     const Symbol* symbolOfClass(const std::string& className) const;
     std::vector<std::string> symbolNames() const;
@@ -76,6 +79,7 @@ private:
         std::string node;
     };
     std::vector<Ref> refs_;
+    bool plain_ = false;
 };
 
 }  // namespace stage

@@ -32,6 +32,9 @@ public:
     void setOutput(int width, int height, double scale);
     /// Redraw only what changed since the last frame (on by default).
     void setPartial(bool on);
+    /// Rasterises the art of a node that is not on show yet (a screen about to open), as it
+    /// would be drawn at its own position, for at most `budgetMs`; true once all of it is ready.
+    bool warm(const Node& node, double budgetMs);
     /// The framebuffer rectangles the last render drew again (all of it when changedAll()).
     const std::vector<Rect>& changed() const;
     bool changedAll() const;
