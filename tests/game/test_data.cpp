@@ -52,6 +52,7 @@ TEST_F(GameTest, SaveThenRestartRestoresEveryPersistentFieldAndNoRunTimeOne) {
 }
 
 TEST_F(GameTest, LoadingKeepsDefaultsForMissingWrongAndZeroCleanValues) {
+    game.reset();  // no program holds the store while we write it
     {
         auto s = platform::Store::open(dir, "glimmerpet", platform::Store::Mode::Sync);
         s->setMany({{"TOTAL_MONEY", 99.9}, {"CLEAN_HEALTH", 0}, {"DIAMONDS", "lots"}, {"STABLE_HEALTH", 55.7},

@@ -32,13 +32,14 @@ struct SettingsTest : GameTest {
 
 TEST_F(SettingsTest, FirstRunSeedsTheStoreAndShowsAllStarsAndHighQuality) {
     ASSERT_NE(node("settingsScreen"), nullptr);
-    auto s = platform::Store::open(dir, "glimmerpetsettings", platform::Store::Mode::Sync);
-    EXPECT_EQ(s->get("musicVolume"), nlohmann::json(1.0));
-    EXPECT_EQ(s->get("quality"), nlohmann::json(3.0));
     for (int d = 1; d <= 5; ++d) EXPECT_EQ(frame("settingsScreen/star_" + std::to_string(d)), 1);
     EXPECT_EQ(frame("settingsScreen/quality_3"), 2);
     EXPECT_EQ(frame("settingsScreen/quality_1"), 1);
     EXPECT_DOUBLE_EQ(knob("musicSlider")->y(), -260);
+    game.reset();  // the program ends: its stores are on disk
+    auto s = platform::Store::open(dir, "glimmerpetsettings", platform::Store::Mode::Sync);
+    EXPECT_EQ(s->get("musicVolume"), nlohmann::json(1.0));
+    EXPECT_EQ(s->get("quality"), nlohmann::json(3.0));
 }
 
 TEST_F(SettingsTest, KnobsSetTheVolumesWhileDraggedAndStopOnRelease) {
