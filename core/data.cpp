@@ -264,9 +264,7 @@ void Data::initData() {
             int k;
             if (!toInt(*v, k) || k == 0) continue;
         }
-        json before = f.get();
-        if (!f.set(*v)) {
-            f.set(before);
+        if (!f.set(*v)) {  // a setter changes nothing unless the value fits
             stage::logWarn(std::string("save: '") + f.name + "' has a value of the wrong type (" + v->dump() +
                            "); keeping the default");
         }
@@ -311,9 +309,7 @@ json Data::all() {
 bool Data::setField(const std::string& name, const json& value, std::string* why) {
     for (auto& f : fields()) {
         if (name != f.name) continue;
-        json before = f.get();
         if (f.set(value)) return true;
-        f.set(before);
         if (why) *why = "wrong type for " + name;
         return false;
     }

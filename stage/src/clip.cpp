@@ -64,7 +64,9 @@ int Clip::frameOfLabel(const std::string& label) const {
     return 0;
 }
 
-void Clip::play() { playing_ = totalFrames() > 1 || playing_; if (totalFrames() > 1) playing_ = true; }
+void Clip::play() {
+    if (totalFrames() > 1) playing_ = true;  // a one-frame clip has nothing to play
+}
 void Clip::stop() { playing_ = false; }
 
 void Clip::gotoAndStop(int frame) {
@@ -131,13 +133,11 @@ void Clip::enter(int frame) {
     syncChildren(frame);
     frame_ = frame;
     markDirty();
-    unsigned serial = ++enterSerial_;
     auto it = scripts_.find(frame);
     if (it != scripts_.end()) {
         auto fn = it->second;
         fn();
     }
-    (void)serial;
     --depth;
 }
 

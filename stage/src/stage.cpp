@@ -113,7 +113,6 @@ bool anyHit(const Node& n, Point p) {
 bool insideMask(const Node& n, Point p) {
     const Node* m = n.mask();
     if (!m) return true;
-    if (!m->visible() && false) return true;
     std::vector<const Node*> stack{m};
     while (!stack.empty()) {
         const Node* k = stack.back();
@@ -477,8 +476,5 @@ bool Stage::takeDirty() {
     return d;
 }
 
-void Stage::noteCreated(Clip* c) {
-    if (c) c->setBornTick(ticks_);
-}
 
 }  // namespace stage

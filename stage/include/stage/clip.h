@@ -119,7 +119,6 @@ private:
     std::map<int, std::function<void()>> scripts_;
     std::vector<Ref<Node>> slots_;      // live instance per ChildSpec index
     unsigned long long bornTick_ = 0;
-    unsigned enterSerial_ = 0;
 };
 
 template <class T>

@@ -160,8 +160,6 @@ public:
     bool takeDirty();
     void markDirty() { dirty_ = true; }
 
-    /// Called by the node tree (not by game code).
-    void noteCreated(Clip* c);
 
 private:
     struct QueuedInput {
