@@ -19,7 +19,7 @@
 
 #include "audio/music_handler.h"
 #include "core/data.h"
-#include "core/game.h"
+#include "root/game.h"
 #include "core/main_class.h"
 #include "platform/audio.h"
 #include "platform/clock.h"

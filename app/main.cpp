@@ -7,7 +7,7 @@
 
 #include "app/driver.h"
 #include "app/options.h"
-#include "core/game.h"
+#include "root/game.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"

@@ -23,6 +23,11 @@ int numberAfterUnderscore(const std::string& name) {
 }
 }  // namespace
 
+std::vector<std::string> Settings::contract() {
+    return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
+            "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn"};
+}
+
 Settings::Settings() {
     stop();
     store_ = platform::Store::open(services().dataDir, "glimmerpetsettings");

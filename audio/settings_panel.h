@@ -3,6 +3,9 @@
 // quality are kept in their own store, "glimmerpetsettings".
 #include <memory>
 
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 
 namespace platform {
@@ -15,6 +18,8 @@ class Settings : public stage::Clip {
 public:
     Settings();
     ~Settings() override;
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
 
     static constexpr double sliderLength = 260;
 

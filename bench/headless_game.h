@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/game.h"
+#include "root/game.h"
 #include "core/main_class.h"
 #include "core/services.h"
 #include "platform/audio.h"

@@ -22,6 +22,13 @@ void setShown(const char* name, bool shown) {
 }
 }  // namespace
 
+std::vector<std::string> MainClass::contract() {
+    return {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more", "privacy_button",
+            "privacy_panel/dispose", "settingsScreen", "xp_mc/level_text", "xp_mc/xp_text", "coins_mc/money_text",
+            "diamonds_mc/diamonds_text", "stable_mc", "clean_mc", "horseShoe_mc", "facial_mc", "doctor_mc",
+            "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc", "tranz_mc", "music_handler"};
+}
+
 MainClass* MainClass::instance() { return current; }
 
 stage::Node* outerNode(const std::string& name) {

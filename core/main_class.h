@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 #include "stage/stage.h"
 
@@ -26,6 +29,8 @@ class MainClass : public stage::Clip {
 public:
     MainClass();
     ~MainClass() override;
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
 
     /// The outer timeline of the running game (nullptr before it exists).
     static MainClass* instance();

@@ -14,6 +14,10 @@ Intro::Intro() {
     });
 }
 
+std::vector<std::string> Titlescreen::contract() {
+    return {"play_button"};
+}
+
 Titlescreen::Titlescreen() {
     // Frame 314 loops back to 1 by itself: a clip plays on from its last frame to its first.
     if (auto* b = getChildByName("play_button")) {
@@ -26,6 +30,10 @@ void Titlescreen::playPressed() {
     Data::playButtonSound();
     if (auto* b = getChildByName("play_button")) b->off(stage::Ev::Click, this, &Titlescreen::playPressed);
     leaveRouting();
+}
+
+std::vector<std::string> ExitSubPanel::contract() {
+    return {"Yes", "No"};
 }
 
 ExitSubPanel::ExitSubPanel() {
@@ -47,6 +55,10 @@ void ExitSubPanel::pressYes() {
 }
 
 void ExitSubPanel::pressNo() { setVisible(false); }
+
+std::vector<std::string> PlaceholderScreen::contract() {
+    return {"back"};
+}
 
 PlaceholderScreen::PlaceholderScreen() {
     stop();

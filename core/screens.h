@@ -1,6 +1,9 @@
 #pragma once
 // Small screens and panels of the shell: the intro, the title, the exit panel and the
 // placeholder of screens that are not built yet.
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 
 namespace glimmer {
@@ -15,6 +18,8 @@ public:
 class Titlescreen : public stage::Clip {
 public:
     Titlescreen();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void playPressed();
 };
 
@@ -22,6 +27,8 @@ public:
 class ExitSubPanel : public stage::Clip {
 public:
     ExitSubPanel();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void pressYes();
     void pressNo();
 };
@@ -30,6 +37,8 @@ public:
 class PlaceholderScreen : public stage::Clip {
 public:
     PlaceholderScreen();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void goBack();
 };
 

@@ -53,6 +53,17 @@ void showDecorations(stage::Node& deco, const std::array<int, 14>& row, int firs
         showFrame(deco.getChildByName("holder_" + std::to_string(k)), row[std::size_t(k)]);
 }
 
+std::vector<std::string> ClearHorseEngine::contract() {
+    std::vector<std::string> nodes{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder", "galeata",
+                                   "fluturi", "back", "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
+                                   "skip_pannel/no", "done"};
+    for (int k = 1; k <= 5; ++k) nodes.push_back("deco_mc2/holder_" + std::to_string(k));
+    for (int n = 1; n <= 6; ++n)
+        for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+            nodes.push_back(part + std::to_string(n));
+    return nodes;
+}
+
 ClearHorseEngine::ClearHorseEngine() : CareToolEngine(horseWashingSettings()) { enterActivity(); }
 
 void ClearHorseEngine::setUpActivity() {

@@ -17,6 +17,8 @@ void showDecorations(stage::Node& deco, const std::array<int, 14>& row, int firs
 class ClearHorseEngine : public CareToolEngine {
 public:
     ClearHorseEngine();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void loadItems();
 
 protected:

@@ -6,6 +6,10 @@
 
 namespace glimmer {
 
+std::vector<std::string> DecorationMenu::contract() {
+    return {"goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "back"};
+}
+
 DecorationMenu::DecorationMenu() {
     stop();
     if (auto* back = getChildByName("back")) {

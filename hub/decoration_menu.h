@@ -1,6 +1,9 @@
 #pragma once
 // The "decoration" chooser, opened from the map: four big doors into the shop's four screens
 // (stable, pony, make-up, girl). The doors are screen links; this controller only wires back.
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 
 namespace glimmer {
@@ -8,6 +11,8 @@ namespace glimmer {
 class DecorationMenu : public stage::Clip {
 public:
     DecorationMenu();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void goBack();
 };
 

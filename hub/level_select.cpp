@@ -14,6 +14,12 @@ namespace {
 constexpr int kDecorationButton = 44;
 }  // namespace
 
+std::vector<std::string> LevelSelect::contract() {
+    return {"map/b_1",  "map/b_2",  "map/b_3",  "map/b_4",  "map/b_5",  "map/b_6",      "map/b_15",
+            "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo", "map/fluturi",
+            "drag_area"};
+}
+
 LevelSelect::LevelSelect() {
     stop();
     stage::Clip* strip = map();

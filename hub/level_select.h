@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "hub/drag_scroller.h"
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 
 namespace glimmer {
@@ -13,6 +16,8 @@ class LevelSelect : public stage::Clip {
 public:
     LevelSelect();
     ~LevelSelect() override;
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
 
     void goPlayAnimal(stage::Event& e);
     void goToPromo();

@@ -10,6 +10,10 @@
 
 namespace glimmer {
 
+std::vector<std::string> ViewScreen::contract() {
+    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi"};
+}
+
 ViewScreen::ViewScreen() {
     stop();
     if (auto* maps = child<stage::Clip>("maps")) {

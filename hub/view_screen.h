@@ -2,6 +2,9 @@
 // The stable view ("view"), the hub: the horse in its stable as the player decorated and dressed
 // it, as dirty as the stable's cleanliness says, under the status display. Every opening rebuilds
 // the picture from the game state; the screen keeps nothing of its own.
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 #include "stage/stage.h"
 
@@ -10,6 +13,8 @@ namespace glimmer {
 class ViewScreen : public stage::Clip {
 public:
     ViewScreen();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
 
     /// The play button: on to the activity map.
     void goLSS();

@@ -6,6 +6,10 @@
 
 namespace glimmer {
 
+std::vector<std::string> PromoScreen::contract() {
+    return {"back"};
+}
+
 PromoScreen::PromoScreen() {
     // The page's own animation (twinkles, the bouncing pony) plays on; only back is ours.
     if (auto* back = getChildByName("back")) {

@@ -1,6 +1,9 @@
 #pragma once
 // The "promo" page behind the map's promotion button: a friendly note that more is on the way,
 // and a way back to the map.
+#include <string>
+#include <vector>
+
 #include "stage/clip.h"
 
 namespace glimmer {
@@ -8,6 +11,8 @@ namespace glimmer {
 class PromoScreen : public stage::Clip {
 public:
     PromoScreen();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
     void goBack();
 };
 

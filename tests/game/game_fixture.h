@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/data.h"
-#include "core/game.h"
+#include "root/game.h"
 #include "core/main_class.h"
 #include "platform/audio.h"
 #include "platform/clock.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/registry.h"
+#include "root/registry.h"
 #include "game_fixture.h"
 #include "stage/library.h"
 

@@ -1,10 +1,10 @@
-#include "core/game.h"
+#include "root/game.h"
 
 #include <cstdlib>
 
 #include "core/data.h"
 #include "core/main_class.h"
-#include "core/registry.h"
+#include "root/registry.h"
 #include "core/services.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -48,6 +48,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
                                   : q == 2 ? stage::Stage::Quality::Medium : stage::Stage::Quality::High);
     };
     registerClasses(*library_);
+    warmQueue_ = warmUpList();
 }
 
 Game::~Game() {

@@ -73,9 +73,7 @@ private:
     bool exitRequested_ = false;
     int exitCode_ = 0;
     int quality_ = 3;
-    // Symbol or "Symbol@frame": the stable view shows one of six backdrops at random.
-    std::vector<std::string> warmQueue_{"Titlescreen", "ViewScreen", "StableMaps@2", "StableMaps@3", "StableMaps@4",
-                                        "StableMaps@5", "StableMaps@6", "LevelSelect", "ClearHorseEngine"};
+    std::vector<std::string> warmQueue_;  // see warmUpList()
     stage::NodePtr warming_;
 };
 

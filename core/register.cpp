@@ -1,0 +1,25 @@
+#include "core/register.h"
+
+#include "core/buttons.h"
+#include "core/effects.h"
+#include "core/main_class.h"
+#include "core/registration.h"
+#include "core/screens.h"
+
+namespace glimmer {
+
+void registerCore(stage::Library& lib) {
+    bindClass<MainClass>(lib, "MainClass");
+    bindClass<PlayOnce>(lib, "PlayOnce");
+    bindClass<Intro>(lib, "Intro");
+    bindClass<Titlescreen>(lib, "Titlescreen");
+    bindClass<ExitSubPanel>(lib, "ExitSubPanel");
+    bindClass<PlaceholderScreen>(lib, "PlaceholderScreen");
+    bindClass<GeneralButton>(lib, "GeneralButton");
+    bindClass<ScreenLink>(lib, "ScreenLink");
+    bindClass<SettingsButton>(lib, "SettingsButton");
+    bindClass<SettingsCloseButton>(lib, "SettingsCloseButton");
+    bindClass<SettingsExitButton>(lib, "SettingsExitButton");
+}
+
+}  // namespace glimmer

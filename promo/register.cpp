@@ -1,0 +1,10 @@
+#include "promo/register.h"
+
+#include "core/registration.h"
+#include "promo/promo_screen.h"
+
+namespace glimmer {
+
+void registerPromo(stage::Library& lib) { bindClass<PromoScreen>(lib, "PromoScreen"); }
+
+}  // namespace glimmer

@@ -1,0 +1,25 @@
+#include "root/registry.h"
+
+#include "audio/register.h"
+#include "core/register.h"
+#include "grooming/register.h"
+#include "hub/register.h"
+#include "promo/register.h"
+
+namespace glimmer {
+
+void registerClasses(stage::Library& lib) {
+    registerCore(lib);
+    registerHub(lib);
+    registerGrooming(lib);
+    registerAudio(lib);
+    registerPromo(lib);
+}
+
+std::vector<std::string> warmUpList() {
+    // The stable view shows one of six backdrops at random.
+    return {"Titlescreen",  "ViewScreen",   "StableMaps@2", "StableMaps@3",     "StableMaps@4",
+            "StableMaps@5", "StableMaps@6", "LevelSelect",  "ClearHorseEngine"};
+}
+
+}  // namespace glimmer
