@@ -120,7 +120,7 @@ void tick(const bench::Report& report) {
         nodes.push_back(group);
     }
     for (int i = 0; i < 100; ++i)
-        stage.tween(nodes[std::size_t(i) * 5], Prop::X, 1000, Duration::seconds(1e6), Ease::Linear);
+        stage.tween(nullptr, nodes[std::size_t(i) * 5], Prop::X, 1000, Duration::seconds(1e6), Ease::Linear);
     long calls = 0;
     for (int i = 0; i < 50; ++i) nodes[std::size_t(i) * 10 + 1]->onAny(Ev::EnterFrame, [&calls] { ++calls; });
     for (int i = 0; i < 30; ++i) stage.tick();

@@ -104,7 +104,7 @@ void Scene::popBouncers() {
         stage_.delay(this, delay, [this, r] {
             if (Clip* b = r.get()) {
                 b->setScale(0.2);
-                stage_.tween(b, Prop::Scale, 1.0, Duration::seconds(0.8), Ease::BackOut);
+                stage_.tween(this, b, Prop::Scale, 1.0, Duration::seconds(0.8), Ease::BackOut);
             }
         });
         delay += 0.2;
@@ -115,7 +115,7 @@ void Scene::slide() {
     Clip* c = slider_.get();
     if (!c) return;
     double to = c->x() < 600 ? 860 : 200;
-    stage_.tween(c, Prop::X, to, Duration::seconds(1.2), Ease::BackOut).onComplete([this] {
+    stage_.tween(this, c, Prop::X, to, Duration::seconds(1.2), Ease::BackOut).onComplete([this] {
         stage_.delay(this, 0.5, [this] { slide(); });
     });
 }

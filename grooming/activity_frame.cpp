@@ -102,14 +102,14 @@ void ActivityFrame::goBack() {
     if (!p) return;
     p->setVisible(true);
     // A new scale tween replaces a closing one, whose end (hiding the panel) then never runs.
-    if (stage_) stage_->tween(p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    if (stage_) stage_->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
     if (panelSounds_) Data::playPanelSound();
 }
 
 void ActivityFrame::pressNo() {
     auto* p = getChildByName("back_pannel");
     if (!p || !stage_) return;
-    stage_->tween(p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+    stage_->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
         .onComplete([alive = stage::Ref<stage::Node>(self()), this] {
             if (alive) invBackPannel();
         });

@@ -187,7 +187,7 @@ void CareToolEngine::startClickTool() {
     t->off(stage::Ev::Click, this, &CareToolEngine::startClickTool);
     showHint(false);
     std::weak_ptr<void> alive = aliveToken();
-    st()->tween(t, stage::Prop::Y, t->y() + 1000, stage::Duration::seconds(kClickFallSeconds))
+    st()->tween(this, t, stage::Prop::Y, t->y() + 1000, stage::Duration::seconds(kClickFallSeconds))
         .onComplete([this, alive] {
             if (!alive.expired()) finishClick();
         });
@@ -258,15 +258,15 @@ void CareToolEngine::stopDragTool() {
     if (!st()) return;
     if (t) {
         std::weak_ptr<void> alive = aliveToken();
-        st()->tween(t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds))
+        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds))
             .onComplete([this, alive] {
                 if (!alive.expired()) backListeners();
             });
-        st()->tween(t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
     }
     if (auto* m = selectedMove.get()) {
-        st()->tween(m, stage::Prop::X, originalMovePoint.x, stage::Duration::seconds(kReturnSeconds));
-        st()->tween(m, stage::Prop::Y, originalMovePoint.y, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, m, stage::Prop::X, originalMovePoint.x, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, m, stage::Prop::Y, originalMovePoint.y, stage::Duration::seconds(kReturnSeconds));
     }
 }
 
@@ -336,8 +336,8 @@ void CareToolEngine::stopDragAlphaTool() {
     if (!t) return;
     t->setMouseEnabled(true);
     if (st()) {
-        st()->tween(t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds));
-        st()->tween(t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
     }
 }
 
@@ -367,7 +367,7 @@ void CareToolEngine::startTranzAnim() {
     st()->delay(this, 1.0, [this, alive] {
         stage::Node* t = tranz();
         if (alive.expired() || !t) return;
-        st()->tween(t, stage::Prop::Alpha, 1, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
+        st()->tween(this, t, stage::Prop::Alpha, 1, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
             if (!alive.expired()) nextFr();
         });
     });
@@ -381,7 +381,7 @@ void CareToolEngine::nextFr() {
     stage::Node* t = tranz();
     if (!t || !st()) return;
     std::weak_ptr<void> alive = aliveToken();
-    st()->tween(t, stage::Prop::Alpha, 0, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
+    st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
         if (!alive.expired()) tranzInv();
     });
 }

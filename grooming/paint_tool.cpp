@@ -234,8 +234,8 @@ void PaintTool::stopDrawColor() {
         t->setMouseEnabled(true);
         t->gotoAndStop(1);
         if (auto* st = e_.stage()) {
-            st->tween(t, stage::Prop::X, e_.originalToolPoint.x, stage::Duration::seconds(0.3));
-            st->tween(t, stage::Prop::Y, e_.originalToolPoint.y, stage::Duration::seconds(0.3));
+            st->tween(this, t, stage::Prop::X, e_.originalToolPoint.x, stage::Duration::seconds(0.3));
+            st->tween(this, t, stage::Prop::Y, e_.originalToolPoint.y, stage::Duration::seconds(0.3));
         }
     }
     e_.setDefaultMouse();

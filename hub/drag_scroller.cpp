@@ -221,7 +221,7 @@ void DragScroller::springBack() {
     double to = p > s_.softHi ? s_.softHi : p < s_.softLo ? s_.softLo : p;
     if (to == p) return;
     auto prop = s_.axis == ScrollerSettings::Axis::Horizontal ? stage::Prop::X : stage::Prop::Y;
-    stage_->tween(strip, prop, to, stage::Duration::seconds(s_.springSeconds), stage::Ease::CubicOut);
+    stage_->tween(this, strip, prop, to, stage::Duration::seconds(s_.springSeconds), stage::Ease::CubicOut);
 }
 
 void DragScroller::settleOnGrid() {
@@ -233,7 +233,7 @@ void DragScroller::settleOnGrid() {
     // Exactly halfway goes down (the larger y).
     double to = p - up < down - p ? up : down;
     auto prop = s_.axis == ScrollerSettings::Axis::Horizontal ? stage::Prop::X : stage::Prop::Y;
-    stage_->tween(strip, prop, to, stage::Duration::seconds(s_.settleSeconds), stage::Ease::CubicOut);
+    stage_->tween(this, strip, prop, to, stage::Duration::seconds(s_.settleSeconds), stage::Ease::CubicOut);
 }
 
 }  // namespace glimmer

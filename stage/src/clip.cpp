@@ -116,6 +116,7 @@ void Clip::runCurrentFrameScript() {
     if (it == scripts_.end()) return;
     auto fn = it->second;  // the script may replace itself
     NodePtr keep = weak_from_this().lock();  // null while still being constructed
+    Stage::Hold hold(stage());
     fn();
 }
 
@@ -136,6 +137,7 @@ void Clip::enter(int frame) {
     auto it = scripts_.find(frame);
     if (it != scripts_.end()) {
         auto fn = it->second;
+        Stage::Hold hold(stage());
         fn();
     }
     --depth;

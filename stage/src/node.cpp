@@ -91,6 +91,8 @@ NodePtr Node::removeChildAt(int i) {
     children_.erase(children_.begin() + i);
     c->parent_ = nullptr;
     markDirty();
+    // Code further up the stack may still be running in this subtree: it is freed later.
+    if (Stage* s = stage_ ? stage_ : c->stage_) s->keepRemoved(c);
     if (wasOnStage) {
         std::vector<NodePtr> all;
         std::vector<Node*> stack{c.get()};
@@ -324,6 +326,7 @@ void Node::dispatchLocal(Event& e) {
     if (listeners_.empty()) return;
     // Snapshot: listeners added now wait for the next event; removed ones are skipped.
     auto snapshot = listeners_;
+    Stage::Hold hold(stage_);
     NodePtr keep = weak_from_this().lock();  // null while still being constructed
     e.current = this;
     for (auto& l : snapshot) {
@@ -342,6 +345,7 @@ void Node::dispatch(Event& e) {
         return;
     }
     // The chain is fixed before any listener runs: removing a node mid-dispatch is safe.
+    Stage::Hold hold(stage_);
     std::vector<NodePtr> chain;
     for (Node* n = this; n; n = n->parent_) chain.push_back(n->shared_from_this());
     for (auto& n : chain) {

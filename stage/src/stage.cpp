@@ -60,6 +60,18 @@ Stage::~Stage() {
     // Take the tree down from the leaves; nodes must not call back into a half-dead stage.
     root_->removeAllListeners();
     root_.reset();
+    releaseRemoved();
+}
+
+void Stage::releaseRemoved() {
+    // Freeing a controller may take more nodes off the tree; they go in the next round.
+    while (!removed_.empty()) {
+        std::vector<NodePtr> batch;
+        batch.swap(removed_);
+        ++holds_;
+        batch.clear();
+        --holds_;
+    }
 }
 
 void Stage::setFps(int fps) { cfg_.fps = fps > 0 ? fps : 30; }
@@ -238,6 +250,7 @@ void Stage::endDrag(Node* n) {
 }
 
 void Stage::dispatchInput(const QueuedInput& in) {
+    Hold hold(this);
     switch (in.kind) {
         case QueuedInput::Down:
             pointer_ = in.p;
@@ -282,15 +295,20 @@ Tween Stage::startTween(std::shared_ptr<TweenState> s) {
     return Tween(std::move(s));
 }
 
-Tween Stage::tween(Node* n, Prop p, double to, Duration d, Ease e) {
+Tween Stage::tween(Object* owner, Node* n, Prop p, double to, Duration d, Ease e) {
     if (!n) return {};
-    return tweenFromTo(n, p, readProp(*n, p), to, d, e);
+    return tweenFromTo(owner, n, p, readProp(*n, p), to, d, e);
 }
 
-Tween Stage::tweenFromTo(Node* n, Prop p, double from, double to, Duration d, Ease e) {
+Tween Stage::tweenFromTo(Object* owner, Node* n, Prop p, double from, double to, Duration d, Ease e) {
     if (!n || p == Prop::Custom) return {};
     auto s = std::make_shared<TweenState>();
+    s->stage = this;
     s->node = n->ref();
+    if (owner) {
+        s->owner = owner->aliveToken();
+        s->ownerTracked = true;
+    }
     s->prop = p;
     s->from = from;
     s->to = to;
@@ -305,7 +323,9 @@ Tween Stage::tweenValue(Object* owner, const std::string& key, double from, doub
                         std::function<void(double)> onUpdate) {
     if (!owner) return {};
     auto s = std::make_shared<TweenState>();
+    s->stage = this;
     s->owner = owner->aliveToken();
+    s->ownerTracked = true;
     s->ownerKey = owner;
     s->prop = Prop::Custom;
     s->key = key;
@@ -348,6 +368,7 @@ void Stage::advanceTweens() {
     double dt = tickSeconds();
     for (std::size_t i = 0; i < n; ++i) {
         auto t = tweens_[i];
+        Hold hold(this);
         t->step(dt);
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& t) { return t->stopped || t->done; });
@@ -415,6 +436,7 @@ void Stage::advanceTimers() {
         t->due += std::max(t->delay, t->inTicks ? 1.0 : tickSeconds() * 0.5);
         bool last = t->repeat > 0 && t->count >= t->repeat;
         if (last) t->running = false;
+        Hold hold(this);
         if (t->onTimer) {
             auto fn = t->onTimer;
             fn();
@@ -461,6 +483,7 @@ void Stage::advanceClips() {
         if (!n || !n->onStage()) continue;
         auto& c = static_cast<Clip&>(*n);
         if (c.bornTick() == ticks_) continue;  // made during this tick: shows its first frame first
+        Hold hold(this);
         c.advance();
     }
 }

@@ -61,8 +61,8 @@ void writeProp(Node& n, Prop p, double v) {
 }
 
 bool TweenState::ownerAlive() const {
-    if (prop == Prop::Custom) return !owner.expired();
-    return bool(node);
+    if (ownerTracked && owner.expired()) return false;
+    return prop == Prop::Custom || bool(node);
 }
 
 /// Advances by one tick; returns false once the tween is over.
@@ -77,7 +77,7 @@ bool TweenState::step(double dt) {
     double p = duration <= 0 ? 1.0 : elapsed / duration;
     if (p > 1.0 - 1e-9) p = 1.0;  // 30 steps of 1/30 s must end exactly
     apply(p);
-    if (stopped) return false;  // an update callback stopped it
+    if (stopped || !ownerAlive()) return false;  // the update stopped it, or took its owner down
     if (p >= 1.0) {
         done = true;
         if (onComplete) {
@@ -124,7 +124,9 @@ void Tween::finish() {
     if (!running()) return;
     s_->elapsed = s_->duration;
     s_->paused = false;
-    s_->step(0);
+    auto keep = s_;
+    Stage::Hold hold(keep->stage);
+    keep->step(0);
 }
 
 }  // namespace stage

@@ -9,12 +9,16 @@
 
 namespace stage {
 
+class Stage;
+
 double readProp(const Node& n, Prop p);
 void writeProp(Node& n, Prop p, double v);
 
 struct TweenState {
+    Stage* stage = nullptr;
     Ref<Node> node;                 // property tweens
-    std::weak_ptr<void> owner;      // value tweens
+    std::weak_ptr<void> owner;      // whoever started it (always set for value tweens)
+    bool ownerTracked = false;
     const void* ownerKey = nullptr;
     Prop prop = Prop::X;
     std::string key;
@@ -33,8 +37,6 @@ struct TweenState {
         return prop == o.prop && node.get() == o.node.get();
     }
 };
-
-class Stage;
 
 struct TimerState {
     Stage* stage = nullptr;

@@ -272,3 +272,99 @@ TEST(Tree, GeometryBoundsAndPointConversion) {
     EXPECT_NEAR(r.y, 70, 1e-9);
     EXPECT_NEAR(p->bounds(p.get()).w, 30, 1e-9) << "bounds in the node's own space ignore its transform";
 }
+
+namespace {
+// A screen-like controller: its node is dropped by an outer timeline, and it listens on nodes
+// it does not own (like the map's back button on the outer frame).
+struct Screen : Clip {
+    int leaves = 0;
+    std::vector<std::string>* log = nullptr;
+    Ref<Node> watch;
+    std::function<void()> leave;  // what "going back" does to the tree
+    void goBack() {
+        watch = ref();
+        leave();
+        ++leaves;  // reads and writes a member after its own node was taken off the tree
+        log->push_back(watch ? "alive after leaving" : "freed while running");
+    }
+};
+}  // namespace
+
+TEST(Lifetime, CodeThatTakesItsOwnControllerOffTheTreeKeepsRunningOnLiveMemory) {
+    // Each case: the controller's own code runs from one place the stage calls out from, and in
+    // it the controller's node is removed; the node must live until that code returns.
+    enum class From { ClickOnOuterButton, DelayedCall, TweenCompletion, EnterFrame, Notice };
+    for (From from : {From::ClickOnOuterButton, From::DelayedCall, From::TweenCompletion, From::EnterFrame, From::Notice}) {
+        SCOPED_TRACE(int(from));
+        Stage st;
+        // The outer timeline: the screen lives on frame 1 only, the back button on both.
+        auto tl = std::make_shared<Timeline>();
+        tl->totalFrames = 2;
+        tl->stopped = true;
+        ChildSpec screenSpec;
+        screenSpec.name = "screen";
+        screenSpec.from = screenSpec.to = 1;
+        screenSpec.make = [] { return std::make_shared<Screen>(); };
+        ChildSpec backSpec;
+        backSpec.name = "back";
+        backSpec.from = 1;
+        backSpec.to = 2;
+        backSpec.make = [] { return box("back", 0, 0, 200, 200); };
+        tl->children = {screenSpec, backSpec};
+        auto outer = std::make_shared<Clip>(tl);
+        st.root().addChild(outer);
+        auto* screen = outer->child<Screen>("screen");
+        Node* back = outer->getChildByName("back");
+        ASSERT_TRUE(screen && back);
+        std::vector<std::string> log;
+        screen->log = &log;
+        Clip* outerRaw = outer.get();
+        screen->leave = [outerRaw] { outerRaw->gotoAndStop(2); };
+        Ref<Node> gone = screen->ref();
+        auto notice = box("notice", 500, 500);
+        st.root().addChild(notice);
+        switch (from) {
+            case From::ClickOnOuterButton:
+                back->on(Ev::Click, screen, &Screen::goBack);
+                st.pointerDown(50, 50);
+                st.pointerUp(50, 50);
+                break;
+            case From::DelayedCall: st.delay(screen, 0.1, [screen] { screen->goBack(); }); break;
+            case From::TweenCompletion:
+                st.tween(screen, back, Prop::X, 10, Duration::frames(2)).onComplete([screen] { screen->goBack(); });
+                break;
+            case From::EnterFrame: screen->on(Ev::EnterFrame, screen, &Screen::goBack); break;
+            case From::Notice: notice->onNotice("finished", screen, &Screen::goBack); break;
+        }
+        if (from == From::Notice) notice->notify("finished");
+        for (int i = 0; i < 10; ++i) st.tick();
+        EXPECT_EQ(log, std::vector<std::string>{"alive after leaving"});
+        EXPECT_FALSE(gone) << "freed once the code that removed it returned";
+        EXPECT_EQ(outer->currentFrame(), 2);
+    }
+}
+
+TEST(Lifetime, FreeingAControllerThatRemovesMoreNodesFreesThemToo) {
+    Stage st;
+    struct Owner : Node {
+        Ref<Node> other;
+        ~Owner() override {
+            if (Node* o = other.get()) o->removeFromParent();
+        }
+    };
+    auto owner = std::make_shared<Owner>();
+    auto other = box("other", 300, 300);
+    st.root().addChild(owner);
+    st.root().addChild(other);
+    owner->other = other->ref();
+    Ref<Node> watchOwner = owner->ref(), watchOther = other->ref();
+    Node* ownerRaw = owner.get();
+    st.root().onAny(Ev::Down, [ownerRaw] { ownerRaw->removeFromParent(); });
+    owner.reset();
+    other.reset();
+    st.pointerDown(1000, 10);
+    st.flushInput();
+    EXPECT_FALSE(watchOwner);
+    EXPECT_FALSE(watchOther);
+    EXPECT_EQ(st.root().numChildren(), 0);
+}

@@ -29,8 +29,8 @@ TEST(Tween, SecondsFollowTheVirtualClockAndTicksCountTicks) {
     st.root().addChild(a);
     st.root().addChild(b);
     bool done = false;
-    st.tween(a.get(), Prop::X, 300, Duration::seconds(1), Ease::Linear).onComplete([&] { done = true; });
-    st.tween(b.get(), Prop::Y, 10, Duration::frames(10), Ease::Linear);
+    st.tween(nullptr, a.get(), Prop::X, 300, Duration::seconds(1), Ease::Linear).onComplete([&] { done = true; });
+    st.tween(nullptr, b.get(), Prop::Y, 10, Duration::frames(10), Ease::Linear);
     for (int i = 0; i < 15; ++i) st.tick();
     EXPECT_NEAR(a->x(), 150, 1e-6);
     EXPECT_NEAR(b->y(), 10, 1e-9);
@@ -45,10 +45,10 @@ TEST(Tween, ANewTweenOfTheSamePropertyReplacesTheOldAndItsCompletionNeverRuns) {
     auto a = box("a", 0, 0);
     st.root().addChild(a);
     int firstDone = 0, secondDone = 0, otherProp = 0;
-    st.tween(a.get(), Prop::ScaleX, 2, Duration::seconds(0.3), Ease::BackOut).onComplete([&] { ++firstDone; });
-    st.tween(a.get(), Prop::Alpha, 0.5, Duration::seconds(0.3)).onComplete([&] { ++otherProp; });
+    st.tween(nullptr, a.get(), Prop::ScaleX, 2, Duration::seconds(0.3), Ease::BackOut).onComplete([&] { ++firstDone; });
+    st.tween(nullptr, a.get(), Prop::Alpha, 0.5, Duration::seconds(0.3)).onComplete([&] { ++otherProp; });
     st.tick();
-    st.tween(a.get(), Prop::ScaleX, 0, Duration::seconds(0.3), Ease::BackIn).onComplete([&] { ++secondDone; });
+    st.tween(nullptr, a.get(), Prop::ScaleX, 0, Duration::seconds(0.3), Ease::BackIn).onComplete([&] { ++secondDone; });
     for (int i = 0; i < 30; ++i) st.tick();
     EXPECT_EQ(firstDone, 0);
     EXPECT_EQ(secondDone, 1);
@@ -60,7 +60,7 @@ TEST(Tween, PauseKeepsProgressAndStopEndsWithoutCompletion) {
     Stage st;
     auto a = box("a", 0, 0);
     st.root().addChild(a);
-    Tween t = st.tween(a.get(), Prop::X, 100, Duration::frames(10), Ease::Linear);
+    Tween t = st.tween(nullptr, a.get(), Prop::X, 100, Duration::frames(10), Ease::Linear);
     for (int i = 0; i < 5; ++i) st.tick();
     t.pause();
     for (int i = 0; i < 20; ++i) st.tick();
@@ -69,7 +69,7 @@ TEST(Tween, PauseKeepsProgressAndStopEndsWithoutCompletion) {
     for (int i = 0; i < 5; ++i) st.tick();
     EXPECT_DOUBLE_EQ(a->x(), 100);
     bool done = false;
-    Tween u = st.tween(a.get(), Prop::Y, 100, Duration::frames(10)).onComplete([&] { done = true; });
+    Tween u = st.tween(nullptr, a.get(), Prop::Y, 100, Duration::frames(10)).onComplete([&] { done = true; });
     st.tick();
     u.stop();
     for (int i = 0; i < 20; ++i) st.tick();
@@ -82,7 +82,7 @@ TEST(Tween, AFreedNodeStopsItsTweensDelayedCallsAndTimers) {
     auto a = box("a", 0, 0);
     st.root().addChild(a);
     int calls = 0;
-    st.tween(a.get(), Prop::X, 100, Duration::seconds(1)).onComplete([&] { ++calls; });
+    st.tween(nullptr, a.get(), Prop::X, 100, Duration::seconds(1)).onComplete([&] { ++calls; });
     st.delay(a.get(), 0.1, [&] { ++calls; });
     Timer t = st.timer(a.get(), 100, 0);
     t.onTimer([&] { ++calls; });
@@ -164,4 +164,78 @@ TEST(Random, SeededAndUniform) {
         ++counts[r1.between(1, 5) - 1];
     }
     for (int c : counts) EXPECT_NEAR(c, 10000, 600);
+}
+
+namespace {
+// A controller that animates a node it does not own, and whose completion uses itself.
+struct Animator : Node {
+    int* completions = nullptr;
+    int* updates = nullptr;
+    int bonus = 10;
+    std::shared_ptr<Animator>* holder = nullptr;  // where the test keeps it alive
+    void onUpdate() {
+        ++*updates;
+        bonus += 1;
+    }
+    void onDone() { *completions += bonus; }
+};
+}  // namespace
+
+TEST(Tween, ACompletionNeverRunsOnceItsOwnerIsGone) {
+    // When the owner goes, relative to the tween (ticks of a 10-tick tween).
+    enum class Gone { BeforeFirstTick, Halfway, InItsOwnUpdate, ThenFinishIsCalled };
+    for (Gone when : {Gone::BeforeFirstTick, Gone::Halfway, Gone::InItsOwnUpdate, Gone::ThenFinishIsCalled}) {
+        SCOPED_TRACE(int(when));
+        Stage st;
+        auto target = box("target", 0, 0);  // on the stage, owned by it, not by the animator
+        st.root().addChild(target);
+        int completions = 0, updates = 0;
+        auto owner = std::make_shared<Animator>();
+        owner->completions = &completions;
+        owner->updates = &updates;
+        owner->holder = &owner;
+        Animator* a = owner.get();
+        Tween t = st.tween(a, target.get(), Prop::X, 100, Duration::frames(10), Ease::Linear)
+                      .onComplete([a] { a->onDone(); });
+        if (when == Gone::InItsOwnUpdate)
+            t.onUpdate([a](double v) {
+                a->onUpdate();
+                if (v >= 50) a->holder->reset();  // the update takes its own controller down
+            });
+        if (when == Gone::BeforeFirstTick || when == Gone::ThenFinishIsCalled) owner.reset();
+        for (int i = 0; i < 5; ++i) st.tick();
+        if (when == Gone::Halfway) owner.reset();
+        if (when == Gone::ThenFinishIsCalled) t.finish();
+        for (int i = 0; i < 20; ++i) st.tick();
+        EXPECT_EQ(completions, 0);
+        EXPECT_FALSE(t.running());
+        EXPECT_EQ(st.activeTweens(), 0);
+        double stoppedAt = target->x();
+        EXPECT_LT(stoppedAt, 100) << "a tween whose owner is gone stops where it is";
+        if (when == Gone::InItsOwnUpdate) {
+            EXPECT_EQ(updates, 5);
+        }
+    }
+}
+
+TEST(Tween, AnOwnedTweenOfAnotherNodeEndsNormallyWhileItsOwnerLives) {
+    Stage st;
+    auto target = box("target", 0, 0);
+    st.root().addChild(target);
+    int completions = 0, updates = 0;
+    auto owner = std::make_shared<Animator>();
+    owner->completions = &completions;
+    owner->updates = &updates;
+    st.tween(owner.get(), target.get(), Prop::Alpha, 0, Duration::seconds(0.5))
+        .onComplete([a = owner.get()] { a->onDone(); });
+    for (int i = 0; i < 15; ++i) st.tick();
+    EXPECT_EQ(completions, 10);
+    EXPECT_DOUBLE_EQ(target->alpha(), 0);
+    // The node going first ends it too, owner or not.
+    st.tween(owner.get(), target.get(), Prop::X, 100, Duration::seconds(1)).onComplete([a = owner.get()] { a->onDone(); });
+    st.tick();
+    target->removeFromParent();
+    target.reset();
+    for (int i = 0; i < 40; ++i) st.tick();
+    EXPECT_EQ(completions, 10);
 }

@@ -19,6 +19,19 @@
 //             if the node under the point is the press target or inside it.
 //   Stage-level listeners (on root) see every pointer event after the target chain; a pointer over
 //   nothing targets the root itself.
+//   Hit tests skip hidden nodes, masks and nodes whose mouse input is off, nothing else: opacity
+//   is not visibility. A visible node at opacity 0 still takes the pointer, and its content counts
+//   as if drawn opaque (a transparent hit zone is found under the tool). A transparent node that
+//   must let taps through says so with mouse="false" / mouseChildren="false".
+//
+// Lifetimes: code never runs on, or in, a freed node.
+//   - Tweens, delayed calls and timers take an owner and do nothing once it is gone; a property
+//     tween also ends with its node.
+//   - A node removed while code is running (an event handler, a timer or delayed call, a tween's
+//     update or completion, a frame script, a goto) is not freed in the middle of that code: the
+//     stage keeps it until the outermost such call returns, then lets go. So a handler may take
+//     its own controller off the tree and still read its members. Removed and Added events, and
+//     onRemovedFromStage, still happen at the moment of removal.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -136,8 +149,12 @@ public:
     Node* dragged() const { return drag_.node.get(); }
 
     // --- tweens and time --------------------------------------------------------------------
-    Tween tween(Node* n, Prop p, double to, Duration d, Ease e = Ease::QuadOut);
-    Tween tweenFromTo(Node* n, Prop p, double from, double to, Duration d, Ease e = Ease::QuadOut);
+    /// Tweens a property of `n` on behalf of `owner` (the controller whose code runs in the
+    /// completion or update): once either is gone the tween stops, writes nothing and its
+    /// callbacks never run. A null owner ties the tween to its node alone (fine for a tween
+    /// without callbacks, or whose callbacks touch nothing but the node).
+    Tween tween(Object* owner, Node* n, Prop p, double to, Duration d, Ease e = Ease::QuadOut);
+    Tween tweenFromTo(Object* owner, Node* n, Prop p, double from, double to, Duration d, Ease e = Ease::QuadOut);
     /// A tween of a value that is not a node property (e.g. a counter). Keyed by (owner, key).
     Tween tweenValue(Object* owner, const std::string& key, double from, double to, Duration d, Ease e,
                      std::function<void(double)> onUpdate);
@@ -160,6 +177,23 @@ public:
     bool takeDirty();
     void markDirty() { dirty_ = true; }
 
+    // --- deferred freeing ---------------------------------------------------------------------
+    /// While any Hold lives, nodes taken off the tree are kept alive; the last Hold to end lets
+    /// them go. The stage holds around every callback it makes; code that calls out and then
+    /// goes on using itself may hold too.
+    class Hold {
+    public:
+        explicit Hold(Stage* s) : s_(s) { if (s_) ++s_->holds_; }
+        ~Hold() { if (s_ && --s_->holds_ == 0) s_->releaseRemoved(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    private:
+        Stage* s_;
+    };
+    /// Called by the tree for each node it removes: kept until the current Hold ends.
+    void keepRemoved(NodePtr n) {
+        if (holds_ > 0 && n) removed_.push_back(std::move(n));
+    }
 
 private:
     struct QueuedInput {
@@ -178,6 +212,7 @@ private:
     void runEnterFrames();
     void advanceClips();
     Tween startTween(std::shared_ptr<TweenState> s);
+    void releaseRemoved();
 
     StageConfig cfg_;
     NodePtr root_;
@@ -199,6 +234,8 @@ private:
     std::vector<std::shared_ptr<TimerState>> timers_;
     Quality quality_ = Quality::High;
     bool dirty_ = true;
+    int holds_ = 0;
+    std::vector<NodePtr> removed_;
 };
 
 }  // namespace stage

@@ -3,7 +3,8 @@
 //
 // A tween targets one property of one node. Starting another tween of the same property of the
 // same node stops the running one, and the stopped tween's completion never runs. Tweens, delayed
-// calls and timers hold their node weakly: once the node is gone they do nothing and are dropped.
+// calls and timers hold their node and their owner weakly: once either is gone they do nothing
+// and are dropped, so a completion never runs on a controller that has died (see Stage::tween).
 #include <functional>
 #include <memory>
 #include <string>
