@@ -1,6 +1,7 @@
 #include "core/buttons.h"
 
 #include "core/data.h"
+#include "core/grown_up_gate.h"
 #include "core/main_class.h"
 
 namespace glimmer {
@@ -39,7 +40,8 @@ TapButton::TapButton() {
 
 void SettingsButton::tapped() {
     Data::playButtonSound();
-    show("settingsScreen", true);
+    // The settings are the family's: volumes, quiet mode, starting over.
+    askGrownUp([] { show("settingsScreen", true); });
 }
 
 void SettingsCloseButton::tapped() {

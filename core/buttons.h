@@ -29,7 +29,7 @@ private:
     void onTap() { tapped(); }
 };
 
-/// Opens the settings panel (with the button sound).
+/// Opens the settings panel (with the button sound), after the grown-up's gate.
 class SettingsButton : public TapButton {
 public:
     void tapped() override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/data.h"
+#include "core/grown_up_gate.h"
 #include "core/hud.h"
 #include "core/services.h"
 #include "platform/audio.h"
@@ -26,7 +27,7 @@ std::vector<std::string> MainClass::contract() {
     return {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more", "privacy_button",
             "privacy_panel/dispose", "settingsScreen", "xp_mc/level_text", "xp_mc/xp_text", "coins_mc/money_text",
             "diamonds_mc/diamonds_text", "stable_mc", "clean_mc", "horseShoe_mc", "facial_mc", "doctor_mc",
-            "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc", "tranz_mc", "music_handler"};
+            "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc", "tranz_mc", "music_handler", "grownUpGate"};
 }
 
 MainClass* MainClass::instance() { return current; }
@@ -165,6 +166,11 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
     e.stopPropagation();
     bool exitKey = e.keyValue == 95 || e.key == stage::KeyCode::Back || e.key == stage::KeyCode::Menu ||
                    e.key == stage::KeyCode::Home;
+    // Back on the grown-up's gate closes the gate; the exit panel would open hidden behind it.
+    if (auto* gate = dynamic_cast<GrownUpGate*>(outerNode("grownUpGate")); gate && gate->showing()) {
+        if (exitKey) gate->close();
+        return;
+    }
     setShown("mcExitAnim", exitKey);
 }
 
@@ -211,7 +217,7 @@ void MainClass::hand_show() {
 
 void MainClass::onLocationChanging(const std::string& url, bool& cancel) {
     cancel = true;
-    if (auto* l = services().links) l->open(url);
+    openOutside(url);
 }
 
 void MainClass::dispose_hand() {

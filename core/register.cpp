@@ -2,6 +2,7 @@
 
 #include "core/buttons.h"
 #include "core/effects.h"
+#include "core/grown_up_gate.h"
 #include "core/main_class.h"
 #include "core/registration.h"
 #include "core/screens.h"
@@ -14,6 +15,7 @@ void registerCore(stage::Library& lib) {
     bindClass<Intro>(lib, "Intro");
     bindClass<Titlescreen>(lib, "Titlescreen");
     bindClass<ExitSubPanel>(lib, "ExitSubPanel");
+    bindClass<GrownUpGate>(lib, "GrownUpGate");
     bindClass<PlaceholderScreen>(lib, "PlaceholderScreen");
     bindClass<GeneralButton>(lib, "GeneralButton");
     bindClass<ScreenLink>(lib, "ScreenLink");

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/data.h"
 #include "root/game.h"
@@ -75,6 +77,27 @@ protected:
         game->stage().pointerDown(c.x, c.y);
         game->stage().pointerUp(c.x, c.y);
         game->stage().flushInput();
+    }
+    /// Passes the grown-up's gate as a grown-up would: reads the words and taps their numbers.
+    void passGate() {
+        ticks(10);  // the gate grows in
+        ASSERT_TRUE(node("grownUpGate")->visible());
+        static const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+        std::string q = text("grownUpGate/box/question");
+        std::vector<int> digits;
+        for (std::size_t at = 0; at < q.size();) {
+            int found = 0;
+            for (int d = 1; d <= 9; ++d)
+                if (q.compare(at, std::strlen(words[d - 1]), words[d - 1]) == 0) found = d;
+            if (found) {
+                digits.push_back(found);
+                at += std::strlen(words[found - 1]);
+            } else {
+                ++at;
+            }
+        }
+        ASSERT_EQ(digits.size(), 3u) << q;
+        for (int d : digits) tap(node("grownUpGate/box/key_" + std::to_string(d)));
     }
     int frame(const std::string& path) {
         auto* c = dynamic_cast<stage::Clip*>(node(path));

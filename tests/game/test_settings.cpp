@@ -104,6 +104,8 @@ TEST_F(SettingsTest, TheStableViewsGearOpensThePanelAndItsCrossClosesIt) {
     stage::Node* gear = outer().findDescendant("settings_button");
     ASSERT_NE(gear, nullptr);
     tap(gear);
+    EXPECT_FALSE(node("settingsScreen")->visible()) << "the settings are behind the grown-up's gate";
+    passGate();
     EXPECT_TRUE(node("settingsScreen")->visible());
     tap(node("settingsScreen/back"));
     EXPECT_FALSE(node("settingsScreen")->visible());

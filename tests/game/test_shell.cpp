@@ -54,6 +54,8 @@ TEST_F(GameTest, ALinkInThePrivacyPageOpensInTheBrowser) {
     bool cancel = false;
     outer().onLocationChanging("https://glimmerpet.example/privacy", cancel);
     EXPECT_TRUE(cancel);
+    EXPECT_TRUE(links->opened().empty()) << "nothing leaves the game before the grown-up's gate";
+    passGate();
     ASSERT_EQ(links->opened().size(), 1u);
     tap(node("privacy_panel/dispose"));
     EXPECT_FALSE(node("privacy_panel")->visible());

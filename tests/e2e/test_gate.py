@@ -1,0 +1,135 @@
+"""The grown-up's gate: every way out of the game asks for a grown-up first. Passing the gate
+opens the address once, closing it opens nothing, and no address ever opens without it."""
+
+import os
+
+from driver import Game, case, expect, run_cases
+
+WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+LINK = "https://glimmerpet.example/e2e-link"
+MAIL = "mailto:privacy@glimmerpet.example"
+
+# A page whose whole top half is one link, so a tap in the middle of the web view follows it.
+PAGE = """<!DOCTYPE html><html><body style="margin:0">
+<a href="%s" style="display:block;height:300px;background:#FFE3B0">a link</a>
+<a href="%s" style="display:block;height:200px;background:#B0E3FF">write to us</a>
+</body></html>""" % (LINK, MAIL)
+
+
+def privacy_page_game(exe, data_dir):
+    page = os.path.join(data_dir, "page.html")
+    with open(page, "w") as f:
+        f.write(PAGE)
+    g = Game(exe, data_dir, args=["--set", "privacy_url=file://" + page])
+    g.to_title()
+    return g
+
+
+def page_tap(y):
+    """Taps a point of the web view (it sits at x 225, y 130, 810 wide)."""
+    return lambda g: (g.tap("learn_more"),
+                      g.ok("pointer", action="down", x=630, y=130 + y),
+                      g.ok("pointer", action="up", x=630, y=130 + y))
+
+
+# Every button that leaves the game: how to press it, and the address it leads to.
+OUTBOUND = [
+    ("privacy page link", page_tap(150), LINK),
+    ("privacy page mail link", page_tap(400), MAIL),
+]
+
+
+def gate_showing(g):
+    return g.visible("grownUpGate") and g.node("grownUpGate/box")["scaleX"] > 0.99
+
+
+def pass_gate(g):
+    g.tick(12)
+    words = g.text("grownUpGate/box/question").replace(",", " ").split()
+    expect(len(words) == 3 and all(w in WORDS for w in words), "three numbers in words", words)
+    for w in words:
+        g.tap("grownUpGate/box/key_%d" % (WORDS.index(w) + 1))
+
+
+def opened(g):
+    return g.ok("opened")["urls"]
+
+
+@case
+def every_outbound_button_shows_the_gate_first_and_opens_only_when_passed(exe, data_dir):
+    for name, press, url in OUTBOUND:
+        with privacy_page_game(exe, data_dir) as g:
+            press(g)
+            g.tick(12)
+            expect(gate_showing(g), name + ": the gate shows")
+            expect(opened(g) == [], name + ": nothing opened before the gate")
+            g.tap("grownUpGate/box/close")
+            expect(not g.visible("grownUpGate"), name + ": the cross closes the gate")
+            g.tick(60)
+            expect(opened(g) == [], name + ": closing opens nothing")
+
+            g.tap("privacy_panel/dispose")
+            press(g)
+            pass_gate(g)
+            expect(not g.visible("grownUpGate"), name + ": the gate goes away once passed")
+            expect(opened(g) == [url], name + ": passing opens the address once", url)
+            g.tick(60)
+            expect(opened(g) == [], name + ": and only once")
+            g.quit()
+
+
+@case
+def wrong_numbers_and_the_back_key_keep_the_game_in(exe, data_dir):
+    with privacy_page_game(exe, data_dir) as g:
+        OUTBOUND[0][1](g)
+        g.tick(12)
+        words = g.text("grownUpGate/box/question").replace(",", " ").split()
+        first = WORDS.index(words[0]) + 1
+        g.tap("grownUpGate/box/key_%d" % (first % 9 + 1))
+        expect(g.visible("grownUpGate"), "a wrong number keeps the gate shut")
+        for w in words:  # the old answer, after new words were drawn
+            g.tap("grownUpGate/box/key_%d" % (WORDS.index(w) + 1))
+        g.ok("key", key="back")
+        expect(not g.visible("grownUpGate"), "the back key closes the gate")
+        expect(not g.visible("mcExitAnim"), "and does not open the exit panel behind it")
+        expect(g.visible("privacy_panel"), "the privacy page is still open")
+        g.tick(30)
+        expect(opened(g) == [], "nothing opened")
+        g.quit()
+
+
+@case
+def the_game_goes_on_unchanged_after_the_gate_is_closed(exe, data_dir):
+    with privacy_page_game(exe, data_dir) as g:
+        g.tap("close_privacy")
+        before = g.state()
+        OUTBOUND[0][1](g)
+        g.tick(12)
+        g.tap("grownUpGate/box/close")
+        g.tap("privacy_panel/dispose")
+        after = g.state()
+        expect(after["data"] == before["data"], "the game state is as it was")
+        expect((after["frame"], after["label"]) == (before["frame"], before["label"]), "the same screen")
+        g.tap("**/play_button")
+        expect(g.state()["label"] == "view", "and play goes on")
+        g.quit()
+
+
+@case
+def the_family_settings_are_behind_the_gate(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_view()
+        g.tap("**/settings_button")
+        g.tick(12)
+        expect(gate_showing(g), "the gear shows the gate")
+        expect(not g.visible("settingsScreen"), "not the settings")
+        g.tap("grownUpGate/box/close")
+        expect(not g.visible("settingsScreen"), "closing the gate shows no settings")
+        g.tap("**/settings_button")
+        pass_gate(g)
+        expect(g.visible("settingsScreen"), "a grown-up gets the settings")
+        g.quit()
+
+
+if __name__ == "__main__":
+    run_cases()
