@@ -134,8 +134,11 @@ bool insideMask(const Node& n, Point p) {
     }
     return false;
 }
+// Opacity plays no part: a node faded to 0 is still there for the pointer (a transparent hit zone
+// or drop zone must be found), and its content counts as drawn opaque. Only hiding it or turning
+// its mouse input off lets taps through.
 Node* pick(Node& n, Point p) {
-    if (!n.visible() || n.isMask() || n.alpha() <= 0) return nullptr;
+    if (!n.visible() || n.isMask()) return nullptr;
     if (!insideMask(n, p)) return nullptr;
     if (!n.mouseChildren()) return n.mouseEnabled() && anyHit(n, p) ? &n : nullptr;
     for (int i = n.numChildren() - 1; i >= 0; --i)

@@ -201,3 +201,37 @@ TEST_F(WashingTest, LeavingDuringATransitionLeavesTheOverlayHidden) {
     EXPECT_EQ(tranz->alpha(), 0);
     EXPECT_FALSE(game->stage().systemPointerHidden());
 }
+
+TEST_F(WashingTest, AToolHeldOverTheHorseTurnsBusyAndScrubsAudibly) {
+    // The zone over the pony is drawn fully transparent; it still has to notice the tool.
+    stage::Node* zone = washing->getChildByName("hitZone");
+    ASSERT_NE(zone, nullptr);
+    ASSERT_EQ(zone->alpha(), 0);
+    const stage::Point overHorse = zone->bounds().center();
+    const stage::Point offHorse{1000, 330};
+    ASSERT_FALSE(zone->bounds().contains(offHorse));
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(washing->currentFrame(), step);
+        auto* tool = dynamic_cast<stage::Clip*>(washing->getChildByName("drawTool_" + std::to_string(step)));
+        ASSERT_NE(tool, nullptr);
+        audio->takePlays();
+        stage::Point p = tool->bounds().center();
+        down(p.x, p.y);
+        move(offHorse.x, offHorse.y);
+        EXPECT_EQ(tool->currentFrame(), 1) << "held away from the pony the tool rests";
+        move(overHorse.x, overHorse.y);
+        move(overHorse.x + 10, overHorse.y + 10);
+        EXPECT_EQ(tool->currentFrame(), 2) << "over the pony the tool is at work";
+        bool broom = false;
+        for (auto& play : audio->takePlays()) broom = broom || play.name == "Broom";
+        EXPECT_TRUE(broom) << "working on the pony sounds";
+        move(offHorse.x, offHorse.y);
+        EXPECT_EQ(tool->currentFrame(), 1) << "taken off the pony it rests again";
+        up(offHorse.x, offHorse.y);
+        seconds(0.5);  // back in its place
+        washStep();
+        seconds(3.6);
+    }
+    EXPECT_EQ(washing->currentFrame(), 7);
+}

@@ -368,3 +368,44 @@ TEST(Lifetime, FreeingAControllerThatRemovesMoreNodesFreesThemToo) {
     EXPECT_FALSE(watchOther);
     EXPECT_EQ(st.root().numChildren(), 0);
 }
+
+TEST(Events, OpacityIsNotVisibilityForThePointer) {
+    struct Case {
+        const char* what;
+        double alpha;
+        bool visible, mouse, mouseChildren;
+        double parentAlpha;
+        const char* hit;  // the node under the point: "zone", "mark" (its child) or "below"
+    } cases[] = {
+        {"opaque", 1, true, true, true, 1, "mark"},
+        {"fully transparent", 0, true, true, true, 1, "mark"},
+        {"under a fully transparent parent", 1, true, true, true, 0, "mark"},
+        {"transparent, taken as one", 0, true, true, false, 1, "zone"},
+        {"hidden", 1, false, true, true, 1, "below"},
+        {"transparent and hidden", 0, false, true, true, 1, "below"},
+        {"transparent, its taps let through", 0, true, false, false, 1, "below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage st;
+        auto below = box("below", 0, 0, 400, 400);
+        auto holder = box("holder", 0, 0, 0, 0);
+        auto zone = box("zone", 100, 100, 200, 200);
+        auto mark = box("mark", 50, 50, 20, 20);
+        zone->addChild(mark);
+        holder->addChild(zone);
+        st.root().addChild(below);
+        st.root().addChild(holder);
+        zone->setAlpha(c.alpha);
+        zone->setVisible(c.visible);
+        zone->setMouseEnabled(c.mouse);
+        zone->setMouseChildren(c.mouseChildren);
+        holder->setAlpha(c.parentAlpha);
+        EXPECT_EQ(st.hitTest({160, 160})->name(), c.hit);
+        int overs = 0;
+        zone->onAny(Ev::Over, [&] { ++overs; });
+        st.pointerMove(160, 160);
+        st.flushInput();
+        EXPECT_EQ(overs, std::string(c.hit) == "below" ? 0 : 1) << "a transparent zone notices the pointer";
+    }
+}
