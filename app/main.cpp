@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/content.h"
 #include "app/driver.h"
 #include "app/options.h"
 #include "root/game.h"
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
                      "                  [--fps N] [--set NAME=VALUE]... [--strict]\n");
         return 2;
     }
-    fs::path assets = o.assetsDir.empty() ? fs::path(GLIMMER_ASSETS) : fs::path(o.assetsDir);
-    fs::path sounds = o.soundsDir.empty() ? fs::path(GLIMMER_GENERATED) / "sounds" : fs::path(o.soundsDir);
+    ContentDirs found = findContent(ownExecutable());
+    fs::path assets = o.assetsDir.empty() ? found.assets : fs::path(o.assetsDir);
+    fs::path sounds = o.soundsDir.empty() ? found.sounds : fs::path(o.soundsDir);
+    stage::logInfo("content from " + assets.string() + ", sounds from " + sounds.string());
     fs::path data = o.dataDir.empty() ? platform::defaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(data, ec);

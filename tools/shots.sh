@@ -48,8 +48,8 @@ game="$root/build/glimmerpet"
 {"cmd":"screenshot","path":"$out/09-exit-panel.png"}
 {"cmd":"key","key":"other"}
 {"cmd":"tap","path":"**/settings_button"}
-{"cmd":"tick","n":2}
-{"cmd":"screenshot","path":"$out/10-settings-panel.png"}
+{"cmd":"tick","n":12}
+{"cmd":"screenshot","path":"$out/10-grown-up-gate.png"}
 {"cmd":"quit"}
 JSON
 ls "$out"/*.png
