@@ -1,6 +1,7 @@
 #include "root/registry.h"
 
 #include "audio/register.h"
+#include "care/register.h"
 #include "core/register.h"
 #include "grooming/register.h"
 #include "hub/register.h"
@@ -12,6 +13,7 @@ void registerClasses(stage::Library& lib) {
     registerCore(lib);
     registerHub(lib);
     registerGrooming(lib);
+    registerCare(lib);
     registerAudio(lib);
     registerPromo(lib);
 }

@@ -1,0 +1,112 @@
+#include "care/minigame_puzzle.h"
+
+#include <algorithm>
+
+#include "core/services.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kKeepInside = 60;  // a let-go piece's middle stays this far inside the panel's edge
+
+/// The number after the last "_" of a name ("piece_12" -> 12), 0 if none.
+int numberOf(const std::string& name) {
+    auto at = name.rfind('_');
+    if (at == std::string::npos) return 0;
+    try {
+        return std::stoi(name.substr(at + 1));
+    } catch (...) {
+        return 0;
+    }
+}
+}  // namespace
+
+std::vector<std::string> MinigamePuzzle::contract() {
+    // Every picture has at least its first six pieces; the rest vary by frame.
+    std::vector<std::string> nodes{"panel", "full_puzzle"};
+    for (int i = 1; i <= 6; ++i)
+        for (const char* p : {"piece_", "zone_", "complete_"}) nodes.push_back(p + std::to_string(i));
+    return nodes;
+}
+
+MinigamePuzzle::MinigamePuzzle() { stop(); }
+
+stage::Node* MinigamePuzzle::numbered(const char* prefix, int n) const {
+    return getChildByName(prefix + std::to_string(n));
+}
+
+void MinigamePuzzle::init() {
+    if (started_) return;  // one game per panel
+    started_ = true;
+    gotoAndStop(std::clamp(gameFrame, 1, std::max(1, totalFrames())));
+    if (auto* full = getChildByName("full_puzzle")) full->setVisible(false);
+    totalPieces = 0;
+    for (auto& c : children()) {
+        const std::string& n = c->name();
+        if (n.substr(0, n.find('_')) == "piece") ++totalPieces;
+    }
+    for (int i = 1; i <= totalPieces; ++i) {
+        if (auto* p = numbered("piece_", i)) p->on(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
+        if (auto* done = numbered("complete_", i)) done->setVisible(false);
+        if (auto* z = numbered("zone_", i)) {
+            z->setAlpha(0);
+            z->setMouseEnabled(false);
+        }
+    }
+    if (auto* st = stage() ? stage() : services().stage) st->root().on(stage::Ev::Up, this, &MinigamePuzzle::releasePiece);
+}
+
+void MinigamePuzzle::grabPiece(stage::Event& e) {
+    stage::Node* piece = e.current;
+    if (!piece || heldPiece) return;
+    heldPiece = piece->ref();
+    heldNumber = numberOf(piece->name());
+    // The piece in the hand is drawn over the others.
+    setChildIndex(piece, numChildren() - 1);
+    piece->startDrag(false);
+    on(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+}
+
+void MinigamePuzzle::releasePiece() {
+    stage::Node* piece = heldPiece.get();
+    if (!piece) return;
+    piece->stopDrag();
+    off(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+    heldPiece.reset();
+    stage::Point p = keptInside({piece->x(), piece->y()});
+    piece->setPos(p.x, p.y);
+}
+
+stage::Point MinigamePuzzle::keptInside(stage::Point p) const {
+    stage::Rect r{-460, -255, 920, 510};
+    if (auto* panel = getChildByName("panel")) r = panel->bounds(this);
+    double x0 = r.x + kKeepInside, x1 = r.right() - kKeepInside;
+    double y0 = r.y + kKeepInside, y1 = r.bottom() - kKeepInside;
+    // The part of the panel under the status display cannot be reached either.
+    y0 = std::max(y0, globalToLocal({0, 175 + kKeepInside}).y);
+    return {std::clamp(p.x, x0, std::max(x0, x1)), std::clamp(p.y, y0, std::max(y0, y1))};
+}
+
+void MinigamePuzzle::placingTest() {
+    stage::Node* piece = heldPiece.get();
+    stage::Node* zone = numbered("zone_", heldNumber);
+    if (!piece || !zone) return;
+    if (!zone->bounds().contains(piece->localToGlobal({0, 0}))) return;
+    piece->off(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
+    piece->setMouseEnabled(false);
+    piece->setVisible(false);
+    if (auto* done = numbered("complete_", heldNumber)) done->setVisible(true);
+    ++piecesSolved;
+    piece->stopDrag();
+    heldPiece.reset();
+    off(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+    playEffect("Sparkle");
+    if (piecesSolved == totalPieces) {
+        notify("finished");
+        if (auto* full = getChildByName("full_puzzle")) full->setVisible(true);
+        playEffect("Tada");
+    }
+}
+
+}  // namespace glimmer

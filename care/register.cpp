@@ -1,0 +1,18 @@
+#include "care/register.h"
+
+#include "care/minigame_puzzle.h"
+#include "care/minigame_squish.h"
+#include "care/star_mc.h"
+#include "core/registration.h"
+
+namespace glimmer {
+
+void registerCare(stage::Library& lib) {
+    bindClass<MinigameSquish>(lib, "MinigameSquish");
+    bindClass<SquishObj>(lib, "SquishObj");
+    bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");
+    bindClass<StarMc>(lib, "StarMc");
+    bindClass<StarMc2>(lib, "StarMc2");
+}
+
+}  // namespace glimmer

@@ -1,0 +1,8 @@
+#pragma once
+namespace stage {
+class Library;
+}
+namespace glimmer {
+/// Binds the classes of care/ (the vet visit and its two games) and declares their nodes.
+void registerCare(stage::Library& lib);
+}  // namespace glimmer

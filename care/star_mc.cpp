@@ -1,0 +1,20 @@
+#include "care/star_mc.h"
+
+#include "stage/stage.h"
+
+namespace glimmer {
+
+StarMc::StarMc(double seconds) : seconds_(seconds) { stop(); }
+
+void StarMc::onAddedToStage() {
+    // The timeline sets the star's own scale just before it joins the tree, so this is the first
+    // moment its scale is the one it was placed at.
+    if (started_ || !stage()) return;
+    started_ = true;
+    stage()->tween(this, this, stage::Prop::Scale, 0, stage::Duration::seconds(seconds_)).onComplete([this] {
+        stage::NodePtr keep = self();  // freed after this call, not inside it
+        removeFromParent();
+    });
+}
+
+}  // namespace glimmer
