@@ -11,7 +11,7 @@ MusicHandler::MusicHandler() {
     setMouseEnabled(false);
     currentMusic_ = mainMusic;
     playCurrent();
-    onKeyed(stage::Ev::EnterFrame, this, this, [this] { followVolume(); });
+    on(stage::Ev::EnterFrame, this, &MusicHandler::followVolume);
 }
 
 MusicHandler::~MusicHandler() {

@@ -5,23 +5,14 @@
 
 #include "core/buttons.h"
 #include "core/data.h"
+#include "core/names.h"
+#include "core/screen.h"
+#include "core/shell.h"
 #include "core/services.h"
 #include "platform/store.h"
 #include "stage/stage.h"
 
 namespace glimmer {
-
-namespace {
-int numberAfterUnderscore(const std::string& name) {
-    auto p = name.rfind('_');
-    if (p == std::string::npos) return 0;
-    try {
-        return std::stoi(name.substr(p + 1));
-    } catch (...) {
-        return 0;
-    }
-}
-}  // namespace
 
 std::vector<std::string> Settings::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
@@ -47,35 +38,25 @@ Settings::Settings() {
     }
     // A release anywhere ends the drag: a knob must never stay stuck to the pointer.
     if (stage()) stage()->root().on(stage::Ev::Up, this, &Settings::stopDragging);
-    for (int b = 1; b <= 3; ++b)
-        if (auto* q = getChildByName("quality_" + std::to_string(b))) {
-            q->setButtonMode(true);
-            q->on(stage::Ev::Click, this, &Settings::setQuality);
-        }
-    for (int d = 1; d <= 5; ++d)
-        if (auto* s = getChildByName("star_" + std::to_string(d))) {
-            s->setButtonMode(true);
-            s->on(stage::Ev::Click, this, &Settings::setStars);
-        }
-    if (auto* b = getChildByName("back")) {
-        b->setButtonMode(true);
-        b->onKeyed(stage::Ev::Click, this, "close", [this] {
-            Data::playButtonSound();
-            setVisible(false);
-        });
-    }
-    if (auto* b = getChildByName("exit_btn")) {
-        b->setButtonMode(true);
-        b->onKeyed(stage::Ev::Click, this, "exit", [this] {
-            Data::playButtonSound();
-            if (auto* exitPanel = parent() ? parent()->getChildByName("mcExitAnim") : nullptr) exitPanel->setVisible(true);
-            setVisible(false);
-        });
-    }
+    for (int b = 1; b <= 3; ++b) onTap(getChildByName("quality_" + std::to_string(b)), this, &Settings::setQuality);
+    for (int d = 1; d <= 5; ++d) onTap(getChildByName("star_" + std::to_string(d)), this, &Settings::setStars);
+    onTap(getChildByName("back"), this, &Settings::close);
+    onTap(getChildByName("exit_btn"), this, &Settings::openExit);
     // The toggles were made with the panel, before the stored volumes were read: redraw them.
     for (const char* t : {"music_btn", "sound_btn"})
         if (auto* g = dynamic_cast<GeneralButton*>(getChildByName(t))) g->initGeneralButton();
-    onKeyed(stage::Ev::EnterFrame, this, this, [this] { followKnob(); });
+    on(stage::Ev::EnterFrame, this, &Settings::followKnob);
+}
+
+void Settings::close() {
+    Data::playButtonSound();
+    setVisible(false);
+}
+
+void Settings::openExit() {
+    Data::playButtonSound();
+    shell::showPanel(shell::Panel::Exit, true);
+    setVisible(false);
 }
 
 Settings::~Settings() = default;
@@ -114,7 +95,7 @@ void Settings::drawQuality() {
 }
 
 void Settings::setQuality(stage::Event& e) {
-    int q = numberAfterUnderscore(e.current->name());
+    int q = nameNumber(e.current->name());
     if (q < 1 || q > 3) return;
     Data::quality = q;
     store_->setMany({{"quality", q}});
@@ -124,7 +105,7 @@ void Settings::setQuality(stage::Event& e) {
 }
 
 void Settings::setStars(stage::Event& e) {
-    int n = numberAfterUnderscore(e.current->name());
+    int n = nameNumber(e.current->name());
     if (n < 1 || n > 5) return;
     Data::rating = n;
     drawStars();

@@ -27,6 +27,10 @@ public:
     void setSounds();
     void setQuality(stage::Event& e);
     void setStars(stage::Event& e);
+    /// The back button: closes the panel.
+    void close();
+    /// The exit button: the exit confirmation replaces the panel.
+    void openExit();
     void startMusicDrag();
     void startEffectsDrag();
     void stopDragging();

@@ -3,15 +3,15 @@
 #include "audio/music_handler.h"
 #include "audio/settings_panel.h"
 #include "core/data.h"
-#include "core/main_class.h"
+#include "core/shell.h"
 
 namespace glimmer {
 
 namespace {
 void storeVolumes() {
-    if (auto* s = dynamic_cast<Settings*>(outerNode("settingsScreen"))) s->setSounds();
+    if (auto* s = dynamic_cast<Settings*>(shell::panel(shell::Panel::Settings))) s->setSounds();
 }
-MusicHandler* musicHandler() { return dynamic_cast<MusicHandler*>(outerNode("music_handler")); }
+MusicHandler* musicHandler() { return dynamic_cast<MusicHandler*>(shell::music()); }
 }  // namespace
 
 // A virtual call from a base constructor would not reach the subclass, so each toggle runs its

@@ -3,14 +3,12 @@
 #include "core/data.h"
 #include "core/grown_up_gate.h"
 #include "core/main_class.h"
+#include "core/screen.h"
+#include "core/shell.h"
 
 namespace glimmer {
 
-namespace {
-void show(const char* name, bool shown) {
-    if (auto* n = outerNode(name)) n->setVisible(shown);
-}
-}  // namespace
+using shell::Panel;
 
 GeneralButton::GeneralButton() {
     setButtonMode(true);
@@ -21,8 +19,7 @@ void GeneralButton::initGeneralButton() { stop(); }
 
 ScreenLink::ScreenLink() {
     stop();
-    setButtonMode(true);
-    on(stage::Ev::Click, this, &ScreenLink::tapped);
+    onTap(this, this, &ScreenLink::tapped);
 }
 
 void ScreenLink::tapped(stage::Event& e) {
@@ -34,25 +31,24 @@ void ScreenLink::tapped(stage::Event& e) {
 
 TapButton::TapButton() {
     stop();
-    setButtonMode(true);
-    on(stage::Ev::Click, this, &TapButton::onTap);
+    onTap(this, this, &TapButton::tappedHere);
 }
 
 void SettingsButton::tapped() {
     Data::playButtonSound();
     // The settings are the family's: volumes, quiet mode, starting over.
-    askGrownUp([] { show("settingsScreen", true); });
+    askGrownUp([] { shell::showPanel(Panel::Settings, true); });
 }
 
 void SettingsCloseButton::tapped() {
     Data::playButtonSound();
-    show("settingsScreen", false);
+    shell::showPanel(Panel::Settings, false);
 }
 
 void SettingsExitButton::tapped() {
     Data::playButtonSound();
-    show("mcExitAnim", true);
-    show("settingsScreen", false);
+    shell::showPanel(Panel::Exit, true);
+    shell::showPanel(Panel::Settings, false);
 }
 
 }  // namespace glimmer

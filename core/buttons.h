@@ -26,7 +26,7 @@ public:
     virtual void tapped() = 0;
 
 private:
-    void onTap() { tapped(); }
+    void tappedHere() { tapped(); }
 };
 
 /// Opens the settings panel (with the button sound), after the grown-up's gate.

@@ -1,7 +1,8 @@
 #include "core/grown_up_gate.h"
 
 #include "core/data.h"
-#include "core/main_class.h"
+#include "core/screen.h"
+#include "core/shell.h"
 #include "core/services.h"
 #include "platform/links.h"
 #include "platform/webview.h"
@@ -18,7 +19,7 @@ constexpr const char* kWords[] = {"zero", "one", "two", "three", "four", "five",
 constexpr int kCodeLength = 3;
 constexpr double kGrowSeconds = 0.3;
 
-GrownUpGate* theGate() { return dynamic_cast<GrownUpGate*>(outerNode("grownUpGate")); }
+GrownUpGate* theGate() { return dynamic_cast<GrownUpGate*>(shell::panel(shell::Panel::GrownUpGate)); }
 
 }  // namespace
 
@@ -53,15 +54,8 @@ GrownUpGate::GrownUpGate() {
     stage::Node* b = box();
     if (!b) return;
     boxX_ = b->x();
-    for (int d = 1; d <= 9; ++d)
-        if (auto* k = b->getChildByName("key_" + std::to_string(d))) {
-            k->setButtonMode(true);
-            k->on(stage::Ev::Click, this, &GrownUpGate::pressKey);
-        }
-    if (auto* c = b->getChildByName("close")) {
-        c->setButtonMode(true);
-        c->on(stage::Ev::Click, this, &GrownUpGate::close);
-    }
+    for (int d = 1; d <= 9; ++d) onTap(b->getChildByName("key_" + std::to_string(d)), this, &GrownUpGate::pressKey);
+    onTap(b->getChildByName("close"), this, &GrownUpGate::close);
 }
 
 std::vector<std::string> GrownUpGate::contract() {

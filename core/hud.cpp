@@ -4,20 +4,19 @@
 #include <cmath>
 
 #include "core/data.h"
-#include "core/main_class.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "stage/content.h"
 
 namespace glimmer {
 
 namespace {
-void setText(stage::Node* parent, const char* child, const std::string& text) {
-    if (!parent) return;
-    if (auto* t = parent->child<stage::TextField>(child)) t->setText(text);
+void setText(stage::TextField* t, const std::string& text) {
+    if (t) t->setText(text);
 }
 
-void showFrame(const char* name, int frame) {
-    if (auto* c = dynamic_cast<stage::Clip*>(outerNode(name))) c->gotoAndStop(std::min(frame, c->totalFrames()));
+void showFrame(stage::Clip* c, int frame) {
+    if (c) c->gotoAndStop(std::min(frame, c->totalFrames()));
 }
 
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
@@ -34,28 +33,28 @@ std::string xpText() {
 }
 
 void initInterface() {
-    stage::Node* xp = outerNode("xp_mc");
-    setText(xp, "level_text", std::to_string(Data::getLevel(Data::PLAYER_XP)));
-    setText(xp, "xp_text", xpText());
-    setText(outerNode("coins_mc"), "money_text", std::to_string(Data::TOTAL_MONEY));
-    showFrame("stable_mc", barFrame(Data::STABLE_HEALTH));
-    showFrame("clean_mc", barFrame(Data::CLEAN_HEALTH));
-    showFrame("horseShoe_mc", barFrame(Data::HORSESHOE_HEALTH));
-    showFrame("facial_mc", barFrame(Data::FACIAL_HEALTH));
-    showFrame("doctor_mc", barFrame(Data::DOCTOR_HEALTH));
-    showFrame("feed_mc", feedFrame());
-    setText(outerNode("diamonds_mc"), "diamonds_text", whole(Data::DIAMONDS));
+    shell::StatusDisplay s = shell::status();
+    setText(s.level, std::to_string(Data::getLevel(Data::PLAYER_XP)));
+    setText(s.xp, xpText());
+    setText(s.coins, std::to_string(Data::TOTAL_MONEY));
+    showFrame(s.stableBar, barFrame(Data::STABLE_HEALTH));
+    showFrame(s.cleanBar, barFrame(Data::CLEAN_HEALTH));
+    showFrame(s.horseshoeBar, barFrame(Data::HORSESHOE_HEALTH));
+    showFrame(s.facialBar, barFrame(Data::FACIAL_HEALTH));
+    showFrame(s.doctorBar, barFrame(Data::DOCTOR_HEALTH));
+    showFrame(s.feedBar, feedFrame());
+    setText(s.diamonds, whole(Data::DIAMONDS));
 }
 
 RewardCounters::RewardCounters(stage::Node& owner, Variant v) : owner_(owner), v_(std::move(v)) {
-    if (auto* r = dynamic_cast<stage::Clip*>(outerNode("reward_anim"))) rewardAnim = r->ref<stage::Clip>();
+    if (auto* r = shell::status().rewardBurst) rewardAnim = r->ref<stage::Clip>();
 }
 
 void RewardCounters::restRewardAnim() {
     if (auto* r = rewardAnim.get()) r->gotoAndStop(1);
 }
 
-void RewardCounters::showScore() { setText(outerNode("coins_mc"), "money_text", std::to_string(score)); }
+void RewardCounters::showScore() { setText(shell::status().coins, std::to_string(score)); }
 
 void RewardCounters::addMoney(int n) {
     score = Data::TOTAL_MONEY;
@@ -82,7 +81,7 @@ void RewardCounters::addDiamonds(int n) {
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
         playEffect("Bell");
     }
-    setText(outerNode("diamonds_mc"), "diamonds_text", whole(Data::DIAMONDS));
+    setText(shell::status().diamonds, whole(Data::DIAMONDS));
 }
 
 }  // namespace glimmer

@@ -5,7 +5,10 @@
 #include "core/data.h"
 #include "core/grown_up_gate.h"
 #include "core/hud.h"
+#include "core/names.h"
+#include "core/screen.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "platform/audio.h"
 #include "platform/links.h"
 #include "platform/settings.h"
@@ -17,10 +20,6 @@ namespace glimmer {
 
 namespace {
 MainClass* current = nullptr;
-
-void setShown(const char* name, bool shown) {
-    if (auto* n = outerNode(name)) n->setVisible(shown);
-}
 }  // namespace
 
 std::vector<std::string> MainClass::contract() {
@@ -32,26 +31,15 @@ std::vector<std::string> MainClass::contract() {
 
 MainClass* MainClass::instance() { return current; }
 
-stage::Node* outerNode(const std::string& name) {
-    return current ? current->getChildByName(name) : nullptr;
-}
-
 MainClass::MainClass() {
     current = this;
-    addFrameScript(1, [this] { stop(); });
-    addFrameScript(2, [this] { startUp(); });
-    addFrameScript(3, [this] { enterActivityMap(); });
-    addFrameScript(10, [this] { /* the banner advertisement hides here once adverts exist */ });
-    addFrameScript(11, [this] { enterEndScreen(); });
-    addFrameScript(12, [this] { gotoAndStop(Data::frameToGo); });
-    addFrameScript(13, [] {});
-    addFrameScript(14, [this] { gotoAndStop("LS"); });
+    for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this, f] { frameEntered(f); });
     stop();
     Data::initData();
     // Buttons shrink a little while pressed; one listener serves every button of the game.
     if (auto* s = stage()) {
         s->root().on(stage::Ev::Down, this, &MainClass::pressLook);
-        s->root().onKeyed(stage::Ev::Up, this, this, [this] { releaseLook(); });
+        s->root().on(stage::Ev::Up, this, &MainClass::releaseLook);
     }
 }
 
@@ -60,12 +48,30 @@ MainClass::~MainClass() {
     if (bing_) bing_->stop();
 }
 
+void MainClass::frameEntered(int frame) {
+    switch (frame) {
+        case 1: stop(); break;
+        case 2: startUp(); break;
+        case 3: enterActivityMap(); break;
+        case 10: break;  // the banner advertisement hides here once adverts exist
+        case 11: enterEndScreen(); break;
+        case 12: openScreen(int(Data::frameToGo)); break;
+        case 14: openScreen("LS"); break;
+        default: break;
+    }
+    // A forwarding frame has moved on: the frame it moved to told its own screen.
+    if (currentFrame() != frame) return;
+    // The screen is the frame's bottom child, made before the shell's nodes of the frame: only
+    // now may it use them.
+    if (Screen* s = currentScreen()) s->notifyFrameBuilt();
+}
+
 void MainClass::startUp() {
     stop();
     initAds();
     if (Data::STABLE_CLEAN > 0) Data::STABLE_CLEAN -= 1;  // the stable gets one step dirtier each start
     Data::saveData();
-    setShown("mcExitAnim", false);
+    shell::showPanel(shell::Panel::Exit, false);
     stage::Node& root = stage()->root();
     root.on(stage::Ev::Key, this, &MainClass::fl_OptionsMenuHandler);
     // A silent loop that keeps the sound device awake for as long as the program runs
@@ -77,21 +83,10 @@ void MainClass::startUp() {
     root.on(stage::Ev::Deactivate, this, &MainClass::deactivateListener);
     if (!privacyStore_) privacyStore_ = platform::Store::open(services().dataDir, "nocookiesvar");
     if (privacyStore_->has("user")) hidePrivacyBar();
-    if (auto* n = outerNode("close_privacy")) {
-        n->setButtonMode(true);
-        n->on(stage::Ev::Click, this, &MainClass::fl_TapHandler);
-    }
-    for (const char* b : {"learn_more", "privacy_button"}) {
-        if (auto* n = outerNode(b)) {
-            n->setButtonMode(true);
-            n->on(stage::Ev::Click, this, &MainClass::hand_show);
-        }
-    }
-    if (auto* panel = outerNode("privacy_panel"))
-        if (auto* d = panel->getChildByName("dispose")) {
-            d->setButtonMode(true);
-            d->on(stage::Ev::Click, this, &MainClass::dispose_hand);
-        }
+    onTap(getChildByName("close_privacy"), this, &MainClass::fl_TapHandler);
+    for (const char* b : {"learn_more", "privacy_button"}) onTap(getChildByName(b), this, &MainClass::hand_show);
+    if (auto* panel = shell::panel(shell::Panel::Privacy))
+        onTap(panel->getChildByName("dispose"), this, &MainClass::dispose_hand);
 }
 
 void MainClass::initAds() {}
@@ -101,10 +96,7 @@ void MainClass::enterActivityMap() {
         Data::skipStep = false;
         giveReward();
     }
-    if (auto* d = outerNode("daily")) {
-        d->setButtonMode(true);
-        d->on(stage::Ev::Click, this, &MainClass::showDaily);
-    }
+    onTap(getChildByName("daily"), this, &MainClass::showDaily);
 }
 
 void MainClass::giveReward() {
@@ -124,32 +116,26 @@ void MainClass::initInterface() { glimmer::initInterface(); }
 
 void MainClass::showDaily() {
     Data::playButtonSound();
-    setShown("day_reward", true);
+    shell::showPanel(shell::Panel::DailyReward, true);
 }
 
 void MainClass::enterEndScreen() {
     // The end screen's button may sit on the outer timeline or inside the end screen itself.
-    stage::Node* n = outerNode("next");
+    stage::Node* n = getChildByName("next");
     if (!n && childAt(0)) n = childAt(0)->getChildByName("next");
-    if (n) {
-        n->setButtonMode(true);
-        n->on(stage::Ev::Click, this, &MainClass::goRep);
-    }
+    onTap(n, this, &MainClass::goRep);
     playSound("EndSound", 1.0);
 }
 
-void MainClass::goRep() { gotoAndStop("TS"); }
+void MainClass::goRep() { openScreen("TS"); }
 
 void MainClass::gotoScreen(stage::Event& e) {
     stage::Node* link = e.current ? e.current : e.target;
     if (!link) return;
     if (auto* screen = dynamic_cast<stage::Clip*>(childAt(0)))
         if (auto* fl = dynamic_cast<stage::Clip*>(screen->getChildByName("fluturi"))) fl->stop();
-    std::string name = link->name();
-    auto first = name.find('_');
-    auto second = first == std::string::npos ? first : name.find('_', first + 1);
-    if (first != std::string::npos)
-        gotoScreenLabel(name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+    std::string label(nameField(link->name(), 1));
+    if (!label.empty()) openScreen(label);
     Data::playButtonSound();
 }
 
@@ -167,11 +153,11 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
     bool exitKey = e.keyValue == 95 || e.key == stage::KeyCode::Back || e.key == stage::KeyCode::Menu ||
                    e.key == stage::KeyCode::Home;
     // Back on the grown-up's gate closes the gate; the exit panel would open hidden behind it.
-    if (auto* gate = dynamic_cast<GrownUpGate*>(outerNode("grownUpGate")); gate && gate->showing()) {
+    if (auto* gate = dynamic_cast<GrownUpGate*>(shell::panel(shell::Panel::GrownUpGate)); gate && gate->showing()) {
         if (exitKey) gate->close();
         return;
     }
-    setShown("mcExitAnim", exitKey);
+    shell::showPanel(shell::Panel::Exit, exitKey);
 }
 
 void MainClass::deactivateListener() {
@@ -196,7 +182,8 @@ void MainClass::exitGame() {
 }
 
 void MainClass::hidePrivacyBar() {
-    for (const char* n : {"privacy_bar", "close_privacy", "learn_more"}) setShown(n, false);
+    for (const char* name : {"privacy_bar", "close_privacy", "learn_more"})
+        if (auto* n = getChildByName(name)) n->setVisible(false);
 }
 
 void MainClass::fl_TapHandler() {
@@ -206,7 +193,7 @@ void MainClass::fl_TapHandler() {
 }
 
 void MainClass::hand_show() {
-    setShown("privacy_panel", true);
+    shell::showPanel(shell::Panel::Privacy, true);
     auto* web = services().web;
     if (!web) return;
     web->attach({225, 130, 810, 505});
@@ -222,7 +209,7 @@ void MainClass::onLocationChanging(const std::string& url, bool& cancel) {
 
 void MainClass::dispose_hand() {
     if (auto* web = services().web) web->detach();
-    setShown("privacy_panel", false);
+    shell::showPanel(shell::Panel::Privacy, false);
 }
 
 void MainClass::pressLook(stage::Event& e) {
@@ -248,17 +235,16 @@ void MainClass::releaseLook() {
 }
 
 void leaveRouting() {
-    MainClass* m = MainClass::instance();
-    if (!m) return;
+    if (!MainClass::instance()) return;
     if (Data::firstTime) {
         Data::firstTime = false;
-        m->gotoAndStop("view");
+        openScreen("view");
     } else if (Data::skipStep && Data::stepToSkip == 6) {
         Data::DIAMONDS += 1;
         Data::saveData();
-        m->gotoAndStop("LSRUN");
+        openScreen("LSRUN");
     } else {
-        m->gotoAndStop("view");
+        openScreen("view");
     }
 }
 

@@ -55,6 +55,7 @@ public:
     bool exitTimerRunning() const { return exitTimer_.running(); }
 
 private:
+    void frameEntered(int frame);
     void startUp();
     void enterActivityMap();
     void enterEndScreen();
@@ -71,8 +72,5 @@ private:
 
 /// The shared routing rule for leaving a screen without finishing it.
 void leaveRouting();
-
-/// Shows and hides nodes of the outer timeline by name (quietly ignores missing ones).
-stage::Node* outerNode(const std::string& name);
 
 }  // namespace glimmer

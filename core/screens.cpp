@@ -10,7 +10,7 @@ namespace glimmer {
 Intro::Intro() {
     addFrameScript(170, [this] {
         stop();
-        if (auto* outer = dynamic_cast<stage::Clip*>(parent())) outer->nextFrame();
+        openScreen("TS");
     });
 }
 
@@ -20,15 +20,12 @@ std::vector<std::string> Titlescreen::contract() {
 
 Titlescreen::Titlescreen() {
     // Frame 314 loops back to 1 by itself: a clip plays on from its last frame to its first.
-    if (auto* b = getChildByName("play_button")) {
-        b->setButtonMode(true);
-        b->on(stage::Ev::Click, this, &Titlescreen::playPressed);
-    }
+    onTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
 }
 
 void Titlescreen::playPressed() {
     Data::playButtonSound();
-    if (auto* b = getChildByName("play_button")) b->off(stage::Ev::Click, this, &Titlescreen::playPressed);
+    offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
     leaveRouting();
 }
 
@@ -38,14 +35,8 @@ std::vector<std::string> ExitSubPanel::contract() {
 
 ExitSubPanel::ExitSubPanel() {
     stop();
-    if (auto* y = getChildByName("Yes")) {
-        y->setButtonMode(true);
-        y->on(stage::Ev::Click, this, &ExitSubPanel::pressYes);
-    }
-    if (auto* n = getChildByName("No")) {
-        n->setButtonMode(true);
-        n->on(stage::Ev::Click, this, &ExitSubPanel::pressNo);
-    }
+    onTap(getChildByName("Yes"), this, &ExitSubPanel::pressYes);
+    onTap(getChildByName("No"), this, &ExitSubPanel::pressNo);
 }
 
 void ExitSubPanel::pressYes() {
@@ -62,20 +53,17 @@ std::vector<std::string> PlaceholderScreen::contract() {
 
 PlaceholderScreen::PlaceholderScreen() {
     stop();
-    // The status display above is made after this screen on the same frame: refresh it just after.
-    if (auto* st = stage()) st->delay(this, 0.1, [] { initInterface(); });
-    if (auto* b = getChildByName("back")) {
-        b->setButtonMode(true);
-        b->on(stage::Ev::Click, this, &PlaceholderScreen::goBack);
-    }
+    onTap(getChildByName("back"), this, &PlaceholderScreen::goBack);
 }
+
+void PlaceholderScreen::frameBuilt() { initInterface(); }
 
 void PlaceholderScreen::goBack() {
     Data::playButtonSound();
     MainClass* m = MainClass::instance();
     if (!m) return;
     // The stable view is home; from home, back opens the map.
-    m->gotoAndStop(m->currentFrameLabel() == "view" ? "LS" : "view");
+    openScreen(m->currentFrameLabel() == "view" ? "LS" : "view");
 }
 
 }  // namespace glimmer

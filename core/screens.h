@@ -4,18 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "core/screen.h"
 #include "stage/clip.h"
 
 namespace glimmer {
 
 /// Outer frame 1: advances the outer timeline when it reaches its own frame 170.
-class Intro : public stage::Clip {
+class Intro : public Screen {
 public:
     Intro();
 };
 
 /// Outer frame 2: loops its animation; play_button leaves through the routing rule.
-class Titlescreen : public stage::Clip {
+class Titlescreen : public Screen {
 public:
     Titlescreen();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
@@ -34,9 +35,10 @@ public:
 };
 
 /// A friendly "coming soon" card with a back button, for screens still being made.
-class PlaceholderScreen : public stage::Clip {
+class PlaceholderScreen : public Screen {
 public:
     PlaceholderScreen();
+    void frameBuilt() override;
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void goBack();

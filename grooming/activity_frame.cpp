@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/main_class.h"
 #include "core/services.h"
+#include "core/shell.h"
 
 namespace glimmer {
 
@@ -35,19 +36,9 @@ ActivityFrame::ActivityFrame(int skipCode, bool panelSounds)
 
 ActivityFrame::~ActivityFrame() = default;
 
-void ActivityFrame::wire(const char* node, void (ActivityFrame::*fn)()) {
-    if (auto* n = getChildByName(node)) {
-        n->setButtonMode(true);
-        n->on(stage::Ev::Click, this, fn);
-    }
-}
-
-void ActivityFrame::wireIn(const char* panel, const char* node, void (ActivityFrame::*fn)()) {
-    if (auto* p = getChildByName(panel))
-        if (auto* n = p->getChildByName(node)) {
-            n->setButtonMode(true);
-            n->on(stage::Ev::Click, this, fn);
-        }
+stage::Node* ActivityFrame::inPanel(const char* panel, const char* node) const {
+    stage::Node* p = getChildByName(panel);
+    return p ? p->getChildByName(node) : nullptr;
 }
 
 void ActivityFrame::enterActivity() {
@@ -55,40 +46,39 @@ void ActivityFrame::enterActivity() {
         c->gotoAndStop(1);
         c->setVisible(false);
     }
-    wire("back", &ActivityFrame::goBack);
+    onTap(getChildByName("back"), this, &ActivityFrame::goBack);
     if (auto* p = getChildByName("back_pannel")) {
         p->setScale(0);
         p->setVisible(false);
     }
-    wireIn("back_pannel", "no", &ActivityFrame::pressNo);
-    wireIn("back_pannel", "yes", &ActivityFrame::pressYes);
+    onTap(inPanel("back_pannel", "no"), this, &ActivityFrame::pressNo);
+    onTap(inPanel("back_pannel", "yes"), this, &ActivityFrame::pressYes);
     gotoAndStop(1);
-    if (auto* t = outerNode("tranz_mc")) t->setVisible(false);
+    if (auto* t = shell::overlay()) t->setVisible(false);
     if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
-    wireIn("skip_pannel", "yes", &ActivityFrame::acceptSkip);
-    wireIn("skip_pannel", "no", &ActivityFrame::closeSkip);
-    wire("skip", &ActivityFrame::showSkip);
+    onTap(inPanel("skip_pannel", "yes"), this, &ActivityFrame::acceptSkip);
+    onTap(inPanel("skip_pannel", "no"), this, &ActivityFrame::closeSkip);
+    onTap(getChildByName("skip"), this, &ActivityFrame::showSkip);
     startToolCheck();
     setUpActivity();
     restOuterNodes();
-    // An activity made while its frame is being built may come before the status display does
-    // (e.g. straight from the title): finish the outer part once the frame is complete.
-    if (!rewardsComplete_ && stage_)
-        stage_->delayTicks(this, 0, [this] {
-            if (!rewardsComplete_ && !left_) restOuterNodes();
-        });
+}
+
+void ActivityFrame::frameBuilt() {
+    if (!rewardsComplete_ && !left_) restOuterNodes();
 }
 
 void ActivityFrame::restOuterNodes() {
-    if (auto* r = asClip(outerNode("reward_anim"))) {
-        r->gotoAndStop(1);
+    shell::StatusDisplay s = shell::status();
+    if (s.rewardBurst) {
+        s.rewardBurst->gotoAndStop(1);
         rewardsComplete_ = true;
         rewards_.reset();
     }
     glimmer::initInterface();
-    if (auto* d = outerNode("diamonds_anim")) {
-        if (auto* c = asClip(d)) c->gotoAndStop(1);
-        d->setVisible(false);
+    if (s.diamondSparkle) {
+        s.diamondSparkle->gotoAndStop(1);
+        s.diamondSparkle->setVisible(false);
     }
 }
 
@@ -153,7 +143,7 @@ void ActivityFrame::goNext() {
     applyCompletion(skipCode_);
     Data::saveData();
     left_ = true;
-    if (auto* outer = asClip(parent())) outer->gotoAndStop("view");
+    openScreen("view");
     Data::playButtonSound();
 }
 
@@ -174,12 +164,13 @@ void ActivityFrame::stopFluturi() {
 void ActivityFrame::onRemovedFromStage() {
     left_ = true;
     // The overlay belongs to the outer timeline and outlives us: leave it hidden and still.
-    if (auto* t = outerNode("tranz_mc")) {
+    if (auto* t = shell::overlay()) {
         if (stage_) stage_->killTweens(t);
         t->setAlpha(0);
         t->setVisible(false);
     }
     if (stage_) stage_->setSystemPointerHidden(false);
+    Screen::onRemovedFromStage();
 }
 
 }  // namespace glimmer

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/hud.h"
+#include "core/screen.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
 
@@ -22,7 +23,7 @@ namespace glimmer {
 /// What finishing an activity sets, by skip code (1 facial spa ... 5 horseshoe care, 6 none).
 void applyCompletion(int skipCode);
 
-class ActivityFrame : public stage::Clip {
+class ActivityFrame : public Screen {
 public:
     /// skipCode: the code stored by the skip offer and whose fields the done button fills.
     explicit ActivityFrame(int skipCode, bool panelSounds = true);
@@ -59,14 +60,16 @@ protected:
     virtual RewardCounters::Variant rewardVariant() { return {}; }
     /// Stops fluturi where the activity has it.
     void stopFluturi();
+    /// An activity made while its frame is built (straight from the title, say) comes before the
+    /// status display does: the entry's last step then waits for the frame.
+    void frameBuilt() override;
     void onRemovedFromStage() override;
 
     stage::Stage* st() const { return stage_; }
 
 private:
     void restOuterNodes();
-    void wire(const char* node, void (ActivityFrame::*fn)());
-    void wireIn(const char* panel, const char* node, void (ActivityFrame::*fn)());
+    stage::Node* inPanel(const char* panel, const char* node) const;
 
     int skipCode_;
     bool panelSounds_;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/main_class.h"
+#include "core/shell.h"
 #include "core/services.h"
 #include "grooming/paint_tool.h"
 
@@ -32,7 +32,7 @@ stage::Node* CareToolEngine::pointerSurface() {
     return this;
 }
 
-stage::Node* CareToolEngine::tranz() const { return outerNode("tranz_mc"); }
+stage::Node* CareToolEngine::tranz() const { return shell::overlay(); }
 
 RewardCounters::Variant CareToolEngine::rewardVariant() {
     RewardCounters::Variant v;
@@ -118,8 +118,7 @@ void CareToolEngine::initMove() {
             currentTool = clip->ref<stage::Clip>();
             stepOfTool_ = step;
             clip->gotoAndStop(1);
-            clip->setButtonMode(true);
-            clip->on(stage::Ev::Click, this, &CareToolEngine::startClickTool);
+            onTap(clip, this, &CareToolEngine::startClickTool);
         }
     }
 }
@@ -392,10 +391,7 @@ void CareToolEngine::tranzInv() {
 
 void CareToolEngine::startDone() {
     if (s_.horseSoundAtDone && st()) st()->delay(this, 0.5, [this] { playHorseSound(); });
-    if (auto* d = getChildByName("done")) {
-        d->setButtonMode(true);
-        d->on(stage::Ev::Click, this, &ActivityFrame::goNext);
-    }
+    onTap(getChildByName("done"), this, &ActivityFrame::goNext);
     addDiamonds(1);
 }
 

@@ -4,14 +4,9 @@
 #include <string>
 
 #include "core/data.h"
+#include "core/dressing.h"
 
 namespace glimmer {
-
-namespace {
-void showFrame(stage::Node* n, int frame) {
-    if (auto* c = dynamic_cast<stage::Clip*>(n)) c->gotoAndStop(std::clamp(frame, 1, c->totalFrames()));
-}
-}  // namespace
 
 CareSettings horseWashingSettings() {
     CareSettings s;
@@ -31,28 +26,6 @@ CareSettings horseWashingSettings() {
     return s;
 }
 
-void dressHorse(stage::Node& horse, const std::array<int, 14>& row) {
-    for (auto& child : std::vector<stage::NodePtr>(horse.children())) {
-        const std::string& name = child->name();
-        if (name.rfind("holder_", 0) != 0) continue;
-        int k = 0;
-        try {
-            k = std::stoi(name.substr(7));
-        } catch (...) {
-            continue;
-        }
-        if (k < 0 || k >= int(row.size())) continue;
-        showFrame(child.get(), row[std::size_t(k)]);
-        for (int j = 1; j <= 3; ++j)
-            showFrame(horse.getChildByName("extra_" + std::to_string(k) + "_" + std::to_string(j)), row[std::size_t(k)]);
-    }
-}
-
-void showDecorations(stage::Node& deco, const std::array<int, 14>& row, int first, int last) {
-    for (int k = first; k <= last && k < int(row.size()); ++k)
-        showFrame(deco.getChildByName("holder_" + std::to_string(k)), row[std::size_t(k)]);
-}
-
 std::vector<std::string> ClearHorseEngine::contract() {
     std::vector<std::string> nodes{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder", "galeata",
                                    "fluturi", "back", "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
@@ -69,11 +42,12 @@ ClearHorseEngine::ClearHorseEngine() : CareToolEngine(horseWashingSettings()) { 
 void ClearHorseEngine::setUpActivity() {
     CareToolEngine::setUpActivity();
     loadItems();
-    if (auto* deco = getChildByName("deco_mc2")) showDecorations(*deco, Data::DECO_ARRAY[0], 1, 5);
+    // The washing shows the stable's first five slots; the hay rack stands out of the picture.
+    dress(getChildByName("deco_mc2"), Data::DECO_ARRAY[kStableRow], {1, 5});
 }
 
 void ClearHorseEngine::loadItems() {
-    if (auto* horse = getChildByName("horse")) dressHorse(*horse, Data::DECO_ARRAY[1]);
+    dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
 }
 
 }  // namespace glimmer

@@ -8,12 +8,6 @@ namespace glimmer {
 /// The washing settings: tolerances by step, reveal steps 3 and 4, the broom sound throughout.
 CareSettings horseWashingSettings();
 
-/// Dresses a horse node from a row of DECO_ARRAY: every holder_k shows frame row[k], and so do
-/// its companions extra_k_1 to extra_k_3.
-void dressHorse(stage::Node& horse, const std::array<int, 14>& row);
-/// Shows the stable decoration slots holder_first..holder_last of `deco` from a row.
-void showDecorations(stage::Node& deco, const std::array<int, 14>& row, int first, int last);
-
 class ClearHorseEngine : public CareToolEngine {
 public:
     ClearHorseEngine();

@@ -2,7 +2,6 @@
 
 #include "core/data.h"
 #include "core/hud.h"
-#include "core/main_class.h"
 
 namespace glimmer {
 
@@ -12,17 +11,14 @@ std::vector<std::string> DecorationMenu::contract() {
 
 DecorationMenu::DecorationMenu() {
     stop();
-    if (auto* back = getChildByName("back")) {
-        back->setButtonMode(true);
-        back->on(stage::Ev::Click, this, &DecorationMenu::goBack);
-    }
-    // The status display of this frame exists once the whole frame is built.
-    if (auto* s = stage()) s->delay(this, 0.1, [] { initInterface(); });
+    onTap(getChildByName("back"), this, &DecorationMenu::goBack);
 }
+
+void DecorationMenu::frameBuilt() { initInterface(); }
 
 void DecorationMenu::goBack() {
     if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
-    if (auto* outer = MainClass::instance()) outer->gotoScreenLabel("LS");
+    openScreen("LS");
     Data::playButtonSound();
 }
 

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "stage/clip.h"
+#include "core/screen.h"
 
 namespace glimmer {
 
-class LevelSelect : public stage::Clip {
+class LevelSelect : public Screen {
 public:
     LevelSelect();
-    ~LevelSelect() override;
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
 
@@ -29,7 +28,6 @@ public:
 
 private:
     void stopButterflies();
-    void unwireBack();
 
     std::unique_ptr<DragScroller> scroller_;
 };

@@ -4,9 +4,8 @@
 
 #include "core/data.h"
 #include "core/hud.h"
-#include "core/main_class.h"
 #include "core/services.h"
-#include "hub/dress_scene.h"
+#include "core/dressing.h"
 
 namespace glimmer {
 
@@ -21,14 +20,11 @@ ViewScreen::ViewScreen() {
         double u = r ? r->next() : 0;
         maps->gotoAndStop(int(std::floor(u * 6)) + 1);
     }
-    dressScene(getChildByName("deco_mc"), kStableRow);
-    dressScene(getChildByName("decoHorse_mc"), kHorseRow);
-    if (auto* play = getChildByName("play_button")) {
-        play->setButtonMode(true);
-        play->on(stage::Ev::Click, this, &ViewScreen::goLSS);
-    }
+    dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kStableRow]);
+    dress(getChildByName("decoHorse_mc"), Data::DECO_ARRAY[kHorseRow]);
+    onTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
     if (auto* d = dirt()) d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
-    if (auto* s = stage()) s->delay(this, 0.1, [this] { initInterface(); });
+    after(0.1, [this] { initInterface(); });
 }
 
 stage::Node* ViewScreen::dirt() const {
@@ -42,8 +38,8 @@ void ViewScreen::initInterface() { glimmer::initInterface(); }
 
 void ViewScreen::goLSS() {
     if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
-    if (auto* play = getChildByName("play_button")) play->off(stage::Ev::Click, this, &ViewScreen::goLSS);
-    if (auto* m = MainClass::instance()) m->gotoAndStop("LS");
+    offTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
+    openScreen("LS");
     Data::playButtonSound();
 }
 

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "stage/clip.h"
-#include "stage/stage.h"
+#include "core/screen.h"
 
 namespace glimmer {
 
-class ViewScreen : public stage::Clip {
+class ViewScreen : public Screen {
 public:
     ViewScreen();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).

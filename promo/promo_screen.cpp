@@ -2,7 +2,6 @@
 
 #include "core/data.h"
 #include "core/hud.h"
-#include "core/main_class.h"
 
 namespace glimmer {
 
@@ -12,16 +11,13 @@ std::vector<std::string> PromoScreen::contract() {
 
 PromoScreen::PromoScreen() {
     // The page's own animation (twinkles, the bouncing pony) plays on; only back is ours.
-    if (auto* back = getChildByName("back")) {
-        back->setButtonMode(true);
-        back->on(stage::Ev::Click, this, &PromoScreen::goBack);
-    }
-    // The status display of this frame exists once the whole frame is built.
-    if (auto* s = stage()) s->delay(this, 0.1, [] { initInterface(); });
+    onTap(getChildByName("back"), this, &PromoScreen::goBack);
 }
 
+void PromoScreen::frameBuilt() { initInterface(); }
+
 void PromoScreen::goBack() {
-    if (auto* outer = MainClass::instance()) outer->gotoScreenLabel("LS");
+    openScreen("LS");
     Data::playButtonSound();
 }
 

@@ -4,15 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "stage/clip.h"
+#include "core/screen.h"
 
 namespace glimmer {
 
-class PromoScreen : public stage::Clip {
+class PromoScreen : public Screen {
 public:
     PromoScreen();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
+    void frameBuilt() override;
     void goBack();
 };
 

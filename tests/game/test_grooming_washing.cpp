@@ -2,6 +2,7 @@
 // filling the washing bar, leaving and skipping, and dressing the horse and the stable.
 #include <algorithm>
 
+#include "core/dressing.h"
 #include "grooming/clear_horse_engine.h"
 #include "stage/render.h"
 #include "test_grooming_fixture.h"
@@ -16,7 +17,7 @@ TEST_F(GroomingTest, DressingSetsHoldersAndTheirCompanionsAndNothingElse) {
     row[2] = 3;
     row[5] = 2;
     row[9] = 3;
-    glimmer::dressHorse(*horse, row);
+    glimmer::dress(horse.get(), row);
     auto frameOf = [&](const char* n) { return dynamic_cast<stage::Clip*>(horse->getChildByName(n))->currentFrame(); };
     EXPECT_EQ(frameOf("holder_2"), 3);
     EXPECT_EQ(frameOf("extra_2_1"), 3);

@@ -7,7 +7,8 @@
 
 #include "core/data.h"
 #include "game_fixture.h"
-#include "hub/dress_scene.h"
+#include "core/dressing.h"
+#include "core/names.h"
 #include "hub/drag_scroller.h"
 #include "hub/level_select.h"
 #include "stage/content.h"
@@ -322,7 +323,7 @@ TEST(DressScene, EverySlotAndItsCompanionsShowTheEquippedItem) {
         scene->addChild(clipOf(n, 9));
     Data::DECO_ARRAY[glimmer::kHorseRow][4] = 5;
     Data::DECO_ARRAY[glimmer::kHorseRow][12] = 7;
-    glimmer::dressScene(scene.get(), glimmer::kHorseRow);
+    glimmer::dress(scene.get(), Data::DECO_ARRAY[glimmer::kHorseRow]);
     auto f = [&](const char* n) { return dynamic_cast<stage::Clip*>(scene->getChildByName(n))->currentFrame(); };
     EXPECT_EQ(f("holder_4"), 5);
     EXPECT_EQ(f("extra_4_1"), 5);
@@ -331,9 +332,9 @@ TEST(DressScene, EverySlotAndItsCompanionsShowTheEquippedItem) {
     EXPECT_EQ(f("extra_12_1"), 7);
     EXPECT_EQ(f("body"), 1);
     EXPECT_EQ(f("holder_x"), 1);
-    EXPECT_EQ(glimmer::slotNumber("holder_12_b"), 12);
-    EXPECT_EQ(glimmer::slotNumber("holder"), -1);
-    EXPECT_EQ(glimmer::slotNumber("holder_x"), -1);
+    EXPECT_EQ(glimmer::nameNumber("holder_12_b"), 12);
+    EXPECT_EQ(glimmer::nameNumber("holder"), -1);
+    EXPECT_EQ(glimmer::nameNumber("holder_x"), -1);
     Data::reset();
 }
 

@@ -1,0 +1,50 @@
+#include "core/screen.h"
+
+#include "core/main_class.h"
+#include "core/services.h"
+
+namespace glimmer {
+
+bool openScreen(const std::string& label) {
+    MainClass* m = MainClass::instance();
+    if (!m) return false;
+    if (Screen* s = currentScreen()) s->cutOuterConnections();
+    return m->gotoScreenLabel(label);
+}
+
+bool openScreen(int frame) {
+    MainClass* m = MainClass::instance();
+    if (!m) return false;
+    if (Screen* s = currentScreen()) s->cutOuterConnections();
+    m->gotoAndStop(frame);
+    return true;
+}
+
+Screen* currentScreen() {
+    MainClass* m = MainClass::instance();
+    return m && m->numChildren() > 0 ? dynamic_cast<Screen*>(m->childAt(0)) : nullptr;
+}
+
+Screen::Screen() = default;
+Screen::~Screen() = default;
+
+void Screen::cutOuterConnections() {
+    auto cuts = std::move(cuts_);
+    cuts_.clear();
+    for (auto& cut : cuts) cut();
+}
+
+void Screen::notifyFrameBuilt() {
+    if (built_) return;
+    built_ = true;
+    frameBuilt();
+}
+
+void Screen::after(double seconds, std::function<void()> fn) {
+    stage::Stage* st = stage() ? stage() : services().stage;
+    if (st) st->delay(this, seconds, std::move(fn));
+}
+
+void Screen::onRemovedFromStage() { cutOuterConnections(); }
+
+}  // namespace glimmer

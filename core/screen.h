@@ -1,0 +1,82 @@
+#pragma once
+// The screen kit: what every screen of the game is made with.
+//
+//   class MyScreen : public Screen {
+//       MyScreen() {                                   // frame-1 children exist here
+//           onTap(getChildByName("back"), this, &MyScreen::goBack);
+//           onOuterTap(shell::backButton(), this, &MyScreen::goBack);   // cut when the screen goes
+//       }
+//       void frameBuilt() override { initInterface(); }   // the status display exists now
+//       void goBack() { openScreen("LS"); }
+//   };
+//
+// A screen is the bottom child of its outer frame: it is made first, so the shell's nodes of
+// the same frame (status display, overlay, panels) do not exist yet in its constructor.
+// frameBuilt() runs once the whole frame is made, before anything of it is drawn.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+/// Makes `button` tappable (hand cursor, pressed look) and runs owner->method on a tap. Nothing
+/// happens for a missing button. Returns the button.
+template <class O, class M>
+stage::Node* onTap(stage::Node* button, O* owner, M method) {
+    if (!button) return nullptr;
+    button->setButtonMode(true);
+    button->on(stage::Ev::Click, owner, method);
+    return button;
+}
+/// Undoes onTap's handler (the button stays tappable looking).
+template <class O, class M>
+void offTap(stage::Node* button, O* owner, M method) {
+    if (button) button->off(stage::Ev::Click, owner, method);
+}
+
+/// The one call that changes screens: moves the outer timeline to a label ("LS", "view" …) or a
+/// frame number. The screen being left first cuts its connections to outer nodes. A label the
+/// outer timeline lacks is ignored (and logged); returns false then.
+bool openScreen(const std::string& label);
+bool openScreen(int frame);
+
+class Screen : public stage::Clip {
+public:
+    Screen();
+    ~Screen() override;
+
+    /// Runs once, when the outer frame that holds this screen is complete.
+    virtual void frameBuilt() {}
+
+    /// A tap on a node of the shell (not this screen's) runs method; the connection belongs to the
+    /// screen and is cut when the screen is left or removed.
+    template <class O, class M>
+    void onOuterTap(stage::Node* outer, O* owner, M method) {
+        if (!onTap(outer, owner, method)) return;
+        cuts_.push_back([ref = outer->ref(), owner, method] {
+            if (auto* n = ref.get()) n->off(stage::Ev::Click, owner, method);
+        });
+    }
+    /// Cuts every connection made with onOuterTap (leaving calls it; safe to call again).
+    void cutOuterConnections();
+
+    /// The shell tells the screen of the current frame that the frame is complete (once).
+    void notifyFrameBuilt();
+
+protected:
+    /// Runs fn after `seconds` of game time, unless the screen is gone by then.
+    void after(double seconds, std::function<void()> fn);
+    void onRemovedFromStage() override;
+
+private:
+    std::vector<std::function<void()>> cuts_;
+    bool built_ = false;
+};
+
+/// The screen of the current outer frame (its bottom child), if it is one.
+Screen* currentScreen();
+
+}  // namespace glimmer

@@ -1,0 +1,63 @@
+#include "core/shell.h"
+
+#include "core/main_class.h"
+
+namespace glimmer::shell {
+
+namespace {
+stage::Node* outer(const char* name) {
+    MainClass* m = MainClass::instance();
+    return m ? m->getChildByName(name) : nullptr;
+}
+
+template <class T>
+T* outerAs(const char* name) {
+    return dynamic_cast<T*>(outer(name));
+}
+
+stage::TextField* textIn(const char* holder, const char* text) {
+    stage::Node* h = outer(holder);
+    return h ? h->child<stage::TextField>(text) : nullptr;
+}
+}  // namespace
+
+StatusDisplay status() {
+    StatusDisplay s;
+    s.level = textIn("xp_mc", "level_text");
+    s.xp = textIn("xp_mc", "xp_text");
+    s.coins = textIn("coins_mc", "money_text");
+    s.diamonds = textIn("diamonds_mc", "diamonds_text");
+    s.stableBar = outerAs<stage::Clip>("stable_mc");
+    s.cleanBar = outerAs<stage::Clip>("clean_mc");
+    s.horseshoeBar = outerAs<stage::Clip>("horseShoe_mc");
+    s.facialBar = outerAs<stage::Clip>("facial_mc");
+    s.doctorBar = outerAs<stage::Clip>("doctor_mc");
+    s.feedBar = outerAs<stage::Clip>("feed_mc");
+    s.rewardBurst = outerAs<stage::Clip>("reward_anim");
+    s.diamondSparkle = outerAs<stage::Clip>("diamonds_anim");
+    s.xpSparkle = outerAs<stage::Clip>("xpAnim_mc");
+    return s;
+}
+
+stage::Node* overlay() { return outer("tranz_mc"); }
+
+stage::Node* backButton() { return outer("back"); }
+
+stage::Node* panel(Panel p) {
+    switch (p) {
+        case Panel::Settings: return outer("settingsScreen");
+        case Panel::Exit: return outer("mcExitAnim");
+        case Panel::Privacy: return outer("privacy_panel");
+        case Panel::DailyReward: return outer("day_reward");
+        case Panel::GrownUpGate: return outer("grownUpGate");
+    }
+    return nullptr;
+}
+
+void showPanel(Panel p, bool shown) {
+    if (auto* n = panel(p)) n->setVisible(shown);
+}
+
+stage::Node* music() { return outer("music_handler"); }
+
+}  // namespace glimmer::shell

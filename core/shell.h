@@ -1,0 +1,48 @@
+#pragma once
+// Typed access to the shell: the nodes of the outer timeline that outlive single screens (status
+// display, the fade overlay, the panels, the map's back button). A screen reaches them only
+// through these calls; their names in the scene live here alone. Each answers nullptr when the
+// current outer frame lacks the node, or before the outer timeline exists.
+#include "stage/clip.h"
+#include "stage/content.h"
+
+namespace glimmer::shell {
+
+/// The status display above the screens of frames 3-10 and 12-24.
+struct StatusDisplay {
+    stage::TextField* level = nullptr;     // xp_mc/level_text
+    stage::TextField* xp = nullptr;        // xp_mc/xp_text
+    stage::TextField* coins = nullptr;     // coins_mc/money_text
+    stage::TextField* diamonds = nullptr;  // diamonds_mc/diamonds_text
+    stage::Clip* stableBar = nullptr;      // the washing bar (STABLE_HEALTH)
+    stage::Clip* cleanBar = nullptr;
+    stage::Clip* horseshoeBar = nullptr;
+    stage::Clip* facialBar = nullptr;
+    stage::Clip* doctorBar = nullptr;
+    stage::Clip* feedBar = nullptr;
+    stage::Clip* rewardBurst = nullptr;    // reward_anim, over the coins
+    stage::Clip* diamondSparkle = nullptr; // diamonds_anim
+    stage::Clip* xpSparkle = nullptr;      // xpAnim_mc
+};
+StatusDisplay status();
+
+/// tranz_mc: the cover that fades in and out between the steps of an activity.
+stage::Node* overlay();
+/// The outer back button of the activity map's frame.
+stage::Node* backButton();
+
+enum class Panel {
+    Settings,     // settingsScreen (the settings panel, class Settings)
+    Exit,         // mcExitAnim (the exit confirmation)
+    Privacy,      // privacy_panel (the full privacy notice)
+    DailyReward,  // day_reward
+    GrownUpGate,  // grownUpGate (class GrownUpGate: the question before anything leaves the game)
+};
+stage::Node* panel(Panel p);
+/// Shows or hides a panel (nothing when the frame lacks it).
+void showPanel(Panel p, bool shown);
+
+/// The background music's node (class MusicHandler of audio/).
+stage::Node* music();
+
+}  // namespace glimmer::shell

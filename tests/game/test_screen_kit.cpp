@@ -1,0 +1,109 @@
+// The screen kit through the real game: names that carry numbers, the frame-built hook, screen
+// changes and connections to the shell's nodes.
+#include <gtest/gtest.h>
+
+#include "core/names.h"
+#include "core/screen.h"
+#include "core/shell.h"
+#include "game_fixture.h"
+
+using glimmer::Data;
+
+TEST(NodeNames, FieldsAndNumbersAreReadTheSameWayEverywhere) {
+    struct Case {
+        const char* name;
+        int k;
+        const char* field;
+        int number;
+    } cases[] = {
+        {"b_15", 1, "15", 15},
+        {"holder_12_b", 1, "12", 12},
+        {"holder_12_b", 2, "b", -1},
+        {"goto_stable_1", 1, "stable", -1},
+        {"goto_stable_1", 2, "1", 1},
+        {"quality_3", 1, "3", 3},
+        {"holder", 1, "", -1},
+        {"holder_", 1, "", -1},
+        {"holder_x", 1, "x", -1},
+        {"holder_4x", 1, "4x", -1},
+        {"holder_-2", 1, "-2", -1},
+        {"holder_99999999999", 1, "99999999999", -1},
+        {"", 0, "", -1},
+        {"a_1", -1, "", -1},
+        {"a_1", 0, "a", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glimmer::nameField(c.name, c.k), c.field) << c.name << " field " << c.k;
+        EXPECT_EQ(glimmer::nameNumber(c.name, c.k), c.number) << c.name << " field " << c.k;
+    }
+}
+
+// Screens opened straight from the title (where no status display stands) meet a new one: they
+// fill it once the frame is complete, before the first picture of it is drawn.
+TEST_F(GameTest, AScreenFillsTheStatusDisplayBeforeItsFirstPicture) {
+    toTitle();
+    for (const char* label : {"decoration", "promo", "catch"}) {
+        outer().gotoAndStop("TS");
+        Data::TOTAL_MONEY = 1234;
+        Data::STABLE_HEALTH = 40;
+        ASSERT_TRUE(glimmer::openScreen(label));
+        EXPECT_EQ(text("coins_mc/money_text"), "1234") << label;
+        EXPECT_EQ(frame("stable_mc"), 41) << label;
+    }
+    outer().gotoAndStop("TS");
+    Data::TOTAL_MONEY = 77;
+    ASSERT_TRUE(glimmer::openScreen(4));  // an activity straight from the title
+    EXPECT_EQ(text("coins_mc/money_text"), "77");
+    EXPECT_FALSE(node("diamonds_anim")->visible());
+}
+
+// The stable view and the map refresh 0.1 s after they open, not sooner.
+TEST_F(GameTest, TheStableViewAndTheMapRefreshATenthOfASecondLater) {
+    toTitle();
+    for (const char* label : {"view", "LS"}) {
+        outer().gotoAndStop("TS");
+        ASSERT_TRUE(glimmer::openScreen(label));
+        Data::TOTAL_MONEY = 4321;
+        ticks(2);
+        EXPECT_NE(text("coins_mc/money_text"), "4321") << label;
+        ticks(2);
+        EXPECT_EQ(text("coins_mc/money_text"), "4321") << label;
+    }
+}
+
+namespace {
+struct Listener : glimmer::Screen {
+    int taps = 0;
+    void tapped() { ++taps; }
+};
+}  // namespace
+
+TEST_F(GameTest, ConnectionsToShellNodesAreCutWhenTheScreenGoes) {
+    toTitle();
+    glimmer::openScreen("LS");
+    ticks(4);
+    stage::Node* back = glimmer::shell::backButton();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->listenerCount(stage::Ev::Click), 1) << "the map listens to the outer back button";
+
+    auto screen = stage::make<Listener>();
+    outer().addChild(screen);
+    screen->onOuterTap(back, screen.get(), &Listener::tapped);
+    screen->onOuterTap(nullptr, screen.get(), &Listener::tapped);  // a frame without the node
+    EXPECT_EQ(back->listenerCount(stage::Ev::Click), 2);
+    screen->removeFromParent();
+    EXPECT_EQ(back->listenerCount(stage::Ev::Click), 1) << "removing the screen cut its connection";
+    EXPECT_EQ(screen->taps, 0);
+
+    tap(back);  // the map's own connection leads to the stable view and is cut on the way
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+}
+
+TEST_F(GameTest, OpenScreenIgnoresAMissingLabelAndReportsIt) {
+    toTitle();
+    glimmer::openScreen("view");
+    EXPECT_FALSE(glimmer::openScreen("nowhere"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_TRUE(glimmer::openScreen("girl"));
+    EXPECT_EQ(outer().currentFrameLabel(), "girl");
+}
