@@ -16,7 +16,8 @@ namespace glimmer {
 
 std::vector<std::string> Settings::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
-            "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn"};
+            "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "reset_btn",
+            "reset_panel/yes", "reset_panel/no"};
 }
 
 Settings::Settings() {
@@ -42,6 +43,7 @@ Settings::Settings() {
     for (int d = 1; d <= 5; ++d) onTap(getChildByName("star_" + std::to_string(d)), this, &Settings::setStars);
     onTap(getChildByName("back"), this, &Settings::close);
     onTap(getChildByName("exit_btn"), this, &Settings::openExit);
+    wireFamilyButtons();
     // The toggles were made with the panel, before the stored volumes were read: redraw them.
     for (const char* t : {"music_btn", "sound_btn"})
         if (auto* g = dynamic_cast<GeneralButton*>(getChildByName(t))) g->initGeneralButton();
@@ -67,6 +69,7 @@ stage::Node* Settings::knob(const char* slider) const {
 }
 
 void Settings::initSetings() {
+    if (auto q = store_->get("quietMode"); q && q->is_boolean()) Data::quietMode = q->get<bool>();
     struct Entry {
         const char* key;
         double* field;
@@ -80,6 +83,51 @@ void Settings::initSetings() {
             store_->setMany({{e.key, *e.field}});
         }
     }
+}
+
+void Settings::wireFamilyButtons() {
+    drawQuiet();
+    onTap(getChildByName("quiet_btn"), this, &Settings::toggleQuiet);
+    onTap(getChildByName("reset_btn"), this, &Settings::askStartOver);
+    if (auto* panel = getChildByName("reset_panel")) {
+        onTap(panel->getChildByName("yes"), this, &Settings::startOver);
+        onTap(panel->getChildByName("no"), this, &Settings::keepGame);
+    }
+}
+
+void Settings::drawQuiet() {
+    if (auto* q = child<stage::Clip>("quiet_btn")) q->gotoAndStop(Data::quietMode ? 2 : 1);
+}
+
+void Settings::toggleQuiet() {
+    Data::quietMode = !Data::quietMode;
+    store_->setMany({{"quietMode", Data::quietMode}});
+    drawQuiet();
+    Data::playButtonSound();  // after the switch: the sounds coming back are heard, going quiet is not
+}
+
+void Settings::askStartOver() {
+    Data::playButtonSound();
+    auto* panel = getChildByName("reset_panel");
+    if (!panel) return;
+    panel->setVisible(true);
+    Data::playPanelSound();
+    if (stage())
+        stage()->tweenFromTo(this, panel, stage::Prop::Scale, 0, 1, stage::Duration::seconds(0.3), stage::Ease::BackOut);
+}
+
+void Settings::keepGame() {
+    Data::playButtonSound();
+    if (auto* panel = getChildByName("reset_panel")) panel->setVisible(false);
+}
+
+void Settings::startOver() {
+    Data::playButtonSound();
+    if (auto* panel = getChildByName("reset_panel")) panel->setVisible(false);
+    setVisible(false);
+    Data::startOver();
+    // A new game begins as the first one did: with the intro, then the title and its start-up.
+    openScreen(1);
 }
 
 void Settings::setSounds() { store_->setMany({{"musicVolume", Data::musicVolume}, {"effectsVolume", Data::effectsVolume}}); }

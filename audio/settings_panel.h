@@ -1,6 +1,7 @@
 #pragma once
-// The settings panel: music and effects sliders, display quality and the star rating. Volumes and
-// quality are kept in their own store, "glimmerpetsettings".
+// The settings panel, the family's (it opens behind the grown-up's gate): music and effects
+// sliders, display quality, the star rating, quiet mode and starting a new game. Volumes, quality
+// and quiet mode are kept in their own store, "glimmerpetsettings".
 #include <memory>
 
 #include <string>
@@ -36,9 +37,18 @@ public:
     void stopDragging();
     bool dragging() const { return dragging_; }
 
+    // The family's part: quiet mode (kept in the store as `quietMode`) and starting over after
+    // a second question (`reset_panel`).
+    void toggleQuiet();
+    void askStartOver();
+    void keepGame();
+    void startOver();
+
 private:
     void drawStars();
     void drawQuality();
+    void drawQuiet();
+    void wireFamilyButtons();
     void followKnob();
     stage::Node* knob(const char* slider) const;
 

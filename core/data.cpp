@@ -53,6 +53,7 @@ double Data::effectsVolume;
 double Data::effectsVolMultiplier;
 double Data::rating;
 double Data::quality;
+bool Data::quietMode;
 
 bool Main::adsDisplayed;
 
@@ -195,6 +196,7 @@ const std::vector<Field>& fields() {
         realField("effectsVolMultiplier", Data::effectsVolMultiplier, false),
         realField("rating", Data::rating, false),
         realField("quality", Data::quality, false),
+        boolField("quietMode", Data::quietMode, false),
     };
     return f;
 }
@@ -243,6 +245,7 @@ void Data::reset() {
     effectsVolMultiplier = 1;
     rating = 5;
     quality = 3;
+    quietMode = false;
     Main::adsDisplayed = false;
 }
 
@@ -282,6 +285,21 @@ void Data::saveData() {
     platform::Store* s = gameStore();
     if (!s) return;
     if (!s->setMany(persistent())) stage::logWarn("save: the game state could not be written; play goes on");
+}
+
+bool Data::startOver() {
+    // The family's settings are not progress: they stay as they are.
+    const double music = musicVolume, effects = effectsVolume, picture = quality;
+    const bool quiet = quietMode;
+    platform::Store* s = gameStore();
+    const bool kept = s && s->setAside("reset");
+    reset();
+    musicVolume = music;
+    effectsVolume = effects;
+    quality = picture;
+    quietMode = quiet;
+    stage::logInfo(kept ? "a new game: the old one is kept aside" : "a new game (there was no saved game to keep)");
+    return kept;
 }
 
 void Data::flushSaves() {

@@ -56,6 +56,8 @@ struct Data {
     static double effectsVolMultiplier;
     static double rating;
     static double quality;
+    /// The family's quiet mode: no sound effects at all, whatever their volume (music plays on).
+    static bool quietMode;
 
     // --- constant tables ---
     static constexpr std::array<int, 10> levelsXp{0, 5, 13, 30, 50, 90, 160, 260, 450, 9999};
@@ -80,6 +82,10 @@ struct Data {
     static nlohmann::json all();
     /// Sets one field by name; false (with a reason) for an unknown field or a wrong type.
     static bool setField(const std::string& name, const nlohmann::json& value, std::string* why = nullptr);
+    /// A new game: the saved progress is kept aside (like an unreadable store) and every field
+    /// goes back to its first-start value, except the family's settings (volumes, quality, quiet
+    /// mode). Returns whether an old game was kept.
+    static bool startOver();
     /// Waits until every save so far is on disk (the program is about to end).
     static void flushSaves();
     /// Drops the open store (tests restart the "program" with it).

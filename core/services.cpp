@@ -11,6 +11,7 @@ Services& services() {
 }
 
 void playSound(const std::string& name, double volume) {
+    if (Data::quietMode) return;
     if (auto* a = services().audio) a->play(name, volume, 1);
 }
 

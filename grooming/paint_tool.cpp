@@ -302,7 +302,7 @@ void PaintTool::startSound() {
     if (step_ < 0 || step_ >= 14) return;
     const std::string& name = e_.settings().paint.toolSound[std::size_t(step_)];
     auto* audio = services().audio;
-    if (name.empty() || !audio) return;
+    if (name.empty() || !audio || Data::quietMode) return;
     soundIsPlaying = true;
     std::weak_ptr<void> alive = aliveToken();
     sound_ = audio->play(name, Data::effectsVolume * Data::effectsVolMultiplier, 1, [this, alive] {

@@ -264,9 +264,9 @@ struct Store::Impl {
         return result;
     }
 
-    // Moves the file and its companions to `<file>.broken-<stamp>[-n]`.
-    bool moveAside(const std::string& why) {
-        const std::string base = file.string() + ".broken-" + timeStamp();
+    // Moves the file and its companions to `<file>.<label>-<stamp>[-n]`.
+    bool moveAside(const std::string& why, const std::string& label = "broken") {
+        const std::string base = file.string() + "." + label + "-" + timeStamp();
         std::string target = base;
         std::error_code ec;
         for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
@@ -289,7 +289,8 @@ struct Store::Impl {
                 return false;
             }
         }
-        stage::logWarn("store " + name + " at " + file.string() + " could not be read (" + why + "); moved it to " +
+        stage::logWarn("store " + name + " at " + file.string() +
+                       (label == "broken" ? " could not be read (" : " is kept aside (") + why + "); moved it to " +
                        target + " and started empty");
         return true;
     }
@@ -472,6 +473,30 @@ bool Store::setMany(const std::vector<std::pair<std::string, json>>& entries) {
 }
 
 bool Store::flush() { return impl_->submit(true); }
+
+bool Store::setAside(const std::string& label) {
+    Impl& s = *impl_;
+    if (!s.db) {
+        s.pending.clear();
+        s.view.clear();
+        return false;
+    }
+    flush();
+    // The worker is idle now (only this thread queues work), so the file can change under it.
+    std::lock_guard lk(s.m);
+    s.closeDb();
+    s.view.clear();
+    // If the old file cannot be moved, it must not be written over: this run goes on in memory.
+    const bool kept = s.moveAside(label, label);
+    LoadResult r = kept ? s.load() : LoadResult{Load::Unavailable, "the old file is still in place"};
+    if (r.load != Load::Ok) {
+        stage::logError("store " + s.name + " at " + s.file.string() + " cannot start over (" + r.why +
+                        "); keeping it in memory only");
+        s.closeDb();
+        s.view.clear();
+    }
+    return kept;
+}
 
 bool Store::persistent() const { return impl_->db != nullptr; }
 

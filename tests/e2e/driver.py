@@ -21,6 +21,7 @@ ANSWER_TIMEOUT = 30  # seconds; a driver that stops answering fails the case ins
 # Ticks from the start until the title shows (the intro has 170 frames).
 INTRO_TICKS = 171
 FPS = 30
+NUMBER_WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
 
 
 class DriverError(AssertionError):
@@ -117,6 +118,14 @@ class Game:
             self.tap("close_privacy")
         self.tap("**/play_button")
         expect(self.state()["label"] == "view", "the stable view after play")
+
+    def pass_gate(self):
+        """Passes the grown-up's gate as a grown-up does: reads the numbers in words, taps them."""
+        self.tick(12)  # the gate grows in
+        words = self.text("grownUpGate/box/question").replace(",", " ").split()
+        expect(len(words) == 3 and all(w in NUMBER_WORDS for w in words), "three numbers in words", words)
+        for w in words:
+            self.tap("grownUpGate/box/key_%d" % (NUMBER_WORDS.index(w) + 1))
 
     def exit_event(self):
         """The line the driver writes when the program ends by itself; returns its code."""

@@ -3,9 +3,8 @@ opens the address once, closing it opens nothing, and no address ever opens with
 
 import os
 
-from driver import Game, case, expect, run_cases
+from driver import NUMBER_WORDS as WORDS, Game, case, expect, run_cases
 
-WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
 LINK = "https://glimmerpet.example/e2e-link"
 MAIL = "mailto:privacy@glimmerpet.example"
 
@@ -43,14 +42,6 @@ def gate_showing(g):
     return g.visible("grownUpGate") and g.node("grownUpGate/box")["scaleX"] > 0.99
 
 
-def pass_gate(g):
-    g.tick(12)
-    words = g.text("grownUpGate/box/question").replace(",", " ").split()
-    expect(len(words) == 3 and all(w in WORDS for w in words), "three numbers in words", words)
-    for w in words:
-        g.tap("grownUpGate/box/key_%d" % (WORDS.index(w) + 1))
-
-
 def opened(g):
     return g.ok("opened")["urls"]
 
@@ -70,7 +61,7 @@ def every_outbound_button_shows_the_gate_first_and_opens_only_when_passed(exe, d
 
             g.tap("privacy_panel/dispose")
             press(g)
-            pass_gate(g)
+            g.pass_gate()
             expect(not g.visible("grownUpGate"), name + ": the gate goes away once passed")
             expect(opened(g) == [url], name + ": passing opens the address once", url)
             g.tick(60)
@@ -126,7 +117,7 @@ def the_family_settings_are_behind_the_gate(exe, data_dir):
         g.tap("grownUpGate/box/close")
         expect(not g.visible("settingsScreen"), "closing the gate shows no settings")
         g.tap("**/settings_button")
-        pass_gate(g)
+        g.pass_gate()
         expect(g.visible("settingsScreen"), "a grown-up gets the settings")
         g.quit()
 

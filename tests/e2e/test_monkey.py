@@ -1,6 +1,7 @@
 """A restless child: thousands of random taps, drags, keys and trips to the background, all over
 every screen the game has, through the driver. The game must keep answering and never crash;
-when a tap on the exit panel's Yes ends it, it is started again on the same data."""
+when a tap on the exit panel's Yes ends it, it is started again on the same data. Now and then a
+grown-up passes the gate for the child; nothing ever leaves the game but right after that."""
 
 import random
 
@@ -10,8 +11,9 @@ ACTIONS = 2000
 # Named buttons of every screen, so that the monkey also gets past the first screens.
 BUTTONS = ["play_button", "close_privacy", "learn_more", "dispose", "settings_button", "back", "yes", "no", "skip",
            "done", "goPromo", "star_2", "quality_1", "quality_3", "music_btn", "sound_btn", "exit_btn", "No",
-           "goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "next", "drawTool_1", "drawTool_2"] + \
-          ["b_%d" % n for n in (1, 2, 3, 4, 5, 6, 15, 16, 17, 18, 19, 44)]
+           "goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4", "next", "drawTool_1", "drawTool_2",
+           "quiet_btn", "reset_btn", "close"] + \
+          ["b_%d" % n for n in (1, 2, 3, 4, 5, 6, 15, 16, 17, 18, 19, 44)] + ["key_%d" % n for n in range(1, 10)]
 
 
 class Exited(Exception):
@@ -33,6 +35,9 @@ def send(g, cmd, **args):
 
 def act(g, r):
     k = r.random()
+    if k < 0.02 and send(g, "node", path="grownUpGate").get("visible"):
+        g.pass_gate()  # a grown-up helps; what the gate guards may open now
+        return {"grown_up": True}
     if k < 0.35:
         a = send(g, "tap", path="**/" + r.choice(BUTTONS))
         return a if a.get("ok") else send(g, "tick", n=1)  # that button is not on this screen
@@ -63,6 +68,7 @@ def thousands_of_random_actions_never_break_the_game(exe, data_dir):
         for _ in range(ACTIONS):
             try:
                 a = act(g, r)
+                urls = send(g, "opened")["urls"]
             except Exited:
                 expect(g.proc.wait(timeout=30) == 0, "a clean exit", g.proc.returncode)
                 restarts += 1
@@ -72,6 +78,7 @@ def thousands_of_random_actions_never_break_the_game(exe, data_dir):
                 continue
             if "frame" in a:
                 screens.add(a["frame"])
+            expect(not urls or a.get("grown_up"), "nothing leaves the game without a grown-up", urls)
         state = g.state()
         expect(isinstance(state["data"]["TOTAL_MONEY"], int), "a sane game state", state["data"]["TOTAL_MONEY"])
         print("monkey: %d actions, %d restarts, outer frames seen %s" % (ACTIONS, restarts, sorted(screens)))

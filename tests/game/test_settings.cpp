@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/settings_panel.h"
+#include "core/services.h"
 #include "game_fixture.h"
 #include "platform/store.h"
 
@@ -112,4 +113,81 @@ TEST_F(SettingsTest, TheStableViewsGearOpensThePanelAndItsCrossClosesIt) {
     int buttons = 0;
     for (auto& p : audio->takePlays()) buttons += p.name == "ButtonSound";
     EXPECT_GE(buttons, 2);
+}
+
+TEST_F(SettingsTest, QuietModeSilencesEveryEffectButNotTheMusicAndSurvivesARestart) {
+    toTitle();
+    node("settingsScreen")->setVisible(true);
+    tap(node("settingsScreen/quiet_btn"));
+    EXPECT_TRUE(Data::quietMode);
+    EXPECT_EQ(frame("settingsScreen/quiet_btn"), 2);
+    audio->takePlays();
+    tap(node("settingsScreen/quality_2"));  // a button sound
+    Data::playPanelSound();
+    glimmer::playEffect("Bell");
+    EXPECT_TRUE(audio->takePlays().empty()) << "no effect in quiet mode";
+    EXPECT_DOUBLE_EQ(Data::effectsVolume, 1) << "quiet mode leaves the volume alone";
+
+    boot();
+    EXPECT_TRUE(Data::quietMode) << "kept across a restart";
+    EXPECT_EQ(frame("settingsScreen/quiet_btn"), 2);
+    toTitle();
+    bool music = false, effects = false;
+    for (auto& p : audio->takePlays()) (p.name == "Music" ? music : effects) |= p.name != "Bing";
+    EXPECT_TRUE(music);
+    EXPECT_FALSE(effects);
+
+    node("settingsScreen")->setVisible(true);
+    tap(node("settingsScreen/quiet_btn"));
+    EXPECT_FALSE(Data::quietMode);
+    auto plays = audio->takePlays();
+    ASSERT_FALSE(plays.empty()) << "turning quiet mode off is heard";
+    EXPECT_EQ(plays.back().name, "ButtonSound");
+}
+
+TEST_F(SettingsTest, StartingOverAsksTwiceThenLeavesANewGameAndTheOldOneAside) {
+    toTitle();
+    tap(node("close_privacy"));
+    Data::TOTAL_MONEY = 1234;
+    Data::DIAMONDS = 99;
+    Data::musicVolume = 0.4;
+    Data::saveData();
+    node("settingsScreen")->setVisible(true);
+    tap(node("settingsScreen/reset_btn"));
+    ticks(10);
+    EXPECT_TRUE(node("settingsScreen/reset_panel")->visible());
+    tap(node("settingsScreen/reset_panel/no"));
+    EXPECT_FALSE(node("settingsScreen/reset_panel")->visible());
+    EXPECT_EQ(Data::TOTAL_MONEY, 1234) << "no changes nothing";
+
+    tap(node("settingsScreen/reset_btn"));
+    ticks(10);
+    tap(node("settingsScreen/reset_panel/yes"));
+    EXPECT_FALSE(node("settingsScreen")->visible());
+    EXPECT_EQ(outer().currentFrame(), 1) << "the new game starts with the intro";
+    EXPECT_EQ(Data::TOTAL_MONEY, 6000);
+    EXPECT_EQ(Data::DIAMONDS, 20);
+    EXPECT_TRUE(Data::firstTime);
+    EXPECT_DOUBLE_EQ(Data::musicVolume, 0.4) << "the family's settings stay";
+    toTitle();
+    EXPECT_FALSE(node("privacy_bar")->visible()) << "the privacy choice is the family's too";
+
+    boot();  // after a restart it is still the new game
+    EXPECT_EQ(Data::TOTAL_MONEY, 6000);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("glimmerpet.sqlite.reset-", 0) != 0 || n.find("-wal") != std::string::npos ||
+            n.find("-shm") != std::string::npos)
+            continue;
+        ++aside;
+        game.reset();
+        fs::path copy = dir / "old";
+        fs::create_directories(copy);
+        fs::copy_file(e.path(), copy / "glimmerpet.sqlite");
+        auto old = platform::Store::open(copy, "glimmerpet", platform::Store::Mode::Sync);
+        EXPECT_EQ(old->get("TOTAL_MONEY"), nlohmann::json(1234)) << "the old game is kept whole";
+        break;
+    }
+    EXPECT_EQ(aside, 1);
 }

@@ -417,3 +417,51 @@ TEST_F(StoreTest, KilledWhileSavingLeavesAWholeRecord) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, SetAsideKeepsTheOldRecordAndStartsAFreshFileTwice) {
+    for (int round = 1; round <= 2; ++round) {
+        auto s = Store::open(dir, "glimmerpet");
+        EXPECT_FALSE(s->has("TOTAL_MONEY")) << "round " << round << " starts empty";
+        s->set("ignored", 1);  // queued but not yet written: it goes with the old record
+        s->setMany({{"TOTAL_MONEY", 100 * round}});
+        EXPECT_TRUE(s->setAside("reset"));
+        EXPECT_TRUE(s->keys().empty());
+        EXPECT_TRUE(s->persistent());
+        s->setMany({{"fresh", true}});
+        ASSERT_TRUE(s->flush());
+        s.reset();
+        auto again = Store::open(dir, "glimmerpet");
+        EXPECT_EQ(again->keys(), std::vector<std::string>{"fresh"});
+        again->remove("fresh");
+        again->flush();
+    }
+    std::vector<fs::path> kept;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("glimmerpet.sqlite.reset-", 0) == 0 && n.find("-wal") == std::string::npos &&
+            n.find("-shm") == std::string::npos)
+            kept.push_back(e.path());
+    }
+    ASSERT_EQ(kept.size(), 2u) << "both old records kept, none written over";
+    std::set<int> money;
+    for (const auto& p : kept) {
+        fs::path copy = dir / "sub";
+        fs::create_directories(copy);
+        fs::copy_file(p, copy / "glimmerpet.sqlite", fs::copy_options::overwrite_existing);
+        fs::remove(copy / "glimmerpet.sqlite-wal");
+        if (fs::exists(p.string() + "-wal")) fs::copy_file(p.string() + "-wal", copy / "glimmerpet.sqlite-wal");
+        auto old = Store::open(copy, "glimmerpet", Store::Mode::Sync);
+        EXPECT_EQ(old->get("ignored"), json(1));
+        money.insert(old->get("TOTAL_MONEY").value_or(0).get<int>());
+    }
+    EXPECT_EQ(money, (std::set<int>{100, 200}));
+    EXPECT_TRUE(asideFiles().empty()) << "nothing reported as unreadable";
+}
+
+TEST_F(StoreTest, SetAsideOfAStoreInMemoryOnlyEmptiesIt) {
+    writeBytes(dir / "plain-file", "x");
+    auto s = Store::open(dir / "plain-file" / "data", "glimmerpet");
+    s->setMany({{"TOTAL_MONEY", 5}});
+    EXPECT_FALSE(s->setAside("reset"));
+    EXPECT_TRUE(s->keys().empty());
+}

@@ -59,6 +59,11 @@ public:
     /// next attempt) or the store has no file.
     bool flush();
 
+    /// Starts the store over, empty, keeping the old file as `<name>.sqlite.<label>-<stamp>` (the
+    /// way an unreadable file is kept). Everything queued is written to the old file first.
+    /// Returns whether the old file was kept; a store in memory only is just emptied.
+    bool setAside(const std::string& label);
+
     /// False when the store lives only in memory (no usable file).
     bool persistent() const;
     const std::filesystem::path& path() const;
