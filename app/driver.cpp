@@ -348,8 +348,14 @@ private:
             if (action == "move") stage().pointerMove(x, y);
             else stage().pointerUp(x, y);
             stage().flushInput();
+        } else if (action == "wheel") {
+            double notches = numberArg(cmd, "notches");
+            stage().flushInput();
+            hit = pathJson(stage().hitTest({x, y}));
+            stage().pointerWheel(x, y, notches);
+            stage().flushInput();
         } else {
-            throw BadArgument{"\"action\" must be down, move or up"};
+            throw BadArgument{"\"action\" must be down, move, up or wheel"};
         }
         json j = ok();
         j["hit"] = hit;

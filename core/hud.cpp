@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/main_class.h"
 #include "core/services.h"
 #include "core/shell.h"
 #include "stage/content.h"
@@ -11,15 +12,66 @@
 namespace glimmer {
 
 namespace {
-void setText(stage::TextField* t, const std::string& text) {
+std::string whole(double v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
+
+// What the status display showed last. Most screens have their own copy of the display on their
+// frames, so a screen change makes a new one: it starts from these values instead of its
+// authoring look, until the screen's own refresh.
+struct Shown {
+    const void* game = nullptr;  // the outer timeline the values belong to
+    std::string level, xp, coins, diamonds;
+    int stable = 1, clean = 1, horseshoe = 1, facial = 1, doctor = 1, feed = 1;
+};
+
+/// Everything a refresh shows, from the game state.
+Shown fromState() {
+    return {.level = std::to_string(Data::getLevel(Data::PLAYER_XP)),
+            .xp = xpText(),
+            .coins = std::to_string(Data::TOTAL_MONEY),
+            .diamonds = whole(Data::DIAMONDS),
+            .stable = barFrame(Data::STABLE_HEALTH),
+            .clean = barFrame(Data::CLEAN_HEALTH),
+            .horseshoe = barFrame(Data::HORSESHOE_HEALTH),
+            .facial = barFrame(Data::FACIAL_HEALTH),
+            .doctor = barFrame(Data::DOCTOR_HEALTH),
+            .feed = feedFrame()};
+}
+
+Shown& shown() {
+    static Shown s;
+    const void* game = MainClass::instance();
+    if (s.game != game) {
+        // A new game (or the first display of this one) starts from what the refresh would show.
+        s = fromState();
+        s.game = game;
+    }
+    return s;
+}
+
+void setText(stage::TextField* t, std::string& record, const std::string& text) {
+    record = text;
     if (t) t->setText(text);
 }
 
-void showFrame(stage::Clip* c, int frame) {
-    if (c) c->gotoAndStop(std::min(frame, c->totalFrames()));
+void showFrame(stage::Clip* c, int& record, int frame) {
+    record = frame;
+    if (c) c->gotoAndStop(std::clamp(frame, 1, c->totalFrames()));
 }
 
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
+void show(const Shown& v) {
+    Shown& r = shown();
+    shell::StatusDisplay s = shell::status();
+    setText(s.level, r.level, v.level);
+    setText(s.xp, r.xp, v.xp);
+    setText(s.coins, r.coins, v.coins);
+    showFrame(s.stableBar, r.stable, v.stable);
+    showFrame(s.cleanBar, r.clean, v.clean);
+    showFrame(s.horseshoeBar, r.horseshoe, v.horseshoe);
+    showFrame(s.facialBar, r.facial, v.facial);
+    showFrame(s.doctorBar, r.doctor, v.doctor);
+    showFrame(s.feedBar, r.feed, v.feed);
+    setText(s.diamonds, r.diamonds, v.diamonds);
+}
 }  // namespace
 
 int barFrame(int value) { return value + 1; }
@@ -32,18 +84,14 @@ std::string xpText() {
     return std::to_string(Data::PLAYER_XP) + "/" + goal;
 }
 
-void initInterface() {
-    shell::StatusDisplay s = shell::status();
-    setText(s.level, std::to_string(Data::getLevel(Data::PLAYER_XP)));
-    setText(s.xp, xpText());
-    setText(s.coins, std::to_string(Data::TOTAL_MONEY));
-    showFrame(s.stableBar, barFrame(Data::STABLE_HEALTH));
-    showFrame(s.cleanBar, barFrame(Data::CLEAN_HEALTH));
-    showFrame(s.horseshoeBar, barFrame(Data::HORSESHOE_HEALTH));
-    showFrame(s.facialBar, barFrame(Data::FACIAL_HEALTH));
-    showFrame(s.doctorBar, barFrame(Data::DOCTOR_HEALTH));
-    showFrame(s.feedBar, feedFrame());
-    setText(s.diamonds, whole(Data::DIAMONDS));
+void initInterface() { show(fromState()); }
+
+StatusPiece::StatusPiece() { stop(); }
+
+void StatusPiece::onAddedToStage() {
+    // The pieces already on show hold these values too; a new one takes them on.
+    Shown last = shown();
+    show(last);
 }
 
 RewardCounters::RewardCounters(stage::Node& owner, Variant v) : owner_(owner), v_(std::move(v)) {
@@ -54,7 +102,7 @@ void RewardCounters::restRewardAnim() {
     if (auto* r = rewardAnim.get()) r->gotoAndStop(1);
 }
 
-void RewardCounters::showScore() { setText(shell::status().coins, std::to_string(score)); }
+void RewardCounters::showScore() { setText(shell::status().coins, shown().coins, std::to_string(score)); }
 
 void RewardCounters::addMoney(int n) {
     score = Data::TOTAL_MONEY;
@@ -81,7 +129,7 @@ void RewardCounters::addDiamonds(int n) {
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
         playEffect("Bell");
     }
-    setText(shell::status().diamonds, whole(Data::DIAMONDS));
+    setText(shell::status().diamonds, shown().diamonds, whole(Data::DIAMONDS));
 }
 
 }  // namespace glimmer

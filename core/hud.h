@@ -15,6 +15,14 @@ int feedFrame();
 /// The text of xp_text: "xp/next goal" ("xp/MAX" at level 10, which has no next goal).
 std::string xpText();
 
+/// A piece of the status display (a counter or a bar). A screen change that brings a new copy of
+/// the display shows the values the last one showed, not the look it was drawn with.
+class StatusPiece : public stage::Clip {
+public:
+    StatusPiece();
+    void onAddedToStage() override;
+};
+
 /// Coin and diamond rewards with visible and audible feedback. Each controller that pays
 /// rewards owns one and configures its variant.
 class RewardCounters {

@@ -157,11 +157,21 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
         if (exitKey) gate->close();
         return;
     }
+    stage::Node* exitPanel = shell::panel(shell::Panel::Exit);
+    bool shown = exitPanel && exitPanel->visible();
+    // Back again while the panel asks answers it as No does: a child who pressed back by mistake
+    // gets out the way they came in.
+    if (shown && e.key == stage::KeyCode::Back) exitKey = false;
+    // The privacy page lies over the whole stage and would hide Yes and No: it closes first.
+    if (exitKey && !shown) closePrivacyPage();
     shell::showPanel(shell::Panel::Exit, exitKey);
 }
 
 void MainClass::deactivateListener() {
     if (auto* a = services().audio) a->setGlobalVolume(0);
+    // A second deactivation without a return in between replaces the running timer: a timer left
+    // behind would end the game later, while the child is playing.
+    stopExitTimer();
     exitTimer_ = stage()->timer(this, 1000, 59);
     exitTimer_.onComplete([this] { exitGame(); });
     exitTimer_.start();
@@ -169,11 +179,14 @@ void MainClass::deactivateListener() {
 
 void MainClass::activateListener() {
     if (auto* a = services().audio) a->setGlobalVolume(1);
-    if (exitTimer_.valid()) {
-        exitTimer_.onComplete({});
-        exitTimer_.stop();
-        exitTimer_.reset();
-    }
+    stopExitTimer();
+}
+
+void MainClass::stopExitTimer() {
+    if (!exitTimer_.valid()) return;
+    exitTimer_.onComplete({});
+    exitTimer_.stop();
+    exitTimer_.reset();
 }
 
 void MainClass::exitGame() {
@@ -210,6 +223,12 @@ void MainClass::onLocationChanging(const std::string& url, bool& cancel) {
 void MainClass::dispose_hand() {
     if (auto* web = services().web) web->detach();
     shell::showPanel(shell::Panel::Privacy, false);
+}
+
+void MainClass::closePrivacyPage() {
+    stage::Node* page = shell::panel(shell::Panel::Privacy);
+    auto* web = services().web;
+    if ((page && page->visible()) || (web && web->attached())) dispose_hand();
 }
 
 void MainClass::pressLook(stage::Event& e) {

@@ -62,6 +62,8 @@ private:
     void pressLook(stage::Event& e);
     void releaseLook();
     void hidePrivacyBar();
+    void stopExitTimer();
+    void closePrivacyPage();
 
     stage::Timer exitTimer_;
     std::shared_ptr<platform::Channel> bing_;

@@ -3,6 +3,7 @@
 #include "core/buttons.h"
 #include "core/effects.h"
 #include "core/grown_up_gate.h"
+#include "core/hud.h"
 #include "core/main_class.h"
 #include "core/registration.h"
 #include "core/screens.h"
@@ -12,6 +13,7 @@ namespace glimmer {
 void registerCore(stage::Library& lib) {
     bindClass<MainClass>(lib, "MainClass");
     bindClass<PlayOnce>(lib, "PlayOnce");
+    bindClass<StatusPiece>(lib, "StatusPiece");
     bindClass<Intro>(lib, "Intro");
     bindClass<Titlescreen>(lib, "Titlescreen");
     bindClass<ExitSubPanel>(lib, "ExitSubPanel");

@@ -33,6 +33,8 @@ constexpr int kMaxNesting = 200;
 constexpr int kMaxFittedNesting = 10;
 // A press that moves further than this is a drag, not a tap (children's taps wobble).
 constexpr double kTapSlop = 10;
+// Page pixels one notch of the mouse wheel scrolls: about three lines of the notice.
+constexpr double kWheelStep = 72;
 
 // The bitmap is the viewport's size; no screen needs more than this.
 constexpr int kMaxViewSide = 8192;
@@ -633,6 +635,7 @@ struct WebView::Impl : stage::Object {
         bitmap->setName("webview");
         html.load_master_stylesheet(kBaseStyles);
         bitmap->onKeyed(stage::Ev::Down, this, &kDown, [this](stage::Event& e) { pressed(e); });
+        bitmap->onKeyed(stage::Ev::Wheel, this, &kWheel, [this](stage::Event& e) { wheeled(e); });
     }
     ~Impl() override {
         detach();
@@ -659,7 +662,7 @@ struct WebView::Impl : stage::Object {
         litehtml::element::ptr link;
     } press;
 
-    static inline char kDown = 0, kMove = 0, kUp = 0;
+    static inline char kDown = 0, kMove = 0, kUp = 0, kWheel = 0;
 
     int viewW() const {
         double w = viewport.w > 0 ? viewport.w : stage.width();
@@ -840,6 +843,12 @@ struct WebView::Impl : stage::Object {
         press.at = local(e);
         press.scroll = scroll;
         press.link = linkAt(press.at);
+    }
+
+    void wheeled(stage::Event& e) {
+        // A wheel turned during a drag would fight the finger; the drag wins.
+        if (press.dragging) return;
+        setScroll(scroll + e.value * kWheelStep);
     }
 
     void moved(stage::Event& e) {

@@ -314,6 +314,18 @@ void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
                 s.pointerUp(p.x, p.y);
             }
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            flushMove(s);
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            auto p = fromWindow(mx, my);
+            // SDL counts away from the user as positive; pages count towards their end.
+            double notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : double(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            s.pointerWheel(p.x, p.y, -notches);
+            break;
+        }
         case SDL_FINGERDOWN:
             if (fingerDown || mouseDown) break;
             flushMove(s);

@@ -91,6 +91,11 @@ void Stage::tick() {
 void Stage::pointerDown(double x, double y) { input_.push_back({QueuedInput::Down, {x, y}}); }
 void Stage::pointerMove(double x, double y) { input_.push_back({QueuedInput::Move, {x, y}}); }
 void Stage::pointerUp(double x, double y) { input_.push_back({QueuedInput::Up, {x, y}}); }
+void Stage::pointerWheel(double x, double y, double notches) {
+    QueuedInput in{QueuedInput::Wheel, {x, y}};
+    in.notches = notches;
+    input_.push_back(in);
+}
 void Stage::key(KeyCode k, int raw) {
     QueuedInput in{QueuedInput::Key, {}};
     in.key = k;
@@ -272,6 +277,18 @@ void Stage::dispatchInput(const QueuedInput& in) {
             pointerDown_ = false;
             pointerEvent(Ev::Up, in.p);
             break;
+        case QueuedInput::Wheel: {
+            Node* target = hitTest(in.p);
+            NodePtr keep = target->self();
+            Event e;
+            e.type = Ev::Wheel;
+            e.stagePos = in.p;
+            e.value = in.notches;
+            e.bubbles = true;
+            e.target = target;
+            target->dispatch(e);
+            break;
+        }
         case QueuedInput::Key: {
             Event e;
             e.type = Ev::Key;

@@ -9,11 +9,13 @@ import json
 import os
 import queue
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import traceback
+import zlib
 
 SEED = 7
 ANSWER_TIMEOUT = 30  # seconds; a driver that stops answering fails the case instead of hanging it
@@ -166,6 +168,47 @@ class Game:
 def expect(cond, what, *got):
     if not cond:
         raise AssertionError("expected %s; got %s" % (what, ", ".join(repr(g) for g in got) or "otherwise"))
+
+
+def png_region(path, x0, y0, x1, y1):
+    """The pixels of a screenshot inside [x0, x1) × [y0, y1), as rows of bytes (to compare)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, bpp = 8, b"", 0, 4
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            width, _, depth, colour = struct.unpack(">IIBB", body[:10])
+            bpp = {6: 4, 2: 3}[colour]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    prev, rows = bytearray(stride), []
+    for y in range(y1):  # each row is filtered against the one above it
+        at = y * (stride + 1)
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        for i in range(stride) if kind else ():
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                add = a
+            elif kind == 2:
+                add = b
+            elif kind == 3:
+                add = (a + b) // 2
+            else:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                add = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            line[i] = (line[i] + add) & 255
+        prev = line
+        if y >= y0:
+            rows.append(bytes(line[x0 * bpp:x1 * bpp]))
+    return rows
 
 
 def within(hit, path):

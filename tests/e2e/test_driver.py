@@ -24,7 +24,7 @@ def bad_lines_get_an_error_and_play_goes_on(exe, data_dir):
             (b'{"cmd": "node", "path": "**/"}', '"**/" needs a name after it'),
             (b'{"cmd": "node", "path": "title//play_button"}', 'empty name in path "title//play_button"'),
             (b'{"cmd": "tap", "path": "nowhere"}', 'no node at "nowhere"'),
-            (b'{"cmd": "pointer", "action": "wiggle", "x": 1, "y": 1}', '"action" must be down, move or up'),
+            (b'{"cmd": "pointer", "action": "wiggle", "x": 1, "y": 1}', '"action" must be down, move, up or wheel'),
             (b'{"cmd": "pointer", "action": "down", "x": "a", "y": 1}', '"x" must be a number'),
             (b'{"cmd": "drag", "from": [0], "to": [1, 1]}', '"from" must be [x, y]'),
             (b'{"cmd": "key", "key": "escape"}', '"key" must be back, menu, home or other'),

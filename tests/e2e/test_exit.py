@@ -1,6 +1,6 @@
 """Leaving the game: the exit panel, its keys, and the background timer."""
 
-from driver import FPS, Game, case, expect, run_cases
+from driver import FPS, Game, case, expect, run_cases, within
 
 AWAY_TICKS = 59 * FPS  # the program ends after 59 s in the background
 
@@ -11,13 +11,40 @@ def keys_show_and_hide_the_exit_panel(exe, data_dir):
         g.to_title()
         expect(not g.visible("mcExitAnim"), "the exit panel hidden at the title")
         for key, shown in (("back", True), ("other", False), ("menu", True), ("other", False),
-                           ("home", True), ("back", True)):
+                           ("home", True), ("back", False), ("back", True)):
             g.ok("key", key=key)
             expect(g.visible("mcExitAnim") == shown, "%s key leaves the panel %s" % (key, shown))
         g.tap("mcExitAnim/No")
         expect(not g.visible("mcExitAnim"), "No hides the panel")
         g.tick(FPS)
         expect(g.alive(), "No does not end the program")
+        g.quit()
+
+
+@case
+def the_exit_panel_is_usable_over_the_privacy_page(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()
+        # No answers the panel; back again answers it the same way.
+        for answer in ("No", "back"):
+            g.tap("learn_more")
+            expect(g.visible("privacy_panel"), "the privacy page open")
+            g.ok("key", key="back")
+            expect(g.visible("mcExitAnim"), "back shows the exit panel over the page")
+            for button in ("Yes", "No"):
+                n = g.node("mcExitAnim/" + button)["bounds"]
+                hit = g.ok("pointer", action="move", x=n["x"] + n["w"] / 2, y=n["y"] + n["h"] / 2)["hit"]
+                expect(within(hit, "mcExitAnim/" + button), button + " is what lies under the finger", hit)
+            if answer == "No":
+                tap = g.tap("mcExitAnim/No")
+                expect(within(tap["hit"], "mcExitAnim/No"), "No takes the tap", tap)
+            else:
+                g.ok("key", key="back")
+            expect(not g.visible("mcExitAnim"), answer + " closes the exit panel")
+            expect(g.alive(), "and the game goes on")
+        tap = g.tap("**/play_button")
+        expect(within(tap["hit"], "title/play_button"), "the title answers taps again", tap)
+        expect(g.state()["label"] == "view", "on to the stable")
         g.quit()
 
 
@@ -62,6 +89,19 @@ def away_too_long_ends_without_saving(exe, data_dir):
         expect(g.exit_event() == 0, "the background timer ends with 0")
     with Game(exe, data_dir) as g:
         expect(g.data("TOTAL_MONEY") == 6000, "the timer's exit saves nothing")
+        g.quit()
+
+
+@case
+def a_second_trip_away_replaces_the_timer(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_title()
+        g.ok("lifecycle", event="deactivate")
+        g.tick(FPS)
+        g.ok("lifecycle", event="deactivate")
+        g.ok("lifecycle", event="activate")
+        g.tick(AWAY_TICKS + 20 * FPS)
+        expect(g.alive(), "back in the game: no timer left to end it")
         g.quit()
 
 

@@ -222,6 +222,28 @@ TEST_F(WebViewTest, DraggingScrollsTheVisibleSliceAndIsClamped) {
     EXPECT_EQ(view_.scroll(), 0) << "a detached view ignores the pointer";
 }
 
+TEST_F(WebViewTest, TheMouseWheelScrollsThePageUnderThePointer) {
+    std::string page = "<title>Tall</title><body style='margin:0'><div style='height:2000px'></div></body>";
+    view_.load(write("tall.html", page));
+    view_.attach({100, 100, 400, 300});
+    ASSERT_EQ(view_.maxScroll(), 1700);
+    auto wheel = [&](double x, double y, double notches) {
+        stage_.pointerWheel(x, y, notches);
+        stage_.flushInput();
+    };
+    wheel(300, 250, 2);
+    double two = view_.scroll();
+    EXPECT_GT(two, 0) << "turning towards the user moves down the page";
+    wheel(300, 250, -1);
+    EXPECT_DOUBLE_EQ(view_.scroll(), two / 2) << "every notch moves the same way";
+    wheel(50, 50, 5);
+    EXPECT_DOUBLE_EQ(view_.scroll(), two / 2) << "a wheel beside the page leaves it alone";
+    wheel(300, 250, 1000);
+    EXPECT_EQ(view_.scroll(), 1700);
+    wheel(300, 250, -1000);
+    EXPECT_EQ(view_.scroll(), 0);
+}
+
 TEST_F(WebViewTest, UnshowablePagesGetTheFallbackPage) {
     std::mt19937 rng(7);
     std::string garbage(4096, '\0');

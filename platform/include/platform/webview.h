@@ -6,10 +6,11 @@
 // friendly built-in "needs the internet" page. Anything that cannot be shown (missing file, bytes
 // that are not a page, a file over 1 MB) shows a built-in "Page not available" page instead.
 //
-// The page scrolls by dragging. Tapping a link (down and up on the same link without dragging)
-// resolves it against the page address and asks onLocationChanging first; if the handler does not
-// cancel, local pages and same-page "#anchors" are followed here, http(s) shows the offline page
-// and anything else (mailto:) is left alone: the game decides what to do with those.
+// The page scrolls by dragging and with the mouse wheel. Tapping a link (down and up on the same
+// link without dragging) resolves it against the page address and asks onLocationChanging first;
+// if the handler does not cancel, local pages and same-page "#anchors" are followed here, http(s)
+// shows the offline page and anything else (mailto:) is left alone: the game decides what to do
+// with those.
 #include <functional>
 #include <memory>
 #include <string>

@@ -44,6 +44,7 @@ enum class Ev {
     Key,           // a key press (stage listeners only)
     Activate,      // the program came back from the background (stage listeners only)
     Deactivate,    // the program went to the background (stage listeners only)
+    Wheel,         // the mouse wheel turned over the target (notches in `value`), bubbling
 };
 
 /// Keys the game distinguishes; everything else is Other.

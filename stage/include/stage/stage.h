@@ -17,6 +17,8 @@
 //             a dragged node follows the pointer.
 //   up     -> Up on the node under the point, bubbling; then Click on the press target's chain
 //             if the node under the point is the press target or inside it.
+//   wheel  -> Wheel on the node under the point, bubbling, with the notches turned in `value`
+//             (positive: towards the end of a page); the pointer does not move.
 //   Stage-level listeners (on root) see every pointer event after the target chain; a pointer over
 //   nothing targets the root itself.
 //   Hit tests skip hidden nodes, masks and nodes whose mouse input is off, nothing else: opacity
@@ -128,6 +130,8 @@ public:
     void pointerDown(double x, double y);
     void pointerMove(double x, double y);
     void pointerUp(double x, double y);
+    /// A mouse wheel turned by `notches` over a stage point (positive: down the page).
+    void pointerWheel(double x, double y, double notches);
     void key(KeyCode k, int raw = 0);
     void lifecycle(bool active);
     /// Dispatch queued input now (the driver uses it to report hits synchronously).
@@ -197,11 +201,12 @@ public:
 
 private:
     struct QueuedInput {
-        enum Kind { Down, Move, Up, Key, Life } kind;
+        enum Kind { Down, Move, Up, Key, Life, Wheel } kind;
         Point p;
         KeyCode key = KeyCode::Other;
         int raw = 0;
         bool active = false;
+        double notches = 0;
     };
     void dispatchInput(const QueuedInput& in);
     void pointerEvent(Ev type, Point p);
