@@ -60,14 +60,15 @@ TEST_F(GameTest, AScreenFillsTheStatusDisplayBeforeItsFirstPicture) {
 // The stable view and the map refresh 0.1 s after they open, not sooner.
 TEST_F(GameTest, TheStableViewAndTheMapRefreshATenthOfASecondLater) {
     toTitle();
+    int coins = 4321;
     for (const char* label : {"view", "LS"}) {
         outer().gotoAndStop("TS");
         ASSERT_TRUE(glimmer::openScreen(label));
-        Data::TOTAL_MONEY = 4321;
+        Data::TOTAL_MONEY = ++coins;
         ticks(2);
-        EXPECT_NE(text("coins_mc/money_text"), "4321") << label;
+        EXPECT_NE(text("coins_mc/money_text"), std::to_string(coins)) << label;
         ticks(2);
-        EXPECT_EQ(text("coins_mc/money_text"), "4321") << label;
+        EXPECT_EQ(text("coins_mc/money_text"), std::to_string(coins)) << label;
     }
 }
 
