@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/names.h"
+#include "core/notices.h"
 #include "core/services.h"
 #include "stage/stage.h"
 
@@ -9,17 +11,6 @@ namespace glimmer {
 
 namespace {
 constexpr double kKeepInside = 60;  // a let-go piece's middle stays this far inside the panel's edge
-
-/// The number after the last "_" of a name ("piece_12" -> 12), 0 if none.
-int numberOf(const std::string& name) {
-    auto at = name.rfind('_');
-    if (at == std::string::npos) return 0;
-    try {
-        return std::stoi(name.substr(at + 1));
-    } catch (...) {
-        return 0;
-    }
-}
 }  // namespace
 
 std::vector<std::string> MinigamePuzzle::contract() {
@@ -44,7 +35,7 @@ void MinigamePuzzle::init() {
     totalPieces = 0;
     for (auto& c : children()) {
         const std::string& n = c->name();
-        if (n.substr(0, n.find('_')) == "piece") ++totalPieces;
+        if (nameField(n, 0) == "piece") ++totalPieces;
     }
     for (int i = 1; i <= totalPieces; ++i) {
         if (auto* p = numbered("piece_", i)) p->on(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
@@ -61,7 +52,7 @@ void MinigamePuzzle::grabPiece(stage::Event& e) {
     stage::Node* piece = e.current;
     if (!piece || heldPiece) return;
     heldPiece = piece->ref();
-    heldNumber = numberOf(piece->name());
+    heldNumber = nameNumber(piece->name(), 1);
     // The piece in the hand is drawn over the others.
     setChildIndex(piece, numChildren() - 1);
     piece->startDrag(false);
@@ -103,7 +94,7 @@ void MinigamePuzzle::placingTest() {
     off(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
     playEffect("Sparkle");
     if (piecesSolved == totalPieces) {
-        notify("finished");
+        notify(notices::finished);
         if (auto* full = getChildByName("full_puzzle")) full->setVisible(true);
         playEffect("Tada");
     }

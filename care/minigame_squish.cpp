@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "core/notices.h"
 #include "core/services.h"
 #include "stage/library.h"
 #include "stage/stage.h"
@@ -69,7 +70,7 @@ void SquishObj::squish() {
     if (stage()) stage()->tween(this, this, stage::Prop::Alpha, 0, stage::Duration::seconds(2)).onComplete([this] { fadeDone(); });
 }
 
-void SquishObj::fadeDone() { notify("gotSquished"); }
+void SquishObj::fadeDone() { notify(notices::gotSquished); }
 
 // --- the panel -----------------------------------------------------------------------------------
 
@@ -96,10 +97,10 @@ void MinigameSquish::spawn() {
     if (!bug) {
         // Without its bug the game could never finish: count it as squashed at once.
         ++squished;
-        if (squished == total) notify("finished");
+        if (squished == total) notify(notices::finished);
         return;
     }
-    bug->onNotice("gotSquished", this, &MinigameSquish::gotSquished);
+    bug->onNotice(notices::gotSquished, this, &MinigameSquish::gotSquished);
     stage::Random& r = random(*this);
     int facing = r.between(1, 2);
     int side = r.between(1, 2);
@@ -112,7 +113,7 @@ void MinigameSquish::spawn() {
 void MinigameSquish::gotSquished(stage::Event& e) {
     if (e.target && e.target->parent() == this) removeChild(e.target);
     ++squished;
-    if (squished == total) notify("finished");
+    if (squished == total) notify(notices::finished);
 }
 
 std::vector<SquishObj*> MinigameSquish::creatures() const {

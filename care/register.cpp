@@ -1,5 +1,6 @@
 #include "care/register.h"
 
+#include "care/doctor.h"
 #include "care/minigame_puzzle.h"
 #include "care/minigame_squish.h"
 #include "care/star_mc.h"
@@ -8,6 +9,7 @@
 namespace glimmer {
 
 void registerCare(stage::Library& lib) {
+    bindClass<Doctor>(lib, "Doctor");
     bindClass<MinigameSquish>(lib, "MinigameSquish");
     bindClass<SquishObj>(lib, "SquishObj");
     bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");

@@ -74,7 +74,10 @@ def every_map_button_opens_its_frame(exe, data_dir):
             g.tap("**/" + button)
             expect(g.state()["frame"] == frame, "%s opens frame %d" % (button, frame), g.state())
             g.tap("**/back")  # every screen opened from the map has a way back
-            g.tick(3)
+            g.tick(12)
+            if g.visible("**/back_pannel"):  # an activity asks first
+                g.tap("**/back_pannel/yes")
+                g.tick(3)
             if g.state()["label"] == "view":
                 g.tap("**/play_button")
                 g.tick(5)

@@ -1,0 +1,537 @@
+#include "care/doctor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "care/minigame_puzzle.h"
+#include "care/minigame_squish.h"
+#include "core/data.h"
+#include "core/dressing.h"
+#include "core/main_class.h"
+#include "core/names.h"
+#include "core/notices.h"
+#include "core/services.h"
+#include "core/shell.h"
+#include "platform/audio.h"
+
+namespace glimmer {
+
+// The rule of each page, every tick while the tool is held ("on" a node: the tool's 0,0 lies in
+// the node's box):
+//   1 tweezers  open (frame 2) over zone k with spot k still there: pick it (frame 3, Cui);
+//               holding one (frame 3) over the plate: the plate shows one more (frame 2, Cui).
+//               Ends when the plate shows frame 6.
+//   2 cloth     over spot_1 and the pointer moved: spot_1 fades by 0.02 (TowelSound). Ends at 0.1.
+//   3 pad       the first spot under the tool fades by 0.03 when the pointer moved; at 0.1 it goes.
+//               Ends when every spot is gone.
+//   4 plasters  touching a bare scrape: its plaster goes on, the tool is back home at once and
+//               must be picked up again (Sparkle). Ends 3 s after the last plaster.
+//   5 spray     over the bugs' zone: the squish game opens (this test runs on after a release).
+//               Ends when the game is finished.
+//   6 scanner   the x-ray window follows; over the sore place: the scanner locks there and the
+//               puzzle opens 1 s later. Ends when the puzzle is finished.
+
+namespace {
+constexpr double kGlideSeconds = 1;
+constexpr double kPanelSeconds = 0.3;
+constexpr double kFadeStep2 = 0.02, kFadeStep3 = 0.03, kGoneAt = 0.1 + 1e-9;
+
+stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
+
+}  // namespace
+
+std::vector<std::string> Doctor::contract() {
+    std::vector<std::string> nodes{"item",       "item/circle",     "zone",          "plate",         "flies",
+                                   "xray_frame", "xray_mask",       "minigame_panel", "minigame_panel2", "overlay",
+                                   "fader",      "hint_mc",         "finish_btn",    "horse",         "back",
+                                   "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes", "skip_pannel/no"};
+    for (int i = 1; i <= 5; ++i) {
+        nodes.push_back("spot_" + std::to_string(i));
+        nodes.push_back("zone_" + std::to_string(i));
+    }
+    return nodes;
+}
+
+Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
+    page_ = std::clamp(int(Data::doctorInstance), 1, kPages);
+    gotoAndStop(page_);
+    on(stage::Ev::EnterFrame, this, &Doctor::checkTool);
+
+    if (auto* p = getChildByName("skip_pannel")) {
+        p->setVisible(false);
+        onTap(p->getChildByName("yes"), this, &Doctor::acceptSkip);
+        onTap(p->getChildByName("no"), this, &Doctor::closeSkip);
+    }
+    onTap(getChildByName("skip"), this, &Doctor::showSkip);
+    if (auto* h = asClip(getChildByName("hint_mc"))) {
+        h->gotoAndStop(std::min(page_, h->totalFrames()));
+        h->setMouseEnabled(false);
+        h->setMouseChildren(false);
+        h->setVisible(true);
+    }
+    if (auto* f = getChildByName("fader")) f->setMouseEnabled(false);
+    if (auto* o = getChildByName("overlay")) o->setMouseEnabled(false);
+
+    if (auto* finish = getChildByName("finish_btn")) {
+        playEffect("HorseSound");
+        // Paid even if the page is left within the 0.1 s: the call belongs to the outer timeline.
+        if (MainClass* m = MainClass::instance(); m && st())
+            st()->delay(m, 0.1, [m] { RewardCounters(*m).addDiamonds(1); });
+        onTap(finish, this, &Doctor::finishVisit);
+    }
+
+    if (stage::Clip* t = tool()) {
+        t->gotoAndStop(1);
+        t->on(stage::Ev::Down, this, &Doctor::grabTool);
+        toolHome = {t->x(), t->y()};
+        if (auto* c = t->getChildByName("circle")) c->setVisible(false);
+    }
+
+    if (st()) xrayVariant = st()->random().between(1, 4);
+    if (auto* x = asClip(getChildByName("xray_frame"))) {
+        x->gotoAndStop(std::min(xrayVariant, x->totalFrames()));
+        if (auto* m = getChildByName("xray_mask")) x->setMask(m);
+    }
+
+    dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
+    for (auto& c : children())
+        if (nameField(c->name(), 0) == "spot") ++spotCount;
+    for (int i = 1; i <= spotCount; ++i)
+        if (auto* s = asClip(spot(i))) {
+            // A plaster goes on once and stays: the scrape stops on its last frame.
+            const int last = s->totalFrames();
+            if (last > 1) s->addFrameScript(last, [s] { s->stop(); });
+            if (auto* b = asClip(s->getChildByName("bandaid"))) b->gotoAndStop(std::clamp(int(Data::selectedColor), 1, b->totalFrames()));
+        }
+
+    onTap(getChildByName("back"), this, &Doctor::goBack);
+    if (auto* p = getChildByName("back_pannel")) {
+        p->setScale(0);
+        p->setVisible(false);
+        onTap(p->getChildByName("yes"), this, &Doctor::pressYes);
+        onTap(p->getChildByName("no"), this, &Doctor::pressNo);
+    }
+}
+
+Doctor::~Doctor() = default;
+
+void Doctor::frameBuilt() {
+    if (left_) return;
+    if (page_ > 1)
+        if (auto* t = shell::overlay()) {
+            t->setAlpha(1);
+            t->setVisible(true);
+            if (st())
+                st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(kGlideSeconds)).onComplete([this] {
+                    if (auto* t = shell::overlay(); t && !stepFinished_) t->setVisible(false);
+                });
+        }
+    rewards().restRewardAnim();
+    initInterface();
+}
+
+void Doctor::initInterface() {
+    glimmer::initInterface();
+    if (auto* d = shell::status().diamondSparkle) {
+        d->gotoAndStop(1);
+        d->setVisible(false);
+    }
+}
+
+RewardCounters& Doctor::rewards() {
+    if (!rewards_) rewards_ = std::make_unique<RewardCounters>(*this);
+    return *rewards_;
+}
+
+stage::Clip* Doctor::tool() const { return asClip(getChildByName("item")); }
+stage::Node* Doctor::spot(int i) const { return getChildByName("spot_" + std::to_string(i)); }
+
+bool Doctor::toolOn(const stage::Node* n) const {
+    stage::Clip* t = tool();
+    if (!t || !n || !n->visible()) return false;
+    return n->bounds().contains(t->localToGlobal({0, 0}));
+}
+
+// --- the tool ------------------------------------------------------------------------------------
+
+void Doctor::checkTool() {
+    if (stage::Clip* t = tool()) t->setVisible(t->y() >= kTopBand);
+}
+
+void Doctor::removeCheck() { off(stage::Ev::EnterFrame, this, &Doctor::checkTool); }
+
+void Doctor::grabTool(stage::Event&) {
+    stage::Clip* t = tool();
+    if (!t || !canGrab_ || held_ || left_) return;
+    if (auto* h = getChildByName("hint_mc")) h->setVisible(false);
+    if (st()) st()->killTweens(t);
+    held_ = true;
+    canGrab_ = false;
+    t->startDrag(false);
+    t->setMouseEnabled(false);
+    if (page_ == 1) {
+        if (t->currentFrame() == 1) t->gotoAndStop(2);
+    } else if (page_ != 4) {
+        t->gotoAndStop(std::min(2, t->totalFrames()));
+    }
+    startRule();
+    if (st()) {
+        lastPointer = st()->pointer();
+        st()->root().on(stage::Ev::Up, this, &Doctor::releaseTool);
+    }
+}
+
+void Doctor::releaseTool() {
+    if (!held_) return;
+    letGo(true);
+    if (page_ != 5)
+        if (auto* h = getChildByName("hint_mc")) h->setVisible(true);
+}
+
+void Doctor::letGo(bool armAgain) {
+    stage::Clip* t = tool();
+    held_ = false;
+    canGrab_ = armAgain && !gameOpened_ && !stepFinished_;
+    if (st()) st()->root().off(stage::Ev::Up, this, &Doctor::releaseTool);
+    if (!t) return;
+    t->stopDrag();
+    t->setMouseEnabled(true);
+    if (page_ == 6) {
+        auto* mask = getChildByName("xray_mask");
+        if (t->y() < kTopBand && !stepFinished_ && !gameOpened_) {
+            // Let go under the status display: home again, so it can always be picked up.
+            goHome(*t, toolHome);
+            if (mask) goHome(*mask, toolHome);
+        } else if (mask) {
+            mask->setPos(t->x(), t->y());
+        }
+    } else {
+        goHome(*t, toolHome);
+    }
+    if (page_ != 5) stopRule();
+}
+
+void Doctor::goHome(stage::Node& n, stage::Point to) {
+    if (!st()) {
+        n.setPos(to.x, to.y);
+        return;
+    }
+    st()->tween(this, &n, stage::Prop::X, to.x, stage::Duration::seconds(kGlideSeconds));
+    st()->tween(this, &n, stage::Prop::Y, to.y, stage::Duration::seconds(kGlideSeconds));
+}
+
+void Doctor::startRule() {
+    on(stage::Ev::EnterFrame, this, &Doctor::pageRule);
+    ruleOn_ = true;
+}
+
+void Doctor::stopRule() {
+    off(stage::Ev::EnterFrame, this, &Doctor::pageRule);
+    ruleOn_ = false;
+}
+
+void Doctor::playRubSound() {
+    if (rubSound_ && rubSound_->playing()) return;
+    if (auto* a = services().audio) rubSound_ = a->play("TowelSound", Data::effectsVolume * Data::effectsVolMultiplier, 1);
+}
+
+void Doctor::rub(int i, double by) {
+    stage::Node* s = spot(i);
+    s->setAlpha(std::max(0.0, s->alpha() - by));
+    if (st()) lastPointer = st()->pointer();
+    playRubSound();
+}
+
+void Doctor::pageRule() {
+    stage::Clip* t = tool();
+    if (!t || stepFinished_) return;
+    const bool moved = st() && (st()->pointer().x != lastPointer.x || st()->pointer().y != lastPointer.y);
+    switch (page_) {
+        case 1: {
+            auto* plate = asClip(getChildByName("plate"));
+            if (t->currentFrame() == 2) {
+                for (int i = 1; i <= spotCount; ++i) {
+                    stage::Node* s = spot(i);
+                    if (s && s->visible() && toolOn(getChildByName("zone_" + std::to_string(i)))) {
+                        t->gotoAndStop(3);
+                        s->setVisible(false);
+                        playEffect("Cui");
+                        break;  // one burr in the tweezers at a time
+                    }
+                }
+            } else if (plate && toolOn(plate)) {
+                plate->gotoAndStop(std::min(plate->currentFrame() + 1, plate->totalFrames()));
+                t->gotoAndStop(2);
+                playEffect("Cui");
+                if (plate->currentFrame() >= 6) finishStep();
+            }
+            break;
+        }
+        case 2:
+            if (stage::Node* s = spot(1); s && toolOn(s) && moved) {
+                rub(1, kFadeStep2);
+                if (s->alpha() <= kGoneAt) {
+                    s->setAlpha(0);
+                    finishStep();
+                }
+            }
+            break;
+        case 3: {
+            bool movedNow = moved;
+            for (int i = 1; i <= spotCount; ++i) {
+                stage::Node* s = spot(i);
+                if (!s) continue;
+                if (movedNow && toolOn(s)) {
+                    rub(i, kFadeStep3);
+                    movedNow = false;  // the pointer is recorded: one spot a tick
+                }
+                if (s->alpha() <= kGoneAt && s->visible()) {
+                    s->setVisible(false);
+                    ++spotsDone;
+                }
+            }
+            if (spotsDone >= spotCount) finishStep();
+            break;
+        }
+        case 4:
+            for (int i = 1; i <= spotCount; ++i) {
+                auto* s = asClip(spot(i));
+                if (!s || s->currentFrame() != 1 || !toolOn(s)) continue;
+                s->gotoAndPlay(2);
+                letGo(true);
+                if (st()) st()->killTweens(t);
+                t->setPos(toolHome.x, toolHome.y);
+                ++spotsDone;
+                playEffect("Sparkle");
+                if (spotsDone == spotCount && st())
+                    plasterWait_ = st()->delay(this, 3, [this] { finishStep(); });
+                break;
+            }
+            break;
+        case 5:
+            if (toolOn(getChildByName("zone"))) {
+                stopRule();
+                openSquish();
+            }
+            break;
+        case 6: {
+            auto* mask = getChildByName("xray_mask");
+            if (mask) mask->setPos(t->x(), t->y());
+            stage::Node* zone = getChildByName("zone_" + std::to_string(xrayVariant));
+            if (!toolOn(zone)) break;
+            letGo(false);
+            gameOpened_ = true;  // found: the scanner stays on the sore place
+            canGrab_ = false;
+            if (st()) st()->killTweens(t);
+            stage::Point c = zone->bounds().center();
+            stage::Point at = globalToLocal(c);
+            t->setPos(at.x, at.y);
+            if (mask) mask->setPos(at.x, at.y);
+            if (auto* circle = t->getChildByName("circle")) circle->setVisible(true);
+            if (st()) puzzleOpening_ = st()->delay(this, 1, [this] { openPuzzle(); });
+            break;
+        }
+        default: break;
+    }
+}
+
+// --- the games -----------------------------------------------------------------------------------
+
+void Doctor::openSquish() {
+    gameOpened_ = true;
+    canGrab_ = false;
+    if (auto* o = getChildByName("overlay")) {
+        o->setMouseEnabled(false);
+        o->setAlpha(0);
+        o->setVisible(true);
+        if (st()) st()->tween(this, o, stage::Prop::Alpha, 1, stage::Duration::seconds(kGlideSeconds));
+    }
+    if (auto* p = dynamic_cast<MinigameSquish*>(getChildByName("minigame_panel"))) {
+        p->onNotice(notices::finished, this, &Doctor::closeSquish);
+        p->setScale(0);
+        p->setVisible(true);
+        if (st())
+            st()->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kGlideSeconds)).onComplete([this] {
+                if (auto* p = dynamic_cast<MinigameSquish*>(getChildByName("minigame_panel"))) p->init();
+            });
+    }
+    Data::playPanelSound();
+}
+
+void Doctor::closeSquish() {
+    canGrab_ = false;
+    if (auto* f = getChildByName("flies")) f->setVisible(false);
+    if (auto* o = getChildByName("overlay"); o && st()) st()->tween(this, o, stage::Prop::Alpha, 0, stage::Duration::seconds(kGlideSeconds));
+    if (auto* p = getChildByName("minigame_panel"); p && st())
+        st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kGlideSeconds)).onComplete([this] { finishStep(); });
+    Data::playPanelSound();
+}
+
+void Doctor::openPuzzle() {
+    gameOpened_ = true;
+    canGrab_ = false;
+    if (auto* o = getChildByName("overlay")) {
+        o->setMouseEnabled(false);
+        o->setAlpha(0);
+        o->setVisible(true);
+        if (st()) st()->tween(this, o, stage::Prop::Alpha, 1, stage::Duration::seconds(kGlideSeconds));
+    }
+    if (auto* p = dynamic_cast<MinigamePuzzle*>(getChildByName("minigame_panel2"))) {
+        p->onNotice(notices::finished, this, &Doctor::closePuzzle);
+        p->gameFrame = xrayVariant <= 3 ? xrayVariant : 1;
+        p->init();
+        p->setScale(0);
+        p->setVisible(true);
+        if (st()) st()->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kGlideSeconds));
+    }
+    Data::playPanelSound();
+}
+
+void Doctor::closePuzzle() {
+    canGrab_ = false;
+    if (auto* o = getChildByName("overlay"); o && st()) st()->tween(this, o, stage::Prop::Alpha, 0, stage::Duration::seconds(kGlideSeconds));
+    if (auto* p = getChildByName("minigame_panel2"); p && st())
+        st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kGlideSeconds)).onComplete([this] { finishStep(); });
+    Data::playPanelSound();
+}
+
+// --- the end of a step and of the visit ----------------------------------------------------------
+
+void Doctor::finishStep() {
+    if (stepFinished_ || left_) return;
+    stepFinished_ = true;
+    stage::Clip* t = tool();
+    if (held_) letGo(false);
+    canGrab_ = false;
+    stopRule();
+    if (t) {
+        t->gotoAndStop(1);
+        goHome(*t, toolHome);
+        if (page_ == 6) {
+            if (auto* c = t->getChildByName("circle")) c->setVisible(false);
+            if (auto* m = getChildByName("xray_mask")) goHome(*m, toolHome);
+        }
+    }
+    rewards().addMoney(10);
+    stage::Node* tz = shell::overlay();
+    if (!tz || !st()) {
+        goNextPage();
+        return;
+    }
+    st()->killTweens(tz);
+    tz->setAlpha(0);
+    tz->setVisible(true);
+    fadeWait_ = st()->delay(this, 1, [this] {
+        stage::Node* tz = shell::overlay();
+        if (!tz || left_) return;
+        st()->tween(this, tz, stage::Prop::Alpha, 1, stage::Duration::seconds(kGlideSeconds)).onComplete([this] { goNextPage(); });
+    });
+}
+
+void Doctor::goNextPage() {
+    if (left_) return;
+    Data::doctorInstance += 1;
+    Data::frameToGo = 19;
+    removeCheck();
+    leave();
+    openScreen("Replay");
+}
+
+void Doctor::finishVisit() {
+    if (left_) return;
+    removeCheck();
+    removeListeners();
+    Data::doctorInstance = 1;
+    Data::selectedColor = 1;
+    Data::DOCTOR_HEALTH = 100;
+    Data::saveData();
+    Data::playButtonSound();
+    leave();
+    openScreen("view");
+}
+
+// --- the activity frame --------------------------------------------------------------------------
+
+void Doctor::goBack() {
+    auto* p = getChildByName("back_pannel");
+    if (!p) return;
+    p->setVisible(true);
+    // A new scale tween replaces a closing one, whose end (hiding the panel) then never runs.
+    if (st()) st()->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    Data::playPanelSound();
+}
+
+void Doctor::pressNo() {
+    auto* p = getChildByName("back_pannel");
+    if (!p || !st()) return;
+    st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+        .onComplete([this] { invBackPannel(); });
+    Data::playPanelSound();
+}
+
+void Doctor::invBackPannel() {
+    if (auto* p = getChildByName("back_pannel")) p->setVisible(false);
+}
+
+void Doctor::pressYes() {
+    if (left_) return;
+    removeCheck();
+    removeListeners();
+    Data::saveData();
+    Data::doctorInstance = 1;
+    Data::selectedColor = 1;
+    leave();
+    leaveRouting();
+    Data::playButtonSound();
+}
+
+void Doctor::showSkip() {
+    if (auto* p = getChildByName("skip_pannel")) p->setVisible(true);
+}
+
+void Doctor::closeSkip() {
+    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
+}
+
+void Doctor::acceptSkip() {
+    if (left_) return;
+    Data::skipStep = true;
+    Data::stepToSkip = kSkipCode;
+    removeCheck();
+    leave();
+    leaveRouting();
+}
+
+void Doctor::removeListeners() {
+    offTap(getChildByName("back"), this, &Doctor::goBack);
+    if (auto* p = getChildByName("back_pannel")) {
+        offTap(p->getChildByName("yes"), this, &Doctor::pressYes);
+        offTap(p->getChildByName("no"), this, &Doctor::pressNo);
+    }
+    offTap(getChildByName("finish_btn"), this, &Doctor::finishVisit);
+    if (st()) st()->root().off(stage::Ev::Up, this, &Doctor::releaseTool);
+}
+
+void Doctor::leave() {
+    // Nothing of this page may lead on once it is being left.
+    left_ = true;
+    stopRule();
+    removeCheck();
+    puzzleOpening_.cancel();
+    plasterWait_.cancel();
+    fadeWait_.cancel();
+    if (rubSound_) rubSound_->stop();
+    if (stage::Clip* t = tool()) t->stopDrag();
+    if (auto* tz = shell::overlay()) {
+        if (st()) st()->killTweens(tz);
+        tz->setAlpha(0);
+        tz->setVisible(false);
+    }
+}
+
+void Doctor::onRemovedFromStage() {
+    if (!left_) leave();
+    Screen::onRemovedFromStage();
+}
+
+}  // namespace glimmer

@@ -1,0 +1,119 @@
+#pragma once
+// The vet visit (outer frame 19). Each opening of the screen is one page: Doctor shows its own
+// frame doctorInstance, and at the end of a step leaves through "Replay" (frameToGo 19), so the
+// next page starts with a fresh Doctor. Pages 1-6 are the steps, one tool (`item`) each; page 7
+// pays the diamond and waits for finish_btn.
+//
+// A page, in order:
+//   opening  - own page; the tool hides whenever it is in the top band (y < 175); skip offer and
+//              hint; on the finish page the horse neighs and a diamond follows 0.1 s later; the
+//              tool armed, its home kept; the x-ray variant drawn (1-4); the overlay fades in from
+//              the previous page; the pony dressed; the spots counted; back button; status display.
+//   grab     - the tool follows the pointer (keeping the grab offset) and takes no taps; the page's
+//              rule runs every tick (table in doctor.cpp); a release anywhere lets it go.
+//   release  - the tool glides home over 1 s (page 6: it stays, the x-ray window on it) and the
+//              rule stops (page 5: the bug zone test runs on until it fires).
+//   step end - once per page: 10 coins, the overlay fades in over 1 s after 1 s, then the next page.
+//
+// Once a game has opened on a page, its tool cannot be picked up again. Leaving the page by any
+// way (finish, back, skip) cancels what would lead on: the rules, the delayed puzzle opening, the
+// 3 s wait of the plaster page and the step-end fade, and the overlay ends hidden. The finish
+// page's diamond belongs to the outer timeline, so it is paid even when the page is left sooner.
+//
+// The scanner page leaves one point open: a scanner let go in the top band would hide there for
+// good. Ours hides only while it is held; let go up there, it glides home with its x-ray window.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/hud.h"
+#include "core/screen.h"
+#include "stage/clip.h"
+#include "stage/stage.h"
+
+namespace platform {
+class Channel;
+}
+
+namespace glimmer {
+
+class Doctor : public Screen {
+public:
+    static constexpr int kPages = 7;
+    static constexpr int kSkipCode = 2;
+    static constexpr double kTopBand = 175;
+
+    Doctor();
+    ~Doctor() override;
+    static std::vector<std::string> contract();
+
+    int page() const { return page_; }
+
+    // --- the page ------------------------------------------------------------------------------
+    void frameBuilt() override;
+    void initInterface();
+    void checkTool();
+    void removeCheck();
+    void grabTool(stage::Event& e);
+    void releaseTool();
+    void pageRule();
+    void openSquish();
+    void closeSquish();
+    void openPuzzle();
+    void closePuzzle();
+    void finishStep();
+    void goNextPage();
+    void finishVisit();
+    // --- the activity frame --------------------------------------------------------------------
+    void goBack();
+    void pressNo();
+    void invBackPannel();
+    void pressYes();
+    void showSkip();
+    void closeSkip();
+    void acceptSkip();
+    void removeListeners();
+
+    // --- page state ----------------------------------------------------------------------------
+    stage::Point toolHome;
+    int spotCount = 0;
+    int spotsDone = 0;
+    int xrayVariant = 1;
+    stage::Point lastPointer;
+
+    bool holding() const { return held_; }
+    bool canGrab() const { return canGrab_; }
+    bool stepFinished() const { return stepFinished_; }
+    bool gameOpened() const { return gameOpened_; }
+    RewardCounters& rewards();
+
+protected:
+    void onRemovedFromStage() override;
+
+private:
+    stage::Clip* tool() const;
+    stage::Node* spot(int i) const;
+    bool toolOn(const stage::Node* n) const;
+    void startRule();
+    void stopRule();
+    void letGo(bool armAgain);
+    void goHome(stage::Node& n, stage::Point to);
+    void rub(int i, double by);
+    void playRubSound();
+    void leave();
+    stage::Stage* st() const { return stage_; }
+
+    int page_ = 1;
+    stage::Stage* stage_ = nullptr;
+    bool held_ = false;
+    bool canGrab_ = true;
+    bool ruleOn_ = false;
+    bool stepFinished_ = false;
+    bool gameOpened_ = false;
+    bool left_ = false;
+    std::shared_ptr<platform::Channel> rubSound_;
+    std::unique_ptr<RewardCounters> rewards_;
+    stage::Delayed puzzleOpening_, plasterWait_, fadeWait_;
+};
+
+}  // namespace glimmer
