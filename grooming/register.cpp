@@ -2,12 +2,14 @@
 
 #include "core/registration.h"
 #include "grooming/clear_horse_engine.h"
+#include "grooming/engine_mobile.h"
 #include "grooming/minigame_squish2.h"
 
 namespace glimmer {
 
 void registerGrooming(stage::Library& lib) {
     bindClass<ClearHorseEngine>(lib, "ClearHorseEngine");
+    bindClass<EngineMobile>(lib, "EngineMobile");
     bindClass<MinigameSquish2>(lib, "MinigameSquish2");
     bindClass<SquishObj2>(lib, "SquishObj2");
 }

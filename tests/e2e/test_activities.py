@@ -59,7 +59,7 @@ def leaving_halfway_keeps_the_coins_and_the_map_position_is_remembered(exe, data
 
 @case
 def every_map_button_opens_its_frame(exe, data_dir):
-    targets = {"b_2": 5, "b_6": 9, "b_16": 19, "b_19": 22}
+    targets = {"b_2": 5, "b_3": 6, "b_4": 7, "b_6": 9, "b_16": 19, "b_19": 22}
     with Game(exe, data_dir) as g:
         to_map(g)
         for button, frame in targets.items():
