@@ -100,6 +100,7 @@ void MinigameSquish::spawn() {
         if (squished == total) notify(notices::finished);
         return;
     }
+    bug->setName("bug_" + std::to_string(++spawned));  // for the driver and the tests
     bug->onNotice(notices::gotSquished, this, &MinigameSquish::gotSquished);
     stage::Random& r = random(*this);
     int facing = r.between(1, 2);

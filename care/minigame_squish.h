@@ -58,6 +58,7 @@ public:
     int currentWave = 1;
     int total = 0;
     int squished = 0;
+    int spawned = 0;
 
     /// The bugs on the panel now (for tests and the driver).
     std::vector<SquishObj*> creatures() const;
