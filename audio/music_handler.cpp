@@ -20,14 +20,10 @@ MusicHandler::~MusicHandler() {
 
 void MusicHandler::playCurrent() {
     currentVolume_ = Data::musicVolume;
-    auto* audio = services().audio;
-    if (!audio) return;
     unsigned mine = ++serial_;
-    std::weak_ptr<void> alive = aliveToken();
     // When the track ends it starts again from the top at the then-current volume.
-    musicChannel_ = audio->play(currentMusic_, Data::musicVolume, 1, [this, mine, alive] {
-        if (alive.expired() || mine != serial_) return;
-        playCurrent();
+    musicChannel_ = playSoundThen(*this, currentMusic_, Data::musicVolume, [this, mine] {
+        if (mine == serial_) playCurrent();
     });
 }
 

@@ -117,7 +117,6 @@ void RewardCounters::addMoney(int n) {
                            score = int(v);
                            showScore();
                        });
-        if (v_.afterCoins) after_ = st->delay(&owner_, v_.afterCoinsDelay, v_.afterCoins);
     }
 }
 

@@ -32,8 +32,6 @@ public:
         bool diamondFeedback = true;        // animation and Bell on a diamond reward
         bool diamondOnlyPositive = false;   // ignore rewards of 0 or less
         bool diamondsEnabled = true;        // the controller offers a diamond counter at all
-        double afterCoinsDelay = 0;         // seconds; then afterCoins runs
-        std::function<void()> afterCoins;
     };
     RewardCounters(stage::Node& owner, Variant v);
     RewardCounters(stage::Node& owner) : RewardCounters(owner, Variant{}) {}
@@ -51,7 +49,6 @@ public:
 private:
     stage::Node& owner_;
     Variant v_;
-    stage::Delayed after_;
 };
 
 }  // namespace glimmer

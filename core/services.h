@@ -3,14 +3,17 @@
 // The app (window or driver) fills it before the outer timeline is made.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace stage {
 class Stage;
 class Library;
+class Object;
 }  // namespace stage
 namespace platform {
 class Audio;
+class Channel;
 class LinkOpener;
 class WallClock;
 class Settings;
@@ -42,5 +45,9 @@ Services& services();
 void playEffect(const std::string& name);
 /// Plays a sound at an explicit volume (before the global volume).
 void playSound(const std::string& name, double volume);
+/// Plays a sound once at an explicit volume; when it ends by itself, onEnd runs on behalf of
+/// `owner` (never once the owner is gone, never after the channel is stopped). Null without audio.
+std::shared_ptr<platform::Channel> playSoundThen(stage::Object& owner, const std::string& name, double volume,
+                                                 std::function<void()> onEnd);
 
 }  // namespace glimmer

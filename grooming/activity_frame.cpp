@@ -100,9 +100,7 @@ void ActivityFrame::pressNo() {
     auto* p = getChildByName("back_pannel");
     if (!p || !stage_) return;
     stage_->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
-        .onComplete([alive = stage::Ref<stage::Node>(self()), this] {
-            if (alive) invBackPannel();
-        });
+        .onComplete([this] { invBackPannel(); });
     if (panelSounds_) Data::playPanelSound();
 }
 

@@ -56,7 +56,7 @@ protected:
     virtual void startToolCheck() {}
     /// Entry step 9: the first step and the activity's decorations.
     virtual void setUpActivity() {}
-    /// The variant of the reward counters (the engine adds the step transition after coins).
+    /// The variant of the reward counters.
     virtual RewardCounters::Variant rewardVariant() { return {}; }
     /// Stops fluturi where the activity has it.
     void stopFluturi();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/shell.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "grooming/paint_tool.h"
 
 namespace glimmer {
@@ -15,6 +15,7 @@ constexpr double kDrop = 30;           // a free target within this distance tak
 constexpr double kReturnSeconds = 0.3;
 constexpr double kClickFallSeconds = 0.5;
 constexpr double kRevealedAt = 0.9;
+constexpr double kPaidToTransition = 2;  // seconds from a step's coins to its transition
 
 bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
@@ -22,24 +23,22 @@ double distance(const stage::Node& a, const stage::Node& b) { return std::hypot(
 }  // namespace
 
 CareToolEngine::CareToolEngine(CareSettings s)
-    : ActivityFrame(s.skipCode), delayNr(s.delayNr), alphaAddVal(s.alphaAddVal), s_(std::move(s)),
-      paint_(std::make_unique<PaintTool>(*this)) {}
+    : ActivityFrame(s.skipCode), delayNr(s.delayNr), alphaAddVal(s.alphaAddVal), s_(std::move(s)) {
+    auto paint = std::make_unique<PaintTool>(*this);
+    paint_ = paint.get();
+    addTool(std::move(paint));
+}
 
 CareToolEngine::~CareToolEngine() = default;
 
-stage::Node* CareToolEngine::pointerSurface() {
-    if (s_.paint.strokeOnScreen && st()) return &st()->root();
-    return this;
+void CareToolEngine::addTool(std::unique_ptr<StepTool> tool) { tools_.push_back(std::move(tool)); }
+
+stage::Node& CareToolEngine::pointerSurface() {
+    if (s_.paint.strokeOnScreen && st()) return st()->root();
+    return *this;
 }
 
 stage::Node* CareToolEngine::tranz() const { return shell::overlay(); }
-
-RewardCounters::Variant CareToolEngine::rewardVariant() {
-    RewardCounters::Variant v;
-    v.afterCoinsDelay = 2;
-    v.afterCoins = [this] { startTranzAfterTime(); };
-    return v;
-}
 
 void CareToolEngine::startToolCheck() {
     on(stage::Ev::EnterFrame, this, &CareToolEngine::checkTool);
@@ -58,6 +57,13 @@ void CareToolEngine::showHint(bool shown) {
 }
 
 // --- step set-up -----------------------------------------------------------------------------------
+
+void CareToolEngine::takeTool(stage::Clip& clip, int step) {
+    currentTool = clip.ref<stage::Clip>();
+    stepOfTool_ = step;
+    clip.gotoAndStop(1);
+    originalToolPoint = {clip.x(), clip.y()};
+}
 
 void CareToolEngine::initMove() {
     moveIteration = 0;
@@ -90,36 +96,26 @@ void CareToolEngine::initMove() {
         }
         if (!clip) continue;
         if (name == "tool_" + n && uses(StepKind::Drag)) {
-            currentTool = clip->ref<stage::Clip>();
-            stepOfTool_ = step;
-            clip->gotoAndStop(1);
-            originalToolPoint = {clip->x(), clip->y()};
+            takeTool(*clip, step);
             clip->on(stage::Ev::Down, this, &CareToolEngine::startDragTool);
-            pointerSurface()->on(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
+            pointerSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
             currentMoveNr = 1;
         }
-        if (name == "drawTool_" + n && uses(StepKind::Paint)) {
-            currentTool = clip->ref<stage::Clip>();
-            stepOfTool_ = step;
-            originalToolPoint = {clip->x(), clip->y()};
-            clip->gotoAndStop(1);
-            paint_->setUpDrawAction(step, clip);
-        }
         if (name == "alphaTool_" + n && uses(StepKind::Rub)) {
-            currentTool = clip->ref<stage::Clip>();
-            stepOfTool_ = step;
-            clip->gotoAndStop(1);
-            originalToolPoint = {clip->x(), clip->y()};
+            takeTool(*clip, step);
             clip->on(stage::Ev::Down, this, &CareToolEngine::startDragAlphaTool);
-            pointerSurface()->on(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
+            pointerSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
             totalIteration = reveals;
         }
         if (name == "clickTool_" + n && uses(StepKind::Click)) {
-            currentTool = clip->ref<stage::Clip>();
-            stepOfTool_ = step;
-            clip->gotoAndStop(1);
+            takeTool(*clip, step);
             onTap(clip, this, &CareToolEngine::startClickTool);
         }
+        for (auto& tool : tools_)
+            if (uses(tool->kind()) && name == tool->prefix() + n) {
+                takeTool(*clip, step);
+                tool->begin(step, *clip);
+            }
     }
 }
 
@@ -128,6 +124,50 @@ void CareToolEngine::checkTool() {
     if (!t) return;
     t->setVisible(t->y() >= kTopBand);
     if (auto* c = getChildByName("cursor")) c->setVisible(c->y() >= kTopBand);
+}
+
+// --- the step's life: held, released, done ---------------------------------------------------------
+
+bool CareToolEngine::isCurrentTool(const stage::Node* tool) const { return tool && currentTool.get() == tool; }
+
+void CareToolEngine::toolPickedUp() {
+    // A tool caught while it flies home stops there and jumps to the pointer at the next move.
+    if (auto* t = currentTool.get(); t && st()) st()->killTweens(t);
+    showHint(false);
+    setCustomMouse();
+}
+
+void CareToolEngine::toolReleased() {
+    showHintAfterRelease();
+    setDefaultMouse();
+    sendToolHome();
+}
+
+void CareToolEngine::sendToolHome() {
+    if (!st()) return;
+    if (stage::Clip* t = currentTool.get()) {
+        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds))
+            .onComplete([this] { backListeners(); });
+        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
+    }
+    if (auto* m = selectedMove.get()) {
+        st()->tween(this, m, stage::Prop::X, originalMovePoint.x, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, m, stage::Prop::Y, originalMovePoint.y, stage::Duration::seconds(kReturnSeconds));
+    }
+}
+
+void CareToolEngine::toolDone() {
+    if (stage::Clip* t = currentTool.get()) t->setVisible(false);
+    currentTool.reset();
+    setDefaultMouse();
+    completeStep();
+}
+
+void CareToolEngine::completeStep() {
+    ++completed_;
+    stepDone(currentFrame());
+    addMoney(10);
+    after(kPaidToTransition, [this] { startTranzAfterTime(); });
 }
 
 // --- the held tool and the cursor --------------------------------------------------------------
@@ -149,7 +189,7 @@ void CareToolEngine::setCustomMouse() {
         c->setVisible(true);
     }
     if (st()) st()->setSystemPointerHidden(true);
-    pointerSurface()->on(stage::Ev::Move, this, &CareToolEngine::moveCursor);
+    pointerSurface().on(stage::Ev::Move, this, &CareToolEngine::moveCursor);
     following_ = true;
 }
 
@@ -172,7 +212,7 @@ void CareToolEngine::setDefaultMouse() {
         c->gotoAndStop(1);
         c->setPos(0, 0);
     }
-    pointerSurface()->off(stage::Ev::Move, this, &CareToolEngine::moveCursor);
+    pointerSurface().off(stage::Ev::Move, this, &CareToolEngine::moveCursor);
     following_ = false;
     setHeldPropsShown(true);
 }
@@ -183,29 +223,22 @@ void CareToolEngine::startClickTool() {
     stage::Clip* t = currentTool.get();
     if (clickUsed_ || !t || !st()) return;
     clickUsed_ = true;
-    t->off(stage::Ev::Click, this, &CareToolEngine::startClickTool);
+    offTap(t, this, &CareToolEngine::startClickTool);
     showHint(false);
-    std::weak_ptr<void> alive = aliveToken();
     st()->tween(this, t, stage::Prop::Y, t->y() + 1000, stage::Duration::seconds(kClickFallSeconds))
-        .onComplete([this, alive] {
-            if (!alive.expired()) finishClick();
-        });
+        .onComplete([this] { finishClick(); });
 }
 
+// The tool has fallen out of the picture: it is not taken away, the step only pays.
 void CareToolEngine::finishClick() { completeStep(); }
 
 // --- drag ------------------------------------------------------------------------------------------
 
 void CareToolEngine::startDragTool() {
-    stage::Clip* t = currentTool.get();
-    if (!canSelectTool || !t) return;
-    if (st()) {
-        st()->killTweens(t);
-        // An item still flying home stays attached and follows again.
-        if (auto* m = selectedMove.get()) st()->killTweens(m);
-    }
-    showHint(false);
-    setCustomMouse();
+    if (!canSelectTool || !currentTool) return;
+    // An item still flying home stays attached and follows again.
+    if (auto* m = selectedMove.get(); m && st()) st()->killTweens(m);
+    toolPickedUp();
     canSelectTool = false;
     on(stage::Ev::EnterFrame, this, &CareToolEngine::checkDistance);
 }
@@ -220,6 +253,7 @@ void CareToolEngine::checkDistance() {
             if (item && distance(*t, *item) < kPickUp) {
                 selectedMove = item->ref();
                 originalMovePoint = {item->x(), item->y()};
+                itemPickedUp(*item);
             }
         }
         return;
@@ -238,35 +272,17 @@ void CareToolEngine::checkDistance() {
     }
     if (currentIteration < moveIteration) return;
     off(stage::Ev::EnterFrame, this, &CareToolEngine::checkDistance);
-    pointerSurface()->off(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
+    pointerSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
     t->off(stage::Ev::Down, this, &CareToolEngine::startDragTool);
     ++currentMoveNr;
-    t->setVisible(false);
-    currentTool.reset();
-    setDefaultMouse();
-    completeStep();
+    toolDone();
 }
 
 void CareToolEngine::stopDragTool() {
     if (canSelectTool) return;
-    stage::Clip* t = currentTool.get();
-    showHint(true);
-    setDefaultMouse();
     off(stage::Ev::EnterFrame, this, &CareToolEngine::checkDistance);
     canSelectTool = true;
-    if (!st()) return;
-    if (t) {
-        std::weak_ptr<void> alive = aliveToken();
-        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds))
-            .onComplete([this, alive] {
-                if (!alive.expired()) backListeners();
-            });
-        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
-    }
-    if (auto* m = selectedMove.get()) {
-        st()->tween(this, m, stage::Prop::X, originalMovePoint.x, stage::Duration::seconds(kReturnSeconds));
-        st()->tween(this, m, stage::Prop::Y, originalMovePoint.y, stage::Duration::seconds(kReturnSeconds));
-    }
+    toolReleased();  // the tool and its item fly home; at the end the item lets go
 }
 
 void CareToolEngine::backListeners() { selectedMove.reset(); }
@@ -276,9 +292,7 @@ void CareToolEngine::backListeners() { selectedMove.reset(); }
 void CareToolEngine::startDragAlphaTool() {
     stage::Clip* t = currentTool.get();
     if (!canSelectTool || !t) return;
-    if (st()) st()->killTweens(t);
-    showHint(false);
-    setCustomMouse();
+    toolPickedUp();
     t->setMouseEnabled(false);
     canSelectTool = false;
     itemListening_.assign(std::size_t(moveIteration) + 1, false);
@@ -286,7 +300,7 @@ void CareToolEngine::startDragAlphaTool() {
         if (auto* item = getChildByName("showItem_" + std::to_string(i)); item && item->alpha() < 1)
             itemListening_[std::size_t(i)] = true;
     rubbing_ = true;
-    pointerSurface()->on(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
+    pointerSurface().on(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
 }
 
 void CareToolEngine::pointerMoved(stage::Event& e) {
@@ -304,48 +318,35 @@ void CareToolEngine::changeAlpha(int i) {
     if (!t || !item) return;
     t->gotoAndStop(std::min(2, t->totalFrames()));
     auto* hide = getChildByName("hideItem_" + std::to_string(i));
-    item->setAlpha(item->alpha() + alphaAddVal);
-    if (hide) hide->setAlpha(hide->alpha() - alphaAddVal);
+    const double add = rubAmount(i);
+    item->setAlpha(item->alpha() + add);
+    if (hide) hide->setAlpha(hide->alpha() - add);
     // Sums of small steps land a hair below the threshold they mean to reach.
     if (item->alpha() < kRevealedAt - 1e-9) return;
     item->setAlpha(1);
     if (hide) hide->setAlpha(0);
     if (i < int(itemListening_.size())) itemListening_[std::size_t(i)] = false;
+    itemRevealed(i);
     if (--totalIteration > 0) return;
     rubbing_ = false;
-    pointerSurface()->off(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
+    pointerSurface().off(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
     t->off(stage::Ev::Down, this, &CareToolEngine::startDragAlphaTool);
-    pointerSurface()->off(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
-    t->setVisible(false);
+    pointerSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
     t->setMouseEnabled(true);
-    currentTool.reset();
-    setDefaultMouse();
-    completeStep();
+    toolDone();
 }
 
 void CareToolEngine::stopDragAlphaTool() {
     if (canSelectTool) return;
-    stage::Clip* t = currentTool.get();
-    showHint(true);
-    setDefaultMouse();
     canSelectTool = true;
     rubbing_ = false;
     itemListening_.assign(itemListening_.size(), false);
-    pointerSurface()->off(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
-    if (!t) return;
-    t->setMouseEnabled(true);
-    if (st()) {
-        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds));
-        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
-    }
+    pointerSurface().off(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
+    if (stage::Clip* t = currentTool.get()) t->setMouseEnabled(true);
+    toolReleased();  // partly revealed items keep their opacity
 }
 
 // --- rewards and the transition ------------------------------------------------------------------
-
-void CareToolEngine::completeStep() {
-    ++completed_;
-    addMoney(10);
-}
 
 void CareToolEngine::addMoney(int n) { rewards().addMoney(n); }
 void CareToolEngine::addDiamonds(int n) { rewards().addDiamonds(n); }
@@ -362,13 +363,9 @@ void CareToolEngine::startTranzAnim() {
     st()->killTweens(t);
     t->setAlpha(0);
     t->setVisible(true);
-    std::weak_ptr<void> alive = aliveToken();
-    st()->delay(this, 1.0, [this, alive] {
-        stage::Node* t = tranz();
-        if (alive.expired() || !t) return;
-        st()->tween(this, t, stage::Prop::Alpha, 1, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
-            if (!alive.expired()) nextFr();
-        });
+    after(1.0, [this] {
+        if (stage::Node* t = tranz())
+            st()->tween(this, t, stage::Prop::Alpha, 1, stage::Duration::seconds(delayNr)).onComplete([this] { nextFr(); });
     });
 }
 
@@ -379,10 +376,7 @@ void CareToolEngine::nextFr() {
     initMove();
     stage::Node* t = tranz();
     if (!t || !st()) return;
-    std::weak_ptr<void> alive = aliveToken();
-    st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(delayNr)).onComplete([this, alive] {
-        if (!alive.expired()) tranzInv();
-    });
+    st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(delayNr)).onComplete([this] { tranzInv(); });
 }
 
 void CareToolEngine::tranzInv() {
@@ -393,12 +387,13 @@ void CareToolEngine::startDone() {
     if (s_.horseSoundAtDone && st()) st()->delay(this, 0.5, [this] { playHorseSound(); });
     onTap(getChildByName("done"), this, &ActivityFrame::goNext);
     addDiamonds(1);
+    doneStepShown();
 }
 
 void CareToolEngine::playHorseSound() { playEffect("HorseSound"); }
 
 void CareToolEngine::onRemovedFromStage() {
-    paint_->detach();
+    for (auto& tool : tools_) tool->detach();
     ActivityFrame::onRemovedFromStage();
 }
 

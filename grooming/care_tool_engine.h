@@ -1,56 +1,37 @@
 #pragma once
 // The step engine of the grooming activities. The activity node's frame n is step n; the tool of
-// the step is found by name on that frame (clickTool_n, tool_n, alphaTool_n, drawTool_n) and the
-// step completes once, paying 10 coins, after which a fade over tranz_mc brings the next frame.
-// The frame holding `done` pays a diamond and waits for the done button.
+// the step is found by name on that frame (clickTool_n, tool_n, alphaTool_n, and each StepTool's
+// prefix: drawTool_n …).
+//
+// The engine owns each step's life, in this order:
+//   set up (initMove: hint shown, tool home)
+//     -> held      (toolPickedUp: hint hidden, custom cursor, held props hidden)
+//     -> released  (toolReleased: cursor and hint back, the tool flies home) -> held again …
+//     -> done      (toolDone: the tool goes; completeStep: 10 coins)
+//     -> 2 s later the transition (startTranzAnim: 1 s, fade in) -> next frame, set up, fade out.
+// The frame holding `done` pays a diamond and waits for the done button. Click, drag and rub are
+// the engine's own kinds; any other kind is a StepTool (grooming/step_tool.h) that reports to the
+// engine through StepHost and never touches the engine's state.
+//
+// An activity is this engine with its CareSettings; what an activity does beyond the settings
+// goes into the hooks below (each does nothing, or the usual thing, unless overridden).
 //
 // Every position is in the activity's space, which is the stage's (the activity sits at the origin,
 // unscaled), so tools, items, targets and the pointer compare directly.
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "grooming/activity_frame.h"
+#include "grooming/care_settings.h"
+#include "grooming/step_tool.h"
 #include "stage/geom.h"
 
 namespace glimmer {
 
 class PaintTool;
 
-enum class StepKind : unsigned { Click = 1, Drag = 2, Rub = 4, Paint = 8 };
-
-/// How the paint tool's sound keeps going after one playback ends.
-enum class SoundRepeat {
-    WhileActiveFrame,   // while the tool shows its frame 2 (the pointer is over hitZone)
-    WhileInsideHitZone, // while the tool's position lies inside the bounds of hitZone
-};
-
-struct PaintSettings {
-    int canvasWidth = 1200;                       // the canvas is canvasWidth x 750
-    std::array<double, 14> percentVar{2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};  // by step number
-    std::vector<int> revealSteps;                 // every other paint step erases
-    int refreshEvery = 8;                         // composition refresh every N stroke updates
-    bool strokeOnTick = false;                    // stroke updates per tick while held, not per move
-    bool strokeOnScreen = false;                  // pointer moves and releases anywhere on the screen
-    bool activeWhileHeld = false;                 // the tool shows frame 2 whenever held
-    std::array<std::string, 14> toolSound{};      // by step number ("" = no sound)
-    SoundRepeat repeat = SoundRepeat::WhileActiveFrame;
-};
-
-struct CareSettings {
-    int skipCode = 0;
-    double delayNr = 0.5;                         // seconds of each fade of the transition
-    double alphaAddVal = 0.005;                   // opacity per pointer move in a rub step
-    bool horseSoundAtDone = true;                 // HorseSound 0.5 s after the done step shows
-    std::vector<std::string> hiddenWhileHeld;     // props hidden while a tool follows the pointer
-    int skippedFrame = 0;                         // a frame the transition passes over (0: none)
-    unsigned kinds = unsigned(StepKind::Paint);   // the step kinds the activity uses
-    bool hasFluturi = false;
-    PaintSettings paint;
-};
-
-class CareToolEngine : public ActivityFrame {
+class CareToolEngine : public ActivityFrame, public StepHost {
 public:
     explicit CareToolEngine(CareSettings s);
     ~CareToolEngine() override;
@@ -87,9 +68,19 @@ public:
     void tranzInv();
     void playHorseSound();
 
-    /// Completes the current step: 10 coins, then the transition 2 s later.
+    /// Completes the current step, the one way every kind ends a step: 10 coins, then the
+    /// transition 2 s later.
     void completeStep();
     void showHint(bool shown);
+
+    // --- what a tool reports (StepHost) ----------------------------------------------------------
+    void toolPickedUp() override;
+    void toolReleased() override;
+    void toolDone() override;
+    bool isCurrentTool(const stage::Node* tool) const override;
+    stage::Clip& activity() override { return *this; }
+    const CareSettings& careSettings() const override { return s_; }
+    stage::Node& pointerSurface() override;
 
     // --- engine state ---------------------------------------------------------------------------
     int currentMoveNr = 1;
@@ -110,21 +101,45 @@ public:
     int completedSteps() const { return completed_; }
 
 protected:
+    /// Adds a tool kind (call from the activity's constructor, before enterActivity()).
+    void addTool(std::unique_ptr<StepTool> tool);
+
+    // --- hooks for the activities ---------------------------------------------------------------
+    /// The drag scan brought `item` within reach of the tool and attached it (horseshoe care
+    /// plays Cui here).
+    virtual void itemPickedUp(stage::Node& item) { (void)item; }
+    /// How much opacity one pointer move over reveal item i adds (1 reveals it at once, as
+    /// horseshoe care's hammer does).
+    virtual double rubAmount(int item) {
+        (void)item;
+        return alphaAddVal;
+    }
+    /// Reveal item i became fully shown (horseshoe care plays HammerSound here).
+    virtual void itemRevealed(int item) { (void)item; }
+    /// A held tool was let go before its work was done: the hint comes back (horseshoe care
+    /// shows it only while the tool is visible).
+    virtual void showHintAfterRelease() { showHint(true); }
+    /// Step `step` is complete, just before it pays (every kind ends here).
+    virtual void stepDone(int step) { (void)step; }
+    /// The done step is shown (horseshoe care shows its decorations here).
+    virtual void doneStepShown() {}
+
     void startToolCheck() override;
     void setUpActivity() override;
-    RewardCounters::Variant rewardVariant() override;
     void onRemovedFromStage() override;
 
 private:
     bool uses(StepKind k) const { return s_.kinds & unsigned(k); }
-    stage::Node* pointerSurface();
+    void takeTool(stage::Clip& clip, int step);
+    void sendToolHome();
     void pointerMoved(stage::Event& e);
     void setHeldPropsShown(bool shown);
     void startDone();
     stage::Node* tranz() const;
 
     CareSettings s_;
-    std::unique_ptr<PaintTool> paint_;
+    std::vector<std::unique_ptr<StepTool>> tools_;
+    PaintTool* paint_ = nullptr;
     bool following_ = false;     // moveCursor is wired
     bool checking_ = false;      // checkTool runs per tick
     bool clickUsed_ = false;     // the click tool already went

@@ -1,6 +1,5 @@
 #include "grooming/clear_horse_engine.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/data.h"

@@ -5,7 +5,6 @@
 
 #include "core/data.h"
 #include "core/services.h"
-#include "grooming/care_tool_engine.h"
 #include "platform/audio.h"
 #include "stage/render.h"
 
@@ -104,18 +103,13 @@ int Coverage::addSegment(stage::Point a, stage::Point b) {
 
 // --- the paint step ------------------------------------------------------------------------------
 
-PaintTool::PaintTool(CareToolEngine& engine) : e_(engine) {}
+PaintTool::PaintTool(StepHost& host) : StepTool(host, StepKind::Paint, "drawTool_") {}
 
 PaintTool::~PaintTool() = default;
 
-stage::Node* PaintTool::pointerSurface() const {
-    if (e_.settings().paint.strokeOnScreen && e_.stage()) return &e_.stage()->root();
-    return &e_;
-}
-
 stage::Point PaintTool::pointerLocal() const {
-    stage::Stage* st = e_.stage();
-    return st ? e_.globalToLocal(st->pointer()) : stage::Point{};
+    stage::Stage* st = activity().stage();
+    return st ? activity().globalToLocal(st->pointer()) : stage::Point{};
 }
 
 void PaintTool::detach() {
@@ -128,7 +122,7 @@ void PaintTool::detach() {
         s->off(stage::Ev::Up, this, &PaintTool::stopDrawColor);
         s->off(stage::Ev::Move, this, &PaintTool::moved);
     }
-    e_.off(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    activity().off(stage::Ev::EnterFrame, this, &PaintTool::tick);
     stroking_ = false;
 }
 
@@ -137,13 +131,13 @@ void PaintTool::setUpDrawAction(int step, stage::Clip* tool) {
     step_ = step;
     tool_ = tool ? tool->ref<stage::Clip>() : stage::Ref<stage::Clip>();
     const std::string n = std::to_string(step);
-    auto& rs = e_.settings().paint.revealSteps;
+    auto& rs = settings().revealSteps;
     reveal_ = std::find(rs.begin(), rs.end(), step) != rs.end();
-    stage::Node* obj = e_.getChildByName("myObj_" + n);
-    stage::Node* layer = e_.getChildByName("draw_holder_" + n);
+    stage::Node* obj = activity().getChildByName("myObj_" + n);
+    stage::Node* layer = activity().getChildByName("draw_holder_" + n);
     obj_ = obj ? obj->ref() : stage::Ref<stage::Node>();
     layer_ = layer ? layer->ref() : stage::Ref<stage::Node>();
-    hitZone_ = e_.getChildByName("hitZone") ? e_.getChildByName("hitZone")->ref() : stage::Ref<stage::Node>();
+    hitZone_ = activity().getChildByName("hitZone") ? activity().getChildByName("hitZone")->ref() : stage::Ref<stage::Node>();
     updateMask2();
     if (layer) layer->removeChildren();
     startColorMove();
@@ -151,9 +145,9 @@ void PaintTool::setUpDrawAction(int step, stage::Clip* tool) {
 
 void PaintTool::startColorMove() {
     const std::string n = std::to_string(step_);
-    const int W = e_.settings().paint.canvasWidth;
+    const int W = settings().canvasWidth;
     _color = 0;
-    if (auto* sw = e_.getChildByName("aaa_" + n)) {
+    if (auto* sw = activity().getChildByName("aaa_" + n)) {
         stage::Rect b = sw->bounds(sw);
         int w = std::max(1, int(std::ceil(b.right()))), h = std::max(1, int(std::ceil(b.bottom())));
         stage::Image img = stage::renderToImage(*sw, w, h, stage::Matrix{}, kWhite);
@@ -163,11 +157,11 @@ void PaintTool::startColorMove() {
     cover_.newStrokes();
     clip = stage::Ref<stage::Shape>(cover_.strokes());
     stage::Image target(W, kCanvasHeight, 0xFFFFFFFF);
-    if (auto* m = e_.getChildByName("maskMc_" + n); m && m->numChildren() > 0)
+    if (auto* m = activity().getChildByName("maskMc_" + n); m && m->numChildren() > 0)
         target = stage::renderToImage(*m->childAt(0), W, kCanvasHeight, stage::Matrix{}, kWhite);
     cover_.setTarget(target);
     totalPixels = cover_.total();
-    double pct = step_ >= 0 && step_ < 14 ? e_.settings().paint.percentVar[std::size_t(step_)] : 0;
+    double pct = step_ >= 0 && step_ < 14 ? settings().percentVar[std::size_t(step_)] : 0;
     diffVal = int(totalPixels * pct / 100);
     updateMaskCount = 0;
     if (auto* layer = layer_.get()) {
@@ -175,29 +169,26 @@ void PaintTool::startColorMove() {
         layer->addChild(cover_.strokes());
     }
     if (auto* t = tool_.get()) t->on(stage::Ev::Down, this, &PaintTool::startDrawColor);
-    stage::Node* surface = pointerSurface();
-    upSurface_ = surface;
-    surface->on(stage::Ev::Up, this, &PaintTool::stopDrawColor);
+    upSurface_ = &host_.pointerSurface();
+    upSurface_->on(stage::Ev::Up, this, &PaintTool::stopDrawColor);
 }
 
 void PaintTool::startDrawColor(stage::Event& e) {
     stage::Clip* t = tool_.get();
-    if (!t || stroking_ || e_.currentTool.get() != t) return;
-    if (auto* st = e_.stage()) st->killTweens(t);
-    stage::Point p = e_.globalToLocal(e.stagePos);
+    if (!t || stroking_ || !host_.isCurrentTool(t)) return;
+    stage::Point p = activity().globalToLocal(e.stagePos);
     _oldX = p.x;
     _oldY = p.y;
-    e_.showHint(false);
-    e_.setCustomMouse();
-    if (e_.settings().paint.activeWhileHeld) t->gotoAndStop(std::min(2, t->totalFrames()));
+    host_.toolPickedUp();
+    if (settings().activeWhileHeld) t->gotoAndStop(std::min(2, t->totalFrames()));
     t->setMouseEnabled(false);
     if (auto* h = hitZone_.get()) {
         h->on(stage::Ev::Over, this, &PaintTool::setToolAnim);
         h->on(stage::Ev::Out, this, &PaintTool::stopToolAnim);
     }
     stroking_ = true;
-    if (e_.settings().paint.strokeOnTick) e_.on(stage::Ev::EnterFrame, this, &PaintTool::tick);
-    else pointerSurface()->on(stage::Ev::Move, this, &PaintTool::moved);
+    if (settings().strokeOnTick) activity().on(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    else host_.pointerSurface().on(stage::Ev::Move, this, &PaintTool::moved);
 }
 
 void PaintTool::moved(stage::Event&) {
@@ -214,7 +205,7 @@ void PaintTool::drawColor() {
     cover_.addSegment(from, p);
     _oldX = p.x;
     _oldY = p.y;
-    if (++updateMaskCount >= e_.settings().paint.refreshEvery) {
+    if (++updateMaskCount >= settings().refreshEvery) {
         updateMaskCount = 0;
         updateMask2();
     }
@@ -224,23 +215,17 @@ void PaintTool::drawColor() {
 void PaintTool::stopDrawColor() {
     if (!stroking_) return;
     stroking_ = false;
-    e_.showHint(true);
-    stage::Clip* t = tool_.get();
     if (auto* h = hitZone_.get()) {
         h->off(stage::Ev::Over, this, &PaintTool::setToolAnim);
         h->off(stage::Ev::Out, this, &PaintTool::stopToolAnim);
     }
-    if (t) {
+    if (stage::Clip* t = tool_.get()) {
         t->setMouseEnabled(true);
         t->gotoAndStop(1);
-        if (auto* st = e_.stage()) {
-            st->tween(this, t, stage::Prop::X, e_.originalToolPoint.x, stage::Duration::seconds(0.3));
-            st->tween(this, t, stage::Prop::Y, e_.originalToolPoint.y, stage::Duration::seconds(0.3));
-        }
     }
-    e_.setDefaultMouse();
-    pointerSurface()->off(stage::Ev::Move, this, &PaintTool::moved);
-    e_.off(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    host_.pointerSurface().off(stage::Ev::Move, this, &PaintTool::moved);
+    activity().off(stage::Ev::EnterFrame, this, &PaintTool::tick);
+    host_.toolReleased();
 }
 
 void PaintTool::updateMask2() {
@@ -266,16 +251,9 @@ void PaintTool::updateMask2() {
 }
 
 void PaintTool::completePaint() {
-    e_.setDefaultMouse();
-    if (auto* t = tool_.get()) {
-        t->setVisible(false);
-        t->setMouseEnabled(true);
-    }
-    bool wasStroking = stroking_;
     detach();
-    (void)wasStroking;
-    e_.currentTool.reset();
-    const int W = e_.settings().paint.canvasWidth;
+    if (auto* t = tool_.get()) t->setMouseEnabled(true);
+    const int W = settings().canvasWidth;
     if (auto* layer = layer_.get()) {
         auto fill = std::make_shared<stage::Image>(W, kCanvasHeight, stage::argb(int(_color >> 16) & 0xFF,
                                                                                   int(_color >> 8) & 0xFF,
@@ -284,38 +262,34 @@ void PaintTool::completePaint() {
     }
     updateMask2();
     if (auto* obj = obj_.get()) obj->setVisible(reveal_);
-    e_.completeStep();
+    host_.toolDone();
 }
 
 void PaintTool::setToolAnim() {
     if (!soundIsPlaying) startSound();
-    if (!e_.settings().paint.activeWhileHeld)
+    if (!settings().activeWhileHeld)
         if (auto* t = tool_.get()) t->gotoAndStop(std::min(2, t->totalFrames()));
 }
 
 void PaintTool::stopToolAnim() {
-    if (!e_.settings().paint.activeWhileHeld)
+    if (!settings().activeWhileHeld)
         if (auto* t = tool_.get()) t->gotoAndStop(1);
 }
 
 void PaintTool::startSound() {
     if (step_ < 0 || step_ >= 14) return;
-    const std::string& name = e_.settings().paint.toolSound[std::size_t(step_)];
-    auto* audio = services().audio;
-    if (name.empty() || !audio || Data::quietMode) return;
+    const std::string& name = settings().toolSound[std::size_t(step_)];
+    if (name.empty() || !services().audio || Data::quietMode) return;
     soundIsPlaying = true;
-    std::weak_ptr<void> alive = aliveToken();
-    sound_ = audio->play(name, Data::effectsVolume * Data::effectsVolMultiplier, 1, [this, alive] {
-        if (!alive.expired()) resetSount();
-    });
+    sound_ = playSoundThen(*this, name, Data::effectsVolume * Data::effectsVolMultiplier, [this] { resetSount(); });
 }
 
 void PaintTool::resetSount() {
     soundIsPlaying = false;
-    stage::Clip* t = e_.currentTool.get();
-    if (!t || !t->visible()) return;
+    stage::Clip* t = tool_.get();
+    if (!t || !host_.isCurrentTool(t) || !t->visible()) return;
     bool again = false;
-    if (e_.settings().paint.repeat == SoundRepeat::WhileActiveFrame) {
+    if (settings().repeat == SoundRepeat::WhileActiveFrame) {
         again = t->currentFrame() == 2;
     } else if (auto* h = hitZone_.get()) {
         again = h->bounds().contains(t->localToGlobal({0, 0}));

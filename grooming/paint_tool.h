@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "grooming/step_tool.h"
 #include "stage/clip.h"
 #include "stage/content.h"
 #include "stage/image.h"
@@ -27,8 +28,6 @@ class Channel;
 }
 
 namespace glimmer {
-
-class CareToolEngine;
 
 /// Uncovered target pixels of a W x H canvas, and the stroke shape that covers them.
 class Coverage {
@@ -59,12 +58,14 @@ private:
     std::shared_ptr<stage::Shape> strokes_;
 };
 
-class PaintTool : public stage::Object {
+/// The paint kind of step (tool node drawTool_<n>), run by the step engine through StepHost.
+class PaintTool : public StepTool {
 public:
-    explicit PaintTool(CareToolEngine& engine);
+    explicit PaintTool(StepHost& host);
     ~PaintTool() override;
 
-    /// Set-up of paint step n with its tool (called from the engine's step set-up).
+    void begin(int step, stage::Clip& tool) override { setUpDrawAction(step, &tool); }
+    /// Set-up of paint step n with its tool.
     void setUpDrawAction(int step, stage::Clip* tool);
     void startColorMove();
     void startDrawColor(stage::Event& e);
@@ -76,7 +77,7 @@ public:
     void startSound();
     void resetSount();
     /// Detaches every handler of the current paint step.
-    void detach();
+    void detach() override;
 
     // --- paint state ----------------------------------------------------------------------------
     std::uint32_t _color = 0;
@@ -98,10 +99,10 @@ private:
     void completePaint();
     void tick();
     void moved(stage::Event& e);
-    stage::Node* pointerSurface() const;
     stage::Point pointerLocal() const;
+    stage::Clip& activity() const { return host_.activity(); }
+    const PaintSettings& settings() const { return host_.careSettings().paint; }
 
-    CareToolEngine& e_;
     Coverage cover_;
     int step_ = 0;
     bool reveal_ = false;
@@ -110,7 +111,7 @@ private:
     bool wiredUp_ = false;
     stage::Ref<stage::Clip> tool_;
     stage::Ref<stage::Node> obj_, layer_, hitZone_;
-    stage::Node* upSurface_ = nullptr;  // the engine or the stage root: both outlive this
+    stage::Node* upSurface_ = nullptr;  // the activity or the stage root: both outlive this
     std::shared_ptr<platform::Channel> sound_;
 };
 

@@ -249,3 +249,83 @@ TEST(ActivityCompletion, EachSkipCodeFillsItsOwnFields) {
     glimmer::applyCompletion(6);
     EXPECT_EQ(Data::STABLE_HEALTH, before);
 }
+
+namespace {
+// A step kind of the test's own, on the clickTool_<n> nodes, that reports what the test says:
+// what a new kind (a drop or a minigame tool) gets from the engine and owes it.
+constexpr auto kReporting = glimmer::StepKind(16);
+
+struct ReportingTool : glimmer::StepTool {
+    explicit ReportingTool(glimmer::StepHost& h) : StepTool(h, kReporting, "clickTool_") {}
+    void begin(int step, stage::Clip& tool) override {
+        began = step;
+        node = &tool;
+    }
+    void detach() override { ++detached; }
+    glimmer::StepHost& host() { return host_; }
+    int began = 0, detached = 0;
+    stage::Clip* node = nullptr;
+};
+
+class ReportingEngine : public glimmer::CareToolEngine {
+public:
+    static glimmer::CareSettings withReporting() {
+        glimmer::CareSettings s = GroomFixture::settings();
+        s.kinds = unsigned(glimmer::StepKind::Paint) | unsigned(kReporting);
+        return s;
+    }
+    ReportingEngine() : CareToolEngine(withReporting()) {
+        auto t = std::make_unique<ReportingTool>(*this);
+        tool = t.get();
+        addTool(std::move(t));
+        enterActivity();
+    }
+    ReportingTool* tool = nullptr;
+};
+}  // namespace
+
+TEST_F(GroomingTest, ANewToolKindOnlyReportsAndTheEngineRunsTheStep) {
+    fx->removeFromParent();
+    fx = nullptr;
+    keep.reset();
+    game->library().bind<ReportingEngine>("GroomFixture");
+    auto engine = game->library().createAs<ReportingEngine>("GroomFixture");
+    ASSERT_NE(engine, nullptr);
+    outer().addChild(engine);
+    engine->gotoAndStop(3);
+    engine->initMove();
+    ReportingTool& tool = *engine->tool;
+    stage::Clip* clip = dynamic_cast<stage::Clip*>(engine->getChildByName("clickTool_3"));
+    ASSERT_EQ(tool.began, 3);
+    ASSERT_EQ(tool.node, clip);
+    EXPECT_EQ(engine->currentTool.get(), clip) << "the engine owns the step's tool";
+    EXPECT_TRUE(tool.host().isCurrentTool(clip));
+
+    tool.host().toolPickedUp();
+    EXPECT_FALSE(engine->hint->visible());
+    EXPECT_TRUE(engine->getChildByName("cursor")->visible());
+    move(700, 500);
+    EXPECT_FALSE(engine->getChildByName("item_holder")->visible()) << "held props hide while it follows";
+    EXPECT_DOUBLE_EQ(clip->x(), 700) << "the held tool follows the pointer";
+    tool.host().toolReleased();
+    EXPECT_TRUE(engine->hint->visible());
+    EXPECT_FALSE(engine->getChildByName("cursor")->visible());
+    EXPECT_FALSE(game->stage().systemPointerHidden());
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(clip->x(), 640) << "released, it flies home";
+    EXPECT_DOUBLE_EQ(clip->y(), 400);
+
+    int coins = Data::TOTAL_MONEY;
+    tool.host().toolPickedUp();
+    tool.host().toolDone();
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_FALSE(clip->visible());
+    EXPECT_FALSE(engine->currentTool);
+    EXPECT_FALSE(engine->getChildByName("cursor")->visible());
+    EXPECT_EQ(engine->completedSteps(), 1);
+    seconds(2 + 1 + 0.5);
+    EXPECT_EQ(engine->currentFrame(), 4) << "paid, faded and on to the next step";
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    engine->removeFromParent();
+    EXPECT_EQ(tool.detached, 1) << "leaving the activity detaches every tool";
+}
