@@ -1,6 +1,7 @@
 #include "core/screens.h"
 
 #include "core/data.h"
+#include "core/dressing.h"
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/services.h"
@@ -15,11 +16,13 @@ Intro::Intro() {
 }
 
 std::vector<std::string> Titlescreen::contract() {
-    return {"play_button"};
+    return {"play_button", "pony"};
 }
 
 Titlescreen::Titlescreen() {
     // Frame 314 loops back to 1 by itself: a clip plays on from its last frame to its first.
+    // The pony out on the meadow is the child's own, in the outfit it wears in the stable.
+    dress(getChildByName("pony"), Data::DECO_ARRAY[kHorseRow]);
     onTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
 }
 

@@ -6,8 +6,26 @@
 #include "core/hud.h"
 #include "core/services.h"
 #include "core/dressing.h"
+#include "core/shell.h"
 
 namespace glimmer {
+
+namespace {
+// A few swings of one property that settle on its resting value: a look that answers a tap and
+// changes nothing. The swings belong to the node itself, so a swing outlives the screen that
+// started it and a node that goes away takes its swings with it.
+void swing(stage::Node* n, stage::Prop p, std::initializer_list<double> values, double step) {
+    stage::Stage* st = n ? n->stage() : nullptr;
+    if (!st) return;
+    double t = 0;
+    for (double v : values) {
+        st->delay(n, t, [n, p, v, step] {
+            if (auto* s = n->stage()) s->tween(n, n, p, v, stage::Duration::seconds(step), stage::Ease::QuadInOut);
+        });
+        t += step;
+    }
+}
+}  // namespace
 
 std::vector<std::string> ViewScreen::contract() {
     return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi"};
@@ -19,10 +37,24 @@ ViewScreen::ViewScreen() {
         stage::Random* r = services().stage ? &services().stage->random() : nullptr;
         double u = r ? r->next() : 0;
         maps->gotoAndStop(int(std::floor(u * 6)) + 1);
+        // Butterflies come in from a warm day only: not on a winter's day, not after dark.
+        std::string outside = maps->currentFrameLabel();
+        if (outside == "evening" || outside == "snow")
+            if (auto* fl = child<stage::Clip>("fluturi")) {
+                fl->stop();
+                fl->setVisible(false);
+            }
     }
     dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kStableRow]);
     dress(getChildByName("decoHorse_mc"), Data::DECO_ARRAY[kHorseRow]);
     onTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
+    // Everything a child is likely to touch answers, without changing the game.
+    onTap(getChildByName("decoHorse_mc"), this, &ViewScreen::patPony);
+    if (auto* deco = getChildByName("deco_mc")) {
+        onTap(deco->getChildByName("holder_4"), this, &ViewScreen::swingLantern);
+        onTap(deco->getChildByName("holder_3"), this, &ViewScreen::bounceWindow);
+        onTap(deco->getChildByName("holder_6"), this, &ViewScreen::ruffleHay);
+    }
     if (auto* d = dirt()) d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
     after(0.1, [this] { initInterface(); });
 }
@@ -34,7 +66,51 @@ stage::Node* ViewScreen::dirt() const {
     return getChildByName("dirt_stable");
 }
 
+void ViewScreen::frameBuilt() {
+    shell::StatusDisplay s = shell::status();
+    auto counter = [](stage::Node* text) { return text ? text->parent() : nullptr; };
+    for (stage::Node* piece : {counter(s.level), counter(s.coins), counter(s.diamonds),
+                               static_cast<stage::Node*>(s.stableBar), static_cast<stage::Node*>(s.cleanBar),
+                               static_cast<stage::Node*>(s.horseshoeBar), static_cast<stage::Node*>(s.facialBar),
+                               static_cast<stage::Node*>(s.doctorBar), static_cast<stage::Node*>(s.feedBar)})
+        onOuterTap(piece, this, &ViewScreen::wiggleStatus);
+}
+
 void ViewScreen::initInterface() { glimmer::initInterface(); }
+
+void ViewScreen::patPony() {
+    stage::Node* pony = getChildByName("decoHorse_mc");
+    if (!pony) return;
+    // A nuzzle: the pony squashes a little, leans in and springs back, and its ears flick.
+    swing(pony, stage::Prop::ScaleX, {1.05, 0.98, 1.0}, 0.12);
+    swing(pony, stage::Prop::ScaleY, {0.94, 1.03, 1.0}, 0.12);
+    swing(pony, stage::Prop::Rotation, {-2.5, 1.0, 0.0}, 0.12);
+    if (auto* ears = pony->child<stage::Clip>("ears")) ears->gotoAndPlay(2);
+    playEffect("HorseSound");
+}
+
+void ViewScreen::wiggleStatus(stage::Event& e) {
+    stage::Node* piece = e.current;
+    swing(piece, stage::Prop::Rotation, {-4, 3.5, -2, 1, 0}, 0.06);
+    playEffect("ClickSound");
+}
+
+void ViewScreen::swingLantern(stage::Event& e) {
+    swing(e.current, stage::Prop::Rotation, {9, -7, 4.5, -2, 0}, 0.16);
+    playEffect("Sparkle");
+}
+
+void ViewScreen::bounceWindow(stage::Event& e) {
+    swing(e.current, stage::Prop::ScaleX, {1.05, 0.98, 1.0}, 0.1);
+    swing(e.current, stage::Prop::ScaleY, {1.05, 0.98, 1.0}, 0.1);
+    playEffect("Cui");
+}
+
+void ViewScreen::ruffleHay(stage::Event& e) {
+    swing(e.current, stage::Prop::ScaleY, {1.08, 0.96, 1.02, 1.0}, 0.09);
+    swing(e.current, stage::Prop::Rotation, {1.5, -1.5, 0.5, 0}, 0.09);
+    playEffect("TowelSound");
+}
 
 void ViewScreen::goLSS() {
     if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();

@@ -18,6 +18,14 @@ public:
     /// The play button: on to the activity map.
     void goLSS();
     void initInterface();
+    void frameBuilt() override;
+
+    /// Taps that answer with a look and a sound and change nothing of the game.
+    void patPony();
+    void wiggleStatus(stage::Event& e);
+    void swingLantern(stage::Event& e);
+    void bounceWindow(stage::Event& e);
+    void ruffleHay(stage::Event& e);
 
 private:
     stage::Node* dirt() const;

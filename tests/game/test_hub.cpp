@@ -12,6 +12,7 @@
 #include "hub/drag_scroller.h"
 #include "hub/level_select.h"
 #include "stage/content.h"
+#include "stage/render.h"
 
 using glimmer::Data;
 
@@ -407,3 +408,26 @@ TEST(DragScroller, ADroppedScrollerLeavesTheStripAlone) {
 }
 
 }  // namespace
+
+// Nothing important sits under the status display: the map's sun shows its face when the map
+// opens. The picture is drawn without the status display and the butterflies, and the sun-yellow
+// pixels under the display's band are counted.
+TEST_F(HubTest, TheMapsSunIsNotHiddenByTheStatusDisplay) {
+    toMap();
+    ASSERT_EQ(mapX(), kStart);
+    for (auto& n : outer().children())
+        if (n.get() != outer().childAt(0)) n->setVisible(false);
+    if (auto* fl = node("screen_3/map/fluturi")) fl->setVisible(false);
+    stage::Renderer r(1280, 800);
+    const stage::Image& img = r.render(game->stage());
+    auto sunny = [](std::uint32_t c) {
+        int red = c >> 16 & 0xFF, green = c >> 8 & 0xFF, blue = c & 0xFF;
+        return red >= 0xF0 && green >= 0xC8 && blue <= 0xB0 && red - blue >= 0x50;
+    };
+    int band = 0, below = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (sunny(img.at(x, y))) ++(y < 175 ? band : below);
+    EXPECT_GT(below, 8000) << "the sun is on the left of the first screenful";
+    EXPECT_LT(band, below / 10) << "most of the sun is under the status display";
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "audio/music_handler.h"
 #include "core/hud.h"
 #include "stage/render.h"
@@ -255,4 +258,34 @@ TEST_F(GameTest, PreparingTheNextScreensRunsNoControllerAndFinishes) {
     EXPECT_EQ(outer().currentFrameLabel(), "TS");
     ticks(5);
     EXPECT_EQ(glimmer::Data::all(), before) << "no delayed call of a screen's controller fires";
+}
+
+namespace {
+std::vector<std::string> childNames(stage::Node* n) {
+    std::vector<std::string> v;
+    if (n)
+        for (auto& c : n->children()) v.push_back(c->name());
+    return v;
+}
+}  // namespace
+
+// One pony everywhere: the title shows the stable's own pony, with all its parts and outfit slots,
+// and no scene draws another one.
+TEST_F(GameTest, TheTitleShowsTheStablesOwnPony) {
+    toTitle();
+    stage::Node* titlePony = outer().childAt(0)->getChildByName("pony");
+    ASSERT_NE(titlePony, nullptr);
+    std::vector<std::string> onTitle = childNames(titlePony);
+    tap(node("close_privacy"));
+    tap(outer().childAt(0)->getChildByName("play_button"));
+    ASSERT_EQ(outer().currentFrameLabel(), "view");
+    std::vector<std::string> inStable = childNames(outer().childAt(0)->getChildByName("decoHorse_mc"));
+    ASSERT_FALSE(inStable.empty());
+    EXPECT_EQ(onTitle, inStable);
+    for (auto& f : fs::directory_iterator(fs::path(GLIMMER_ASSETS) / "scenes")) {
+        std::ifstream in(f.path());
+        std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const char* other : {"#pony_face", "#pony_neck", "#pony_blink"})
+            EXPECT_EQ(xml.find(other), std::string::npos) << f.path().filename() << " draws " << other;
+    }
 }
