@@ -26,7 +26,8 @@ Screen* currentScreen() {
 }
 
 Screen::Screen() = default;
-Screen::~Screen() = default;
+// A subclass that overrides onRemovedFromStage and forgets to call ours still lets go here.
+Screen::~Screen() { cutOuterConnections(); }
 
 void Screen::cutOuterConnections() {
     auto cuts = std::move(cuts_);
