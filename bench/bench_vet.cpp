@@ -1,0 +1,42 @@
+// The vet's squish game in play: the real game, headless, with every bug of the five waves
+// crawling over the meadow behind its window; the cost of drawing each frame.
+#include "bench.h"
+#include "care/doctor.h"
+#include "care/minigame_squish.h"
+#include "core/data.h"
+#include "headless_game.h"
+#include "stage/render.h"
+
+namespace {
+
+void squishFrames(const bench::Report& report) {
+    bench::HeadlessGame h;
+    if (!h.toTitle()) return;
+    glimmer::Game& game = *h.game;
+    glimmer::Data::doctorInstance = 5;
+    game.main()->gotoAndStop(19);
+    game.tick();
+    glimmer::Doctor* vet = nullptr;
+    for (auto& c : game.main()->children())
+        if (auto* d = dynamic_cast<glimmer::Doctor*>(c.get())) vet = d;
+    if (!vet) return;
+    vet->openSquish();
+    auto* squish = dynamic_cast<glimmer::MinigameSquish*>(vet->getChildByName("minigame_panel"));
+    if (!squish) return;
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    // Past the last wave's entry: all twenty bugs on the meadow.
+    for (int i = 0; i < 30 + 361 + 31; ++i) game.tick();
+    renderer.render(game.stage());
+    std::vector<double> frames;
+    for (int i = 0; i < 90; ++i) {
+        game.tick();
+        frames.push_back(bench::timeMs([&] { renderer.render(game.stage()); }));
+    }
+    report("vet_squish_frame", bench::median(frames), "ms");
+    report("vet_squish_frame_max", bench::maximum(frames), "ms");
+    report("vet_squish_bugs", double(squish->creatures().size()), "bugs");
+}
+
+bench::Registration vetReg("vet", squishFrames);
+
+}  // namespace
