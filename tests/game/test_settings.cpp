@@ -191,3 +191,37 @@ TEST_F(SettingsTest, StartingOverAsksTwiceThenLeavesANewGameAndTheOldOneAside) {
     }
     EXPECT_EQ(aside, 1);
 }
+
+// The panel's controls stay inside its inner border, every one is big enough for a small finger,
+// and each volume has one column: its on/off button heads the slider that sets it.
+TEST_F(SettingsTest, EveryControlFitsInsideThePanelAndIsBigEnoughToTap) {
+    node("settingsScreen")->setVisible(true);
+    const stage::Rect inner{210, 80, 860, 650};  // the inner border of the panel's art
+    for (const char* name : {"musicSlider", "effectsSlider", "music_btn", "sound_btn", "quality_1", "quality_2",
+                             "quality_3", "star_1", "star_2", "star_3", "star_4", "star_5", "exit_btn"}) {
+        stage::Node* n = node(std::string("settingsScreen/") + name);
+        ASSERT_NE(n, nullptr) << name;
+        stage::Rect b = n->bounds();
+        EXPECT_GE(b.x, inner.x) << name;
+        EXPECT_GE(b.y, inner.y) << name;
+        EXPECT_LE(b.x + b.w, inner.x + inner.w) << name;
+        EXPECT_LE(b.y + b.h, inner.y + inner.h) << name;
+        if (std::string(name).find("Slider") == std::string::npos) {
+            EXPECT_GE(b.w, 96) << name;
+            EXPECT_GE(b.h, 96) << name;
+        }
+    }
+    for (const char* slider : {"musicSlider", "effectsSlider"}) {
+        knob(slider)->setY(0);
+        stage::Rect low = knob(slider)->bounds();
+        EXPECT_GE(low.w, 96) << slider;
+        EXPECT_GE(low.h, 96) << slider;
+        EXPECT_LE(low.y + low.h, inner.y + inner.h) << slider << " at volume 0";
+    }
+    for (auto [button, slider] : {std::pair{"music_btn", "musicSlider"}, std::pair{"sound_btn", "effectsSlider"}}) {
+        stage::Rect b = node(std::string("settingsScreen/") + button)->bounds();
+        stage::Rect s = node(std::string("settingsScreen/") + slider)->bounds();
+        EXPECT_NEAR(b.center().x, s.center().x, 4) << button << " stands over " << slider;
+        EXPECT_LE(b.y + b.h, s.y) << button << " above " << slider;
+    }
+}
