@@ -1,5 +1,7 @@
 #include "care/register.h"
 
+#include "care/catch_game.h"
+#include "care/feed.h"
 #include "care/doctor.h"
 #include "care/minigame_puzzle.h"
 #include "care/minigame_squish.h"
@@ -15,6 +17,9 @@ void registerCare(stage::Library& lib) {
     bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");
     bindClass<StarMc>(lib, "StarMc");
     bindClass<StarMc2>(lib, "StarMc2");
+    bindClass<Feed>(lib, "Feed");
+    bindClass<Catch>(lib, "Catch");
+    bindClass<FallingObj>(lib, "FallingObj");
 }
 
 }  // namespace glimmer

@@ -1,0 +1,251 @@
+#include "care/catch_game.h"
+
+#include <algorithm>
+
+#include "core/data.h"
+#include "core/hud.h"
+#include "core/notices.h"
+#include "core/services.h"
+#include "stage/library.h"
+#include "stage/log.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kHintSeconds = 0.5;
+constexpr double kPanelSeconds = 0.3;
+constexpr double kFadeWait = 1, kFadeSeconds = 1;
+
+stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
+}  // namespace
+
+bool Catch::playing = false;
+
+// --- one falling thing ---------------------------------------------------------------------------
+
+FallingObj::FallingObj() {
+    stop();
+    // Things never take the pointer: one over the basket must not stop the child dragging it.
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    if (stage::Stage* st = stage() ? stage() : services().stage) speed = st->random().between(2, 3) * 6;
+}
+
+void FallingObj::onAddedToStage() { on(stage::Ev::EnterFrame, this, &FallingObj::moveObj); }
+
+void FallingObj::moveObj() {
+    setY(y() + speed);
+    if (y() >= kGone) {
+        off(stage::Ev::EnterFrame, this, &FallingObj::moveObj);
+        notify(notices::removeThis);
+        return;
+    }
+    stage::Node* box = catcher.get();
+    if (!Catch::playing || !box || hit || !parent()) return;
+    if (hitTestObject(*box)) {
+        hit = true;
+        notify(good ? notices::gotGood : notices::gotBad);
+    }
+}
+
+// --- the game ------------------------------------------------------------------------------------
+
+std::vector<std::string> Catch::contract() {
+    return {"bucket", "bucket/hitbox", "bucket/anim", "loading", "mistake",        "bg2", "hint",
+            "hint/button", "fader", "back", "back_pannel", "back_pannel/yes", "back_pannel/no"};
+}
+
+Catch::Catch() {
+    stop();
+    playing = true;
+    slot_ = Data::catchInstance == 2 ? 2 : 1;
+    if (Data::catchInstance != slot_) stage::logWarn("catch: no food " + std::to_string(Data::catchInstance) + ", playing for apples");
+    if (slot_ == 2) {
+        good_ = {5, 7};
+        bad_ = {8, 9};
+    }
+    if (auto* l = asClip(getChildByName("loading"))) l->gotoAndStop(1);
+    for (const char* n : {"bucket", "bg2", "hint"})
+        if (auto* c = asClip(getChildByName(n))) c->gotoAndStop(slot_);
+    if (auto* b = getChildByName("bucket")) bucketY_ = b->y();
+    if (auto* m = getChildByName("mistake")) {
+        m->setVisible(false);
+        m->setMouseEnabled(false);
+        m->setMouseChildren(false);
+    }
+    onTap(getChildByName("back"), this, &Catch::goBack);
+    if (auto* p = getChildByName("back_pannel")) {
+        p->setScale(0);
+        p->setVisible(false);
+        onTap(p->getChildByName("yes"), this, &Catch::pressYes);
+        onTap(p->getChildByName("no"), this, &Catch::pressNo);
+    }
+    if (auto* f = getChildByName("fader")) {
+        f->setAlpha(0);
+        f->setVisible(false);
+    }
+    spawnTime = kFirstSpawn;
+    if (auto* h = getChildByName("hint")) onTap(h->getChildByName("button"), this, &Catch::startGame);
+}
+
+void Catch::frameBuilt() { glimmer::initInterface(); }
+
+stage::Node* Catch::hitbox() const {
+    auto* b = getChildByName("bucket");
+    return b ? b->getChildByName("hitbox") : nullptr;
+}
+
+void Catch::startGame() {
+    if (started_) return;
+    started_ = true;
+    Data::playPanelSound();
+    if (auto* h = getChildByName("hint")) {
+        if (auto* button = h->getChildByName("button")) offTap(button, this, &Catch::startGame);
+        // The basket can be taken at once, also under the shrinking hint.
+        h->setMouseEnabled(false);
+        h->setMouseChildren(false);
+        if (stage::Stage* st = stage())
+            st->tween(this, h, stage::Prop::Scale, 0, stage::Duration::seconds(kHintSeconds), stage::Ease::BackIn)
+                .onComplete([this] {
+                    if (auto* hint = getChildByName("hint")) hint->setVisible(false);
+                });
+    }
+    on(stage::Ev::EnterFrame, this, &Catch::spawner);
+    if (auto* b = getChildByName("bucket")) b->on(stage::Ev::Down, this, &Catch::pressBucket);
+}
+
+void Catch::spawner() {
+    ++spawnCounter;
+    if (spawnCounter != spawnTime) return;
+    if (stage::Stage* st = stage()) spawnTime = st->random().between(30, 90);
+    spawnCounter = 0;
+    spawn();
+}
+
+void Catch::spawn() {
+    stage::Stage* st = stage();
+    stage::Library* lib = services().library;
+    auto thing = lib ? lib->createAs<FallingObj>("FallingObj") : nullptr;
+    if (!thing || !st) return;
+    stage::Random& r = st->random();
+    thing->good = r.between(1, 3) != 1;
+    const auto& looks = thing->good ? good_ : bad_;
+    thing->gotoAndStop(r.between(looks[0], looks[1]));
+    thing->setPos(r.between(int(kSpawnMinX), int(kSpawnMaxX)), kSpawnY);
+    if (auto* box = hitbox()) thing->catcher = box->ref();
+    thing->onNotice(notices::gotGood, this, &Catch::gotGood);
+    thing->onNotice(notices::gotBad, this, &Catch::gotBad);
+    thing->onNotice(notices::removeThis, this, &Catch::removeThis);
+    addChildAt(thing, kDepth);
+}
+
+void Catch::showProgress() {
+    int frame = std::clamp(10 * caught, 1, 100);
+    if (auto* l = asClip(getChildByName("loading"))) l->gotoAndStop(frame);
+    if (auto* b = getChildByName("bucket"))
+        if (auto* a = asClip(b->getChildByName("anim"))) a->gotoAndStop(frame);
+}
+
+void Catch::gotGood(stage::Event& e) {
+    playEffect(slot_ == 1 ? "ObjLandSound" : "EyeDropSound");
+    ++caught;
+    showProgress();
+    if (e.target && e.target->parent() == this) removeChild(e.target);
+    if (caught >= kNeeded && !won_) win();
+}
+
+void Catch::gotBad(stage::Event& e) {
+    playEffect("WrongSound");
+    if (auto* m = asClip(getChildByName("mistake"))) {
+        m->setVisible(true);
+        m->gotoAndPlay(2);
+    }
+    caught = 0;
+    showProgress();
+    if (e.target && e.target->parent() == this) removeChild(e.target);
+}
+
+void Catch::removeThis(stage::Event& e) {
+    if (e.target && e.target->parent() == this) removeChild(e.target);
+}
+
+void Catch::pressBucket() {
+    if (auto* b = getChildByName("bucket")) {
+        b->startDrag(false, stage::Rect{kMinX, bucketY_, kRange, 0});
+        if (stage::Stage* st = stage()) st->root().on(stage::Ev::Up, this, &Catch::releaseBucket);
+    }
+}
+
+void Catch::releaseBucket() {
+    if (stage::Stage* st = stage()) st->root().off(stage::Ev::Up, this, &Catch::releaseBucket);
+    if (auto* b = getChildByName("bucket")) b->stopDrag();
+}
+
+void Catch::stopPlay() {
+    off(stage::Ev::EnterFrame, this, &Catch::spawner);
+    if (auto* b = getChildByName("bucket")) b->off(stage::Ev::Down, this, &Catch::pressBucket);
+    releaseBucket();
+}
+
+void Catch::win() {
+    won_ = true;
+    stopPlay();
+    auto* f = getChildByName("fader");
+    if (!f) {
+        fadeDone();
+        return;
+    }
+    f->setVisible(true);
+    after(kFadeWait, [this] {
+        auto* fader = getChildByName("fader");
+        stage::Stage* st = stage();
+        if (!fader || !st) return fadeDone();
+        st->tween(this, fader, stage::Prop::Alpha, 1, stage::Duration::seconds(kFadeSeconds), stage::Ease::QuadOut)
+            .onComplete([this] { fadeDone(); });
+    });
+}
+
+void Catch::fadeDone() {
+    (slot_ == 1 ? Data::count_1 : Data::count_2) = 0;
+    // Saved at once: a program closed before the feeding screen saves again keeps the food.
+    Data::saveData();
+    openScreen("eating");
+}
+
+void Catch::goBack() {
+    auto* p = getChildByName("back_pannel");
+    stage::Stage* st = stage();
+    if (!p || !st) return;
+    p->setVisible(true);
+    st->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    Data::playPanelSound();
+}
+
+void Catch::pressNo() {
+    auto* p = getChildByName("back_pannel");
+    stage::Stage* st = stage();
+    if (!p || !st) return;
+    st->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+        .onComplete([this] {
+            if (auto* panel = getChildByName("back_pannel")) panel->setVisible(false);
+        });
+    Data::playPanelSound();
+}
+
+void Catch::pressYes() {
+    Data::saveData();
+    stopPlay();
+    playing = false;
+    openScreen("view");
+    Data::playButtonSound();
+}
+
+std::vector<FallingObj*> Catch::things() const {
+    std::vector<FallingObj*> out;
+    for (auto& c : children())
+        if (auto* t = dynamic_cast<FallingObj*>(c.get())) out.push_back(t);
+    return out;
+}
+
+}  // namespace glimmer

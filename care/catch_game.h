@@ -1,0 +1,89 @@
+#pragma once
+// The catching game ("catch"): things fall from the sky, the child slides the basket along the
+// bottom. Ten good catches in a row (no bad catch between) stock the food of Data::catchInstance
+// again and go back to the feeding screen; a bad catch starts the row again. No clock, no lives,
+// no coins.
+//
+// Order of play: hint shown (nothing falls) -> play button: the hint shrinks, the spawner starts
+// (first thing after 15 ticks, then every 30 to 90) and the basket can be dragged -> tenth catch:
+// the spawner stops, the basket is let go, the fade runs 1 s later for 1 s, then the food's count
+// goes back to 0, is saved, and the feeding screen opens. Things still falling during the fade
+// may still be caught; the win stands whatever they are.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/screen.h"
+#include "stage/clip.h"
+
+namespace glimmer {
+
+/// One falling thing: falls `speed` px per tick, says gotGood / gotBad the first tick its bounds
+/// meet the catcher's hitbox, removeThis once it is below the stage.
+class FallingObj : public stage::Clip {
+public:
+    static constexpr double kGone = 850;
+
+    FallingObj();
+    void onAddedToStage() override;
+    void moveObj();
+
+    int speed = 12;
+    bool good = true;
+    bool hit = false;
+    /// The catching area this thing is caught by.
+    stage::Ref<stage::Node> catcher;
+};
+
+class Catch : public Screen {
+public:
+    static constexpr int kNeeded = 10;
+    static constexpr int kFirstSpawn = 15;
+    static constexpr double kMinX = 112, kRange = 1050;
+    static constexpr double kSpawnY = -50, kSpawnMinX = 50, kSpawnMaxX = 1250;
+    static constexpr int kDepth = 4;
+
+    /// True from the opening of a catch screen until it is left through its back confirmation;
+    /// things are caught only while it holds.
+    static bool playing;
+
+    Catch();
+    /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
+    static std::vector<std::string> contract();
+    void frameBuilt() override;
+
+    void startGame();
+    void spawner();
+    void spawn();
+    void gotGood(stage::Event& e);
+    void gotBad(stage::Event& e);
+    void removeThis(stage::Event& e);
+    void pressBucket();
+    void releaseBucket();
+    void win();
+    void fadeDone();
+
+    void goBack();
+    void pressNo();
+    void pressYes();
+
+    int slot() const { return slot_; }
+    int caught = 0;
+    int spawnCounter = 0;
+    int spawnTime = kFirstSpawn;
+    bool won() const { return won_; }
+    /// The things falling now (for tests and the driver).
+    std::vector<FallingObj*> things() const;
+
+private:
+    void showProgress();
+    void stopPlay();
+    stage::Node* hitbox() const;
+
+    int slot_ = 1;
+    std::array<int, 2> good_{1, 2}, bad_{3, 4};
+    double bucketY_ = 0;
+    bool started_ = false, won_ = false;
+};
+
+}  // namespace glimmer

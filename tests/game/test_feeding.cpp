@@ -1,0 +1,503 @@
+// Feeding and the catching game through the real scenes: portions dragged to the pony's mouth,
+// the tenth one's reward, the way to the catching game and back; the spawner's rhythm, catches
+// counted once, the row of ten, the basket's reach at both ends, the win that stocks the food
+// again and is kept across a restart, and leaving through the back confirmation.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "care/catch_game.h"
+#include "care/feed.h"
+#include "core/data.h"
+#include "core/hud.h"
+#include "core/notices.h"
+#include "game_fixture.h"
+
+using glimmer::Catch;
+using glimmer::Data;
+using glimmer::FallingObj;
+using glimmer::Feed;
+
+namespace {
+
+double& countOf(int slot) { return slot == 1 ? Data::count_1 : Data::count_2; }
+std::string slotName(const char* prefix, int slot) { return std::string(prefix) + std::to_string(slot); }
+
+int played(platform::HeadlessAudio& a, const std::string& name) {
+    int n = 0;
+    for (auto& p : a.takePlays()) n += p.name == name;
+    return n;
+}
+
+// --- feeding -------------------------------------------------------------------------------------
+
+class FeedTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+    }
+    void open() {
+        outer().gotoAndStop("eating");
+        ticks(1);
+        ASSERT_NE(screen(), nullptr);
+        audio->takePlays();
+    }
+    Feed* screen() { return dynamic_cast<Feed*>(node("screen_8")); }
+    std::string path(const char* prefix, int slot) { return "screen_8/" + slotName(prefix, slot); }
+    stage::Point mouth() { return node("screen_8/zone/mouth")->bounds().center(); }
+    /// Presses on a food's portion, carries it to `to` over a few ticks and lets go there.
+    void carry(int slot, stage::Point to) {
+        stage::Point from = node(path("drag_", slot))->bounds().center();
+        game->stage().pointerDown(from.x, from.y);
+        ticks(1);
+        for (int i = 1; i <= 4; ++i) {
+            game->stage().pointerMove(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+            ticks(1);
+        }
+        game->stage().pointerUp(to.x, to.y);
+        ticks(1);
+    }
+};
+
+TEST_F(FeedTest, TheTenthPortionPaysOnceFillsItsOwnHalfAndOffersTheCatchingGame) {
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE("food " + std::to_string(slot));
+        int other = 3 - slot;
+        Data::count_1 = Data::count_2 = 0;
+        Data::FEED_HEALTH = {0, 1, 1};
+        Data::TOTAL_MONEY = 500;
+        open();
+        const char* sound = slot == 1 ? "BiteSound" : "EyeDropSound";
+        for (int i = 1; i <= 9; ++i) carry(slot, mouth());
+        EXPECT_EQ(countOf(slot), 9);
+        EXPECT_EQ(played(*audio, sound), 9);
+        EXPECT_EQ(Data::TOTAL_MONEY, 500);
+        EXPECT_EQ(Data::FEED_HEALTH[std::size_t(slot)], 1);
+        EXPECT_FALSE(node(path("collect_", slot))->visible());
+        EXPECT_EQ(text(path("text_", slot)), "9/10");
+        EXPECT_EQ(frame(path("loading_", slot)), 90);
+        EXPECT_EQ(frame(path("anim_", slot)), 90);
+
+        carry(slot, mouth());
+        EXPECT_EQ(countOf(slot), 10);
+        EXPECT_EQ(Data::TOTAL_MONEY, 600);
+        EXPECT_EQ(Data::FEED_HEALTH[std::size_t(slot)], 3);
+        EXPECT_EQ(Data::FEED_HEALTH[std::size_t(other)], 1);
+        EXPECT_EQ(frame("feed_mc"), glimmer::feedFrame());
+        EXPECT_EQ(text(path("text_", slot)), "10/10");
+        EXPECT_EQ(frame(path("anim_", slot)), 100);
+        EXPECT_FALSE(node(path("drag_", slot))->visible());
+        EXPECT_TRUE(node(path("collect_", slot))->visible());
+        EXPECT_EQ(played(*audio, "Bell"), 1);
+        EXPECT_EQ(frame("screen_8/horse/faceanim") > 1, true) << "the pony chews";
+
+        // The used-up stock cannot be fed from again: no more coins, no more portions.
+        stage::Point where = node(path("anim_", slot))->bounds().center();
+        game->stage().pointerDown(where.x, where.y);
+        ticks(1);
+        game->stage().pointerMove(mouth().x, mouth().y);
+        ticks(1);
+        game->stage().pointerUp(mouth().x, mouth().y);
+        ticks(40);
+        EXPECT_EQ(countOf(slot), 10);
+        EXPECT_EQ(Data::TOTAL_MONEY, 600);
+        EXPECT_EQ(text("coins_mc/money_text"), "600");
+        EXPECT_EQ(countOf(other), 0);
+
+        // The reward was saved with it.
+        boot();
+        EXPECT_EQ(countOf(slot), 10);
+        EXPECT_EQ(Data::FEED_HEALTH[std::size_t(slot)], 3);
+        EXPECT_EQ(Data::TOTAL_MONEY, 600);
+        toTitle();
+    }
+}
+
+TEST_F(FeedTest, APortionLetGoAnywhereButTheMouthCountsNothingAndIsBackInvisibleAtOnce) {
+    open();
+    Feed* feed = screen();
+    auto* portion = node("screen_8/drag_1");
+    const double x0 = portion->x(), y0 = portion->y();
+    const int depth0 = feed->childIndex(portion);
+    struct Case {
+        const char* where;
+        stage::Point at;
+        int counted;
+    };
+    stage::Point body = node("screen_8/horse")->bounds().center();
+    const Case cases[] = {
+        {"on the pony's back", {body.x + 150, body.y + 60}, 0},
+        {"on the table", {320, 690}, 0},
+        {"on the other food", node("screen_8/anim_2")->bounds().center(), 0},
+        {"where it came from", {x0, y0}, 0},
+        {"in the window", {1000, 300}, 0},
+        {"just outside the mouth", {mouth().x, node("screen_8/zone/mouth")->bounds().bottom() + 30}, 0},
+        {"on the mouth", mouth(), 1},
+        {"on the mouth's corner", {node("screen_8/zone/mouth")->bounds().x + 4, node("screen_8/zone/mouth")->bounds().y + 4}, 1},
+    };
+    double before = Data::count_1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        carry(1, c.at);
+        EXPECT_EQ(Data::count_1 - before, c.counted);
+        before = Data::count_1;
+        EXPECT_EQ(feed->held(), 0);
+        EXPECT_DOUBLE_EQ(portion->x(), x0);
+        EXPECT_DOUBLE_EQ(portion->y(), y0);
+        EXPECT_DOUBLE_EQ(portion->alpha(), 0);
+        EXPECT_EQ(feed->childIndex(portion), depth0);
+        EXPECT_EQ(game->stage().dragged(), nullptr);
+    }
+    EXPECT_EQ(Data::count_2, 0);
+    EXPECT_EQ(Data::TOTAL_MONEY, 6000) << "no coins before the tenth";
+}
+
+TEST_F(FeedTest, OpeningShowsEachStockAsLeftAndAUsedUpOneLeadsToItsOwnCatchingGame) {
+    struct Case {
+        double count1, count2;
+        const char* text1;
+        const char* text2;
+        int frame1, frame2;
+    };
+    const Case cases[] = {
+        {0, 0, "0/10", "0/10", 1, 1},
+        {3, 7, "3/10", "7/10", 30, 70},
+        {10, 2, "10/10", "2/10", 100, 20},
+        {4, 10, "4/10", "10/10", 40, 100},
+        {10, 10, "10/10", "10/10", 100, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text1) + " and " + c.text2);
+        outer().gotoAndStop("view");
+        ticks(1);
+        Data::count_1 = c.count1;
+        Data::count_2 = c.count2;
+        open();
+        EXPECT_EQ(text("screen_8/text_1"), c.text1);
+        EXPECT_EQ(text("screen_8/text_2"), c.text2);
+        EXPECT_EQ(frame("screen_8/loading_1"), c.frame1);
+        EXPECT_EQ(frame("screen_8/anim_2"), c.frame2);
+        EXPECT_EQ(node("screen_8/collect_1")->visible(), c.count1 >= 10);
+        EXPECT_EQ(node("screen_8/drag_1")->visible(), c.count1 < 10);
+        EXPECT_EQ(node("screen_8/collect_2")->visible(), c.count2 >= 10);
+        EXPECT_EQ(node("screen_8/drag_2")->visible(), c.count2 < 10);
+    }
+    for (int slot : {1, 2}) {
+        Data::catchInstance = 0;
+        outer().gotoAndStop("view");
+        ticks(1);
+        open();
+        tap(node(path("collect_", slot)));
+        EXPECT_EQ(outer().currentFrameLabel(), "catch");
+        EXPECT_EQ(Data::catchInstance, slot);
+        ticks(1);
+        EXPECT_EQ(frame("screen_15/bg2"), slot);
+        EXPECT_EQ(frame("screen_15/bucket"), slot);
+    }
+}
+
+TEST_F(FeedTest, BackSavesPartlyEatenStocksAndLeavesThroughTheRoutingRule) {
+    open();
+    carry(1, mouth());
+    carry(2, mouth());
+    carry(2, mouth());
+    tap(node("screen_8/back"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    boot();
+    EXPECT_EQ(Data::count_1, 1);
+    EXPECT_EQ(Data::count_2, 2);
+    toTitle();
+    open();
+    EXPECT_EQ(text("screen_8/text_2"), "2/10");
+}
+
+// --- the catching game ---------------------------------------------------------------------------
+
+class CatchTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+    }
+    void open(int slot) {
+        countOf(slot) = 10;
+        Data::catchInstance = slot;
+        outer().gotoAndStop("catch");
+        ticks(1);
+        ASSERT_NE(game_(), nullptr);
+        audio->takePlays();
+    }
+    Catch* game_() { return dynamic_cast<Catch*>(node("screen_15")); }
+    void start() {
+        tap(node("screen_15/hint/button"));
+        ASSERT_EQ(game_()->spawnTime, Catch::kFirstSpawn);
+    }
+    /// Starts, with the game's own spawner held back: the test alone decides what falls.
+    void startQuiet() {
+        start();
+        game_()->spawnTime = 1 << 30;
+    }
+    stage::Node* bucket() { return node("screen_15/bucket"); }
+    stage::Rect hitbox() { return node("screen_15/bucket/hitbox")->bounds(); }
+    /// A thing put in by the game's own spawner, then placed to fall at x from just above the
+    /// basket's hitbox.
+    FallingObj* thingAt(bool good, double x) {
+        game_()->spawn();
+        FallingObj* t = nullptr;
+        for (auto* f : game_()->things())
+            if (f->y() == Catch::kSpawnY) t = f;
+        EXPECT_NE(t, nullptr);
+        if (!t) return nullptr;
+        t->good = good;
+        t->gotoAndStop(good ? (game_()->slot() == 1 ? 1 : 5) : (game_()->slot() == 1 ? 3 : 8));
+        t->setX(x);
+        t->setY(t->y() + hitbox().y - 40 - t->bounds().bottom());  // its lowest point 40 px above
+        return t;
+    }
+    /// Drops one thing into the basket and waits until it is caught.
+    void drop(bool good) {
+        stage::Ref<stage::Node> t;
+        if (auto* f = thingAt(good, bucket()->x())) t = f->ref();
+        for (int i = 0; i < 30 && t; ++i) ticks(1);
+        EXPECT_FALSE(t) << "the thing should have been caught and taken away";
+    }
+public:
+    void hear() { ++heard; }
+    int heard = 0;
+
+protected:
+    /// Drags the basket by the pointer to x (it stops at the ends of its range).
+    void slideTo(double x) {
+        stage::Point from = node("screen_15/bucket/hitbox")->bounds().center();
+        game->stage().pointerDown(from.x, from.y);
+        ticks(1);
+        for (int i = 1; i <= 5; ++i) {
+            game->stage().pointerMove(from.x + (x - from.x) * i / 5, from.y - 200);
+            ticks(1);
+        }
+        game->stage().pointerUp(x, from.y - 200);
+        ticks(1);
+    }
+};
+
+TEST_F(CatchTest, NothingFallsBeforeThePlayButtonThenTheFirstAfterFifteenTicksAndLaterEveryThirtyToNinety) {
+    open(1);
+    const double y0 = bucket()->y();
+    ticks(200);
+    EXPECT_TRUE(game_()->things().empty());
+    EXPECT_TRUE(node("screen_15/hint")->visible());
+    start();
+    EXPECT_EQ(played(*audio, "PanelSound"), 1);
+    std::vector<int> spawnTicks;
+    std::set<int> speeds;
+    int goodOnes = 0, total = 0;
+    for (int t = 1; t <= 2400; ++t) {
+        ticks(1);
+        for (auto* f : game_()->things()) {
+            if (f->y() != Catch::kSpawnY) continue;  // put in this tick, not moved yet
+            spawnTicks.push_back(t);
+            ++total;
+            goodOnes += f->good;
+            speeds.insert(f->speed);
+            EXPECT_GE(f->x(), 50);
+            EXPECT_LE(f->x(), 1250);
+            int look = f->currentFrame();
+            EXPECT_TRUE(f->good ? (look == 1 || look == 2) : (look == 3 || look == 4)) << look;
+            EXPECT_FALSE(f->mouseEnabled());
+        }
+    }
+    EXPECT_FALSE(node("screen_15/hint")->visible()) << "the hint shrank away";
+    ASSERT_GE(spawnTicks.size(), 20u);
+    EXPECT_EQ(spawnTicks[0], 15);
+    for (std::size_t i = 1; i < spawnTicks.size(); ++i) {
+        EXPECT_GE(spawnTicks[i] - spawnTicks[i - 1], 30);
+        EXPECT_LE(spawnTicks[i] - spawnTicks[i - 1], 90);
+    }
+    EXPECT_EQ(speeds, (std::set<int>{12, 18}));
+    EXPECT_GT(goodOnes, total / 2) << "two in three are good";
+    EXPECT_LT(goodOnes, total) << "some are bad";
+    EXPECT_DOUBLE_EQ(bucket()->y(), y0);
+}
+
+TEST_F(CatchTest, TenGoodCatchesInARowStockTheFoodAgainAndTheWinIsSavedAtOnce) {
+    for (int slot : {1, 2}) {
+        SCOPED_TRACE("food " + std::to_string(slot));
+        open(slot);
+        startQuiet();
+        for (int i = 1; i <= 9; ++i) {
+            drop(true);
+            EXPECT_EQ(game_()->caught, i);
+            EXPECT_EQ(frame("screen_15/loading"), 10 * i);
+            EXPECT_EQ(frame("screen_15/bucket/anim"), 10 * i);
+        }
+        EXPECT_FALSE(game_()->won());
+        EXPECT_EQ(played(*audio, slot == 1 ? "ObjLandSound" : "EyeDropSound"), 9);
+        drop(true);
+        EXPECT_TRUE(game_()->won());
+        EXPECT_EQ(frame("screen_15/loading"), 100);
+        EXPECT_TRUE(node("screen_15/fader")->visible());
+        EXPECT_EQ(countOf(slot), 10) << "stocked again only once the fade is over";
+        ticks(2 * 30 + 5);
+        EXPECT_EQ(outer().currentFrameLabel(), "eating");
+        EXPECT_EQ(countOf(slot), 0);
+        EXPECT_EQ(text("screen_8/" + slotName("text_", slot)), "0/10");
+        EXPECT_FALSE(node("screen_8/" + slotName("collect_", slot))->visible());
+
+        // Kept though the program ends before the feeding screen saves anything.
+        boot();
+        EXPECT_EQ(countOf(slot), 0);
+        toTitle();
+    }
+}
+
+TEST_F(CatchTest, ABadCatchAtNineStartsTheRowAgain) {
+    open(2);
+    startQuiet();
+    for (int i = 0; i < 9; ++i) drop(true);
+    ASSERT_EQ(game_()->caught, 9);
+    audio->takePlays();
+    drop(false);
+    EXPECT_EQ(game_()->caught, 0);
+    EXPECT_EQ(frame("screen_15/loading"), 1);
+    EXPECT_EQ(frame("screen_15/bucket/anim"), 1);
+    EXPECT_TRUE(node("screen_15/mistake")->visible());
+    EXPECT_GT(frame("screen_15/mistake"), 1) << "the sign plays";
+    EXPECT_EQ(played(*audio, "WrongSound"), 1);
+    EXPECT_FALSE(game_()->won());
+    for (int i = 0; i < 9; ++i) drop(true);
+    EXPECT_FALSE(game_()->won()) << "ten new good catches are needed";
+    drop(true);
+    EXPECT_TRUE(game_()->won());
+    EXPECT_EQ(Data::count_2, 10);
+}
+
+TEST_F(CatchTest, AThingOverlappingTheBasketForSeveralTicksIsCaughtOnce) {
+    open(1);
+    startQuiet();
+    struct Case {
+        bool good;
+        const char* notice;
+    };
+    for (const Case c : {Case{true, glimmer::notices::gotGood}, Case{false, glimmer::notices::gotBad}}) {
+        SCOPED_TRACE(c.notice);
+        FallingObj* t = thingAt(c.good, bucket()->x());
+        ASSERT_NE(t, nullptr);
+        // Keep the thing in the basket's way: it falls slowly and nobody takes it away.
+        t->speed = 1;
+        t->setY(t->y() + hitbox().y + 4 - t->bounds().bottom());
+        t->offNotice(glimmer::notices::gotGood, game_(), &Catch::gotGood);
+        t->offNotice(glimmer::notices::gotBad, game_(), &Catch::gotBad);
+        heard = 0;
+        t->onNotice(c.notice, this, &CatchTest::hear);
+        int overlapping = 0;
+        for (int i = 0; i < 12; ++i) {
+            ticks(1);
+
+            overlapping += t->hitTestObject(*node("screen_15/bucket/hitbox"));
+        }
+        EXPECT_GE(overlapping, 10);
+        EXPECT_EQ(heard, 1);
+        EXPECT_TRUE(t->hit);
+        EXPECT_EQ(game_()->caught, 0);
+        game_()->removeChild(t);
+    }
+}
+
+TEST_F(CatchTest, TheBasketReachesThingsFallingAtBothEdges) {
+    struct Case {
+        int slot;
+        double slideTo, expectX, fallX;
+    };
+    const Case cases[] = {
+        {1, -400, Catch::kMinX, 50},
+        {1, 2000, Catch::kMinX + Catch::kRange, 1250},
+        {2, -400, Catch::kMinX, 50},
+        {2, 2000, Catch::kMinX + Catch::kRange, 1250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("food " + std::to_string(c.slot) + " at x " + std::to_string(int(c.fallX)));
+        outer().gotoAndStop("view");
+        ticks(1);
+        open(c.slot);
+        startQuiet();
+        slideTo(c.slideTo);
+        EXPECT_DOUBLE_EQ(bucket()->x(), c.expectX);
+        // Nothing of the basket is cut by the stage edge (its hitbox is clear and may reach past).
+        stage::Rect b;
+        for (auto& part : bucket()->children())
+            if (part->name() != "hitbox") b = b.united(part->bounds());
+        EXPECT_GE(b.x, 0);
+        EXPECT_LE(b.right(), 1280);
+        FallingObj* t = thingAt(true, c.fallX);
+        ASSERT_NE(t, nullptr);
+        t->setY(-50);
+        stage::Ref<stage::Node> alive = t->ref();
+        for (int i = 0; i < 80 && alive; ++i) ticks(1);
+        EXPECT_EQ(game_()->caught, 1);
+    }
+}
+
+TEST_F(CatchTest, ThingsCaughtDuringTheFadeDoNotUndoTheWin) {
+    open(1);
+    startQuiet();
+    for (int i = 0; i < 10; ++i) drop(true);
+    ASSERT_TRUE(game_()->won());
+    ticks(10);
+    drop(false);
+    drop(true);
+    ticks(2 * 30 + 5);
+    EXPECT_EQ(outer().currentFrameLabel(), "eating");
+    EXPECT_EQ(Data::count_1, 0);
+}
+
+TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
+    open(1);
+    startQuiet();
+    ticks(100);
+    auto* panel = node("screen_15/back_pannel");
+    tap(node("screen_15/back"));
+    ticks(12);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
+    tap(node("screen_15/back_pannel/no"));
+    ticks(12);
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(outer().currentFrameLabel(), "catch");
+    EXPECT_TRUE(Catch::playing);
+
+    for (int i = 0; i < 3; ++i) drop(true);
+    FallingObj* falling = thingAt(true, 640);
+    ASSERT_NE(falling, nullptr);
+    falling->setY(-50);
+    stage::Ref<stage::Node> thing = falling->ref();
+    tap(node("screen_15/back"));
+    ticks(12);
+    tap(node("screen_15/back_pannel/yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_FALSE(Catch::playing);
+    EXPECT_FALSE(thing) << "falling things go with the screen";
+    EXPECT_EQ(Data::count_1, 10);
+    ticks(200);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+
+    boot();
+    EXPECT_EQ(Data::count_1, 10);
+    toTitle();
+    outer().gotoAndStop("eating");
+    ticks(1);
+    EXPECT_TRUE(node("screen_8/collect_1")->visible());
+}
+
+TEST_F(CatchTest, APendingFadeDiesWithTheScreen) {
+    open(1);
+    startQuiet();
+    for (int i = 0; i < 10; ++i) drop(true);
+    ASSERT_TRUE(game_()->won());
+    outer().gotoAndStop("view");
+    ticks(120);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::count_1, 10);
+}
+
+}  // namespace
