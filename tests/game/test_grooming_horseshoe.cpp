@@ -1,0 +1,170 @@
+// Horseshoe care through the real scene on outer frame 6: eleven played steps from frame 1 to 12
+// with frame 8 passed over, a squeak at each pick-up, the old shoe tapped off, the eight nails
+// knocked in in any order, 110 coins and a diamond, the outfit and decorations shown at the end.
+#include <set>
+
+#include "grooming/potcoava_engine.h"
+#include "test_activity_fixture.h"
+
+using glimmer::Data;
+using glimmer::PotcoavaEngine;
+
+class HorseshoeTest : public ActivityTest<PotcoavaEngine> {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        open(6);
+    }
+    /// One press of the step's drag tool carrying item i to target targets[i - 1].
+    void carry(const std::string& tool, const std::vector<int>& targets) {
+        pressTool(tool);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            move(pos("move_1_" + std::to_string(i + 1)));
+            move(pos("drop_1_" + std::to_string(targets[i])));
+        }
+    }
+    /// The hammer over nails `nails` in one press.
+    void hammer(const std::vector<int>& nails) {
+        for (int i : nails) move(pos("showItem_" + std::to_string(i)));
+    }
+    /// Plays every step up to (not including) frame `until`, recording the frames shown.
+    void playTo(int until) {
+        while (act->currentFrame() < until) {
+            int f = act->currentFrame();
+            int before = act->completedSteps();
+            shown.insert(f);
+            if (f == 1) carry("tool_1", {4, 3, 2, 1});
+            else if (f == 2) tap(at("clickTool_2")), seconds(0.6);
+            else if (f == 9) carry("tool_9", {1});
+            else if (f == 10) pressTool("alphaTool_10"), hammer({1, 2, 3, 4, 5, 6, 7, 8});
+            else paintStep(800);
+            ASSERT_EQ(act->completedSteps(), before + 1) << "frame " << f;
+            up(700, 700);
+            nextStep();
+        }
+        shown.insert(act->currentFrame());
+    }
+    std::set<int> shown;
+};
+
+TEST_F(HorseshoeTest, ElevenStepsPayAHundredAndTenCoinsAndADiamondAndFrameEightIsNeverShown) {
+    int coins = Data::TOTAL_MONEY;
+    double diamonds = Data::DIAMONDS;
+    Data::HORSESHOE_HEALTH = 20;
+    playTo(13);
+    ASSERT_EQ(act->currentFrame(), 13);
+    EXPECT_EQ(shown, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 110);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+        seconds(0.6);
+    EXPECT_GE(played("HorseSound"), 1);
+    tap(at("done"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::HORSESHOE_HEALTH, 100);
+    boot();
+    EXPECT_EQ(Data::HORSESHOE_HEALTH, 100);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 110);
+}
+
+TEST_F(HorseshoeTest, EachPickUpSqueaksAndTheSecondDragStepCountsAfresh) {
+    carry("tool_1", {1, 2});
+    EXPECT_EQ(played("Cui"), 2);
+    EXPECT_EQ(act->currentIteration, 2);
+    up(700, 700);
+    seconds(0.4);
+    carry("tool_1", {});
+    move(pos("move_1_3"));
+    move(pos("drop_1_3"));
+    move(pos("move_1_4"));
+    move(pos("drop_1_4"));
+    EXPECT_EQ(played("Cui"), 2);
+    EXPECT_EQ(act->completedSteps(), 1);
+    up(700, 700);
+    nextStep();
+    playTo(9);
+    ASSERT_EQ(act->currentFrame(), 9);
+    EXPECT_EQ(act->moveIteration, 1) << "frame 9 has its own item";
+    EXPECT_EQ(act->currentIteration, 0);
+    EXPECT_EQ(act->currentMoveNr, 1);
+    int done = act->completedSteps();
+    carry("tool_9", {1});
+    EXPECT_EQ(played("Cui"), 1);
+    EXPECT_EQ(act->completedSteps(), done + 1);
+    EXPECT_EQ(clipAt("drop_1_1")->currentFrame(), 2) << "the new shoe is on the hoof";
+}
+
+TEST_F(HorseshoeTest, TheOldShoeFallsAThousandPixelsAtOneTapAndPaysOnce) {
+    playTo(2);
+    int coins = Data::TOTAL_MONEY;
+    stage::Node* shoe = at("clickTool_2");
+    double y0 = shoe->y();
+    tap(shoe);
+    EXPECT_FALSE(at("hint_mc")->visible());
+    seconds(0.25);
+    tap(shoe);  // a second tap while it falls
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(shoe->y(), y0 + 1000);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    EXPECT_EQ(act->completedSteps(), 2);
+}
+
+TEST_F(HorseshoeTest, TheNailsGoInInAnyOrderSeveralAPressOneHammerBlowEach) {
+    playTo(10);
+    ASSERT_EQ(act->currentFrame(), 10);
+    for (int i = 1; i <= 8; ++i) EXPECT_EQ(at("showItem_" + std::to_string(i))->alpha(), 0);
+    pressTool("alphaTool_10");
+    hammer({5, 2, 8});
+    EXPECT_EQ(played("HammerSound"), 3);
+    for (int i : {5, 2, 8}) {
+        EXPECT_EQ(at("showItem_" + std::to_string(i))->alpha(), 1) << i;
+        EXPECT_EQ(at("hideItem_" + std::to_string(i))->alpha(), 0) << i;
+    }
+    hammer({5, 5});  // knocked in already
+    EXPECT_EQ(played("HammerSound"), 0);
+    up(700, 700);
+    seconds(0.4);
+    pressTool("alphaTool_10");
+    hammer({1, 7, 3, 6});
+    EXPECT_EQ(played("HammerSound"), 4);
+    int done = act->completedSteps();
+    hammer({4});
+    EXPECT_EQ(played("HammerSound"), 1);
+    EXPECT_EQ(act->completedSteps(), done + 1);
+}
+
+TEST_F(HorseshoeTest, AToolLetGoInTheTopBandBringsTheHintBackOnlyWhenItIsSeen) {
+    stage::Node* hint = at("hint_mc");
+    pressTool("tool_1");
+    EXPECT_FALSE(hint->visible());
+    move(400, 120);  // into the top band: the pliers hide
+    ticks(1);
+    EXPECT_FALSE(at("tool_1")->visible());
+    up(400, 120);
+    EXPECT_FALSE(hint->visible()) << "let go unseen: no hint";
+    seconds(0.4);
+    pressTool("tool_1");
+    move(500, 500);
+    up(500, 500);
+    EXPECT_TRUE(hint->visible()) << "let go in view: the hint is back";
+}
+
+TEST_F(HorseshoeTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextMapEntry) {
+    int coins = Data::TOTAL_MONEY;
+    int bar = Data::HORSESHOE_HEALTH;
+    double diamonds = Data::DIAMONDS;
+    playTo(4);
+    tap(at("back"));
+    seconds(0.4);
+    tap(at("back_pannel")->getChildByName("yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 30);
+    EXPECT_EQ(Data::HORSESHOE_HEALTH, bar);
+    enter(6);
+    tap(at("skip"));
+    tap(at("skip_pannel")->getChildByName("yes"));
+    EXPECT_EQ(Data::stepToSkip, 5);
+    EXPECT_EQ(Data::HORSESHOE_HEALTH, bar);
+    outer().gotoAndStop("LS");
+    EXPECT_EQ(Data::HORSESHOE_HEALTH, 100);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+}
