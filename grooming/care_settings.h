@@ -8,9 +8,9 @@
 namespace glimmer {
 
 /// The kinds of step an activity uses. Click, drag and rub are the engine's own; every other kind
-/// is a StepTool (grooming/step_tool.h): the paint tool today, the facial spa's drop and minigame
-/// tools once they exist (a new kind takes the next free bit).
-enum class StepKind : unsigned { Click = 1, Drag = 2, Rub = 4, Paint = 8 };
+/// is a StepTool (grooming/step_tool.h): the paint tool, the facial spa's drop and minigame tools
+/// (a new kind takes the next free bit).
+enum class StepKind : unsigned { Click = 1, Drag = 2, Rub = 4, Paint = 8, Drop = 16, Minigame = 32 };
 
 /// How the paint tool's sound keeps going after one playback ends.
 enum class SoundRepeat {

@@ -38,6 +38,11 @@ stage::Node& CareToolEngine::pointerSurface() {
     return *this;
 }
 
+stage::Node& CareToolEngine::releaseSurface() {
+    if (st()) return st()->root();
+    return *this;
+}
+
 stage::Node* CareToolEngine::tranz() const { return shell::overlay(); }
 
 void CareToolEngine::startToolCheck() {
@@ -98,13 +103,13 @@ void CareToolEngine::initMove() {
         if (name == "tool_" + n && uses(StepKind::Drag)) {
             takeTool(*clip, step);
             clip->on(stage::Ev::Down, this, &CareToolEngine::startDragTool);
-            pointerSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
+            releaseSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
             currentMoveNr = 1;
         }
         if (name == "alphaTool_" + n && uses(StepKind::Rub)) {
             takeTool(*clip, step);
             clip->on(stage::Ev::Down, this, &CareToolEngine::startDragAlphaTool);
-            pointerSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
+            releaseSurface().on(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
             totalIteration = reveals;
         }
         if (name == "clickTool_" + n && uses(StepKind::Click)) {
@@ -137,18 +142,25 @@ void CareToolEngine::toolPickedUp() {
     setCustomMouse();
 }
 
-void CareToolEngine::toolReleased() {
-    showHintAfterRelease();
-    setDefaultMouse();
-    sendToolHome();
+void CareToolEngine::toolGrabbed() {
+    if (auto* t = currentTool.get(); t && st()) st()->killTweens(t);
+    showHint(false);
 }
 
-void CareToolEngine::sendToolHome() {
+void CareToolEngine::toolReleased() { toolReleased(kReturnSeconds); }
+
+void CareToolEngine::toolReleased(double seconds) {
+    showHintAfterRelease();
+    setDefaultMouse();
+    sendToolHome(seconds);
+}
+
+void CareToolEngine::sendToolHome(double seconds) {
     if (!st()) return;
     if (stage::Clip* t = currentTool.get()) {
-        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(kReturnSeconds))
+        st()->tween(this, t, stage::Prop::X, originalToolPoint.x, stage::Duration::seconds(seconds))
             .onComplete([this] { backListeners(); });
-        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(kReturnSeconds));
+        st()->tween(this, t, stage::Prop::Y, originalToolPoint.y, stage::Duration::seconds(seconds));
     }
     if (auto* m = selectedMove.get()) {
         st()->tween(this, m, stage::Prop::X, originalMovePoint.x, stage::Duration::seconds(kReturnSeconds));
@@ -272,7 +284,7 @@ void CareToolEngine::checkDistance() {
     }
     if (currentIteration < moveIteration) return;
     off(stage::Ev::EnterFrame, this, &CareToolEngine::checkDistance);
-    pointerSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
+    releaseSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragTool);
     t->off(stage::Ev::Down, this, &CareToolEngine::startDragTool);
     ++currentMoveNr;
     toolDone();
@@ -331,7 +343,7 @@ void CareToolEngine::changeAlpha(int i) {
     rubbing_ = false;
     pointerSurface().off(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
     t->off(stage::Ev::Down, this, &CareToolEngine::startDragAlphaTool);
-    pointerSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
+    releaseSurface().off(stage::Ev::Up, this, &CareToolEngine::stopDragAlphaTool);
     t->setMouseEnabled(true);
     toolDone();
 }

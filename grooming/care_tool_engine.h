@@ -75,12 +75,15 @@ public:
 
     // --- what a tool reports (StepHost) ----------------------------------------------------------
     void toolPickedUp() override;
+    void toolGrabbed() override;
     void toolReleased() override;
+    void toolReleased(double seconds) override;
     void toolDone() override;
     bool isCurrentTool(const stage::Node* tool) const override;
     stage::Clip& activity() override { return *this; }
     const CareSettings& careSettings() const override { return s_; }
     stage::Node& pointerSurface() override;
+    stage::Node& releaseSurface() override;
 
     // --- engine state ---------------------------------------------------------------------------
     int currentMoveNr = 1;
@@ -131,7 +134,7 @@ protected:
 private:
     bool uses(StepKind k) const { return s_.kinds & unsigned(k); }
     void takeTool(stage::Clip& clip, int step);
-    void sendToolHome();
+    void sendToolHome(double seconds);
     void pointerMoved(stage::Event& e);
     void setHeldPropsShown(bool shown);
     void startDone();

@@ -169,7 +169,7 @@ void PaintTool::startColorMove() {
         layer->addChild(cover_.strokes());
     }
     if (auto* t = tool_.get()) t->on(stage::Ev::Down, this, &PaintTool::startDrawColor);
-    upSurface_ = &host_.pointerSurface();
+    upSurface_ = &host_.releaseSurface();
     upSurface_->on(stage::Ev::Up, this, &PaintTool::stopDrawColor);
 }
 

@@ -20,8 +20,14 @@ public:
     /// The child took the tool (pointer down on it): the engine stops the tool's flight home,
     /// hides the hint and shows the custom cursor.
     virtual void toolPickedUp() = 0;
+    /// The child took a tool that it carries by the point where it took it, with no custom cursor
+    /// (the facial spa's dropper and magnifier): the engine stops the tool's flight home and hides
+    /// the hint; the tool follows the pointer itself.
+    virtual void toolGrabbed() = 0;
     /// The child let go before the work was done: cursor and hint back, the tool flies home.
     virtual void toolReleased() = 0;
+    /// As toolReleased(), the tool flying home over `seconds`.
+    virtual void toolReleased(double seconds) = 0;
     /// The work of the step is done: the engine takes the tool away, pays and moves on. A tool
     /// reports it once per step and listens to nothing afterwards.
     virtual void toolDone() = 0;
@@ -34,6 +40,9 @@ public:
     /// Where pointer moves and releases of a held tool are heard (the activity, or the whole
     /// screen where the settings say so).
     virtual stage::Node& pointerSurface() = 0;
+    /// Where the release of a held tool is heard: the whole screen, so a tool let go over the
+    /// status display or outside the window goes home all the same.
+    virtual stage::Node& releaseSurface() = 0;
 
 protected:
     ~StepHost() = default;

@@ -168,3 +168,29 @@ TEST_F(HorseshoeTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextM
     EXPECT_EQ(Data::HORSESHOE_HEALTH, 100);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
 }
+
+TEST_F(HorseshoeTest, ADragOrARubLetGoOutsideTheWindowEndsThereAndTheToolGoesHome) {
+    stage::Point home = pos("tool_1");
+    stage::Point nail = pos("move_1_1");
+    pressTool("tool_1");
+    move(pos("move_1_1"));  // a nail comes along
+    move(-80, 500);
+    up(-80, 500);           // let go outside the window
+    EXPECT_FALSE(game->stage().systemPointerHidden());
+    EXPECT_TRUE(act->canSelectTool);
+    seconds(0.4);
+    EXPECT_DOUBLE_EQ(pos("tool_1").x, home.x);
+    EXPECT_DOUBLE_EQ(pos("move_1_1").y, nail.y) << "the nail went back to the shoe";
+    playTo(10);
+    home = pos("alphaTool_10");
+    pressTool("alphaTool_10");
+    hammer({1});
+    move(1400, 900);
+    up(1400, 900);
+    EXPECT_TRUE(act->canSelectTool);
+    seconds(0.4);
+    EXPECT_DOUBLE_EQ(pos("alphaTool_10").x, home.x);
+    pressTool("alphaTool_10");
+    hammer({2});
+    EXPECT_EQ(played("HammerSound"), 2);
+}

@@ -1,0 +1,225 @@
+#include "grooming/spa_tools.h"
+
+#include "core/notices.h"
+#include "core/services.h"
+#include "grooming/minigame_squish2.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+stage::Stage* stageOf(StepHost& h) { return h.activity().stage() ? h.activity().stage() : services().stage; }
+
+bool insideBounds(stage::Node* zone, stage::Clip& tool) {
+    return zone && zone->visible() && zone->bounds().contains(tool.localToGlobal({0, 0}));
+}
+}  // namespace
+
+// --- the dropper ---------------------------------------------------------------------------------
+
+DropTool::DropTool(StepHost& host) : StepTool(host, StepKind::Drop, "animTool_") {}
+
+void DropTool::begin(int, stage::Clip& tool) {
+    detach();
+    tool_ = tool.ref<stage::Clip>();
+    animsPlayed = 0;
+    tool.on(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+}
+
+void DropTool::detach() {
+    stopFollowing();
+    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
+    held_ = false;
+}
+
+void DropTool::startDragAnimTool(stage::Event& e) {
+    stage::Clip* t = tool_.get();
+    if (!t || held_ || !host_.isCurrentTool(t)) return;
+    held_ = true;
+    host_.toolGrabbed();
+    t->off(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+    stage::Point p = host_.activity().globalToLocal(e.stagePos);
+    grab_ = {t->x() - p.x, t->y() - p.y};
+    host_.pointerSurface().on(stage::Ev::Move, this, &DropTool::follow);
+    host_.releaseSurface().on(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
+    t->setMouseEnabled(false);
+    host_.activity().on(stage::Ev::EnterFrame, this, &DropTool::changeToolByOrigin);
+}
+
+void DropTool::follow(stage::Event& e) {
+    stage::Clip* t = tool_.get();
+    if (!t) return;
+    stage::Point p = host_.activity().globalToLocal(e.stagePos);
+    t->setPos(p.x + grab_.x, p.y + grab_.y);
+}
+
+void DropTool::stopFollowing() {
+    host_.pointerSurface().off(stage::Ev::Move, this, &DropTool::follow);
+    host_.activity().off(stage::Ev::EnterFrame, this, &DropTool::changeToolByOrigin);
+}
+
+void DropTool::changeToolByOrigin() {
+    stage::Clip* t = tool_.get();
+    if (!t) return;
+    if (!useSpot(1)) useSpot(2);
+    if (animsPlayed < 2) return;
+    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
+    held_ = false;
+    host_.toolDone();
+}
+
+bool DropTool::useSpot(int i) {
+    stage::Clip* t = tool_.get();
+    stage::Clip& act = host_.activity();
+    const std::string n = std::to_string(i);
+    stage::Node* zone = act.getChildByName("zone_" + n);
+    if (!t || !insideBounds(zone, *t)) return false;
+    zone->setVisible(false);
+    zone->setPos(-100, -100);  // out of reach for good
+    auto* anim = dynamic_cast<stage::Clip*>(act.getChildByName("anim_" + n));
+    if (anim) anim->gotoAndPlay(2);
+    playEffect("EyeDropSound");
+    t->setVisible(false);
+    if (anim) t->setPos(anim->x(), anim->y());
+    stopFollowing();
+    ++animsPlayed;
+    return true;
+}
+
+void DropTool::stopDragAnimTool() {
+    stage::Clip* t = tool_.get();
+    if (!held_ || !t) return;
+    held_ = false;
+    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
+    t->on(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+    t->setMouseEnabled(true);
+    stopFollowing();
+    t->gotoAndStop(1);
+    // Home from wherever it was let go, even from the top band where it hides: left there it
+    // could never be taken again.
+    host_.toolReleased(kHomeSeconds);
+}
+
+// --- the magnifier -------------------------------------------------------------------------------
+
+MinigameTool::MinigameTool(StepHost& host) : StepTool(host, StepKind::Minigame, "minigameTool_") {}
+
+void MinigameTool::begin(int, stage::Clip& tool) {
+    detach();
+    tool_ = tool.ref<stage::Clip>();
+    locked_ = false;
+    tool.on(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
+}
+
+void MinigameTool::detach() {
+    stopFollowing();
+    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
+    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
+    held_ = false;
+}
+
+void MinigameTool::startDragMinigameTool(stage::Event& e) {
+    stage::Clip* t = tool_.get();
+    if (!t || held_ || locked_ || !host_.isCurrentTool(t)) return;
+    held_ = true;
+    host_.toolGrabbed();
+    t->off(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
+    stage::Point p = host_.activity().globalToLocal(e.stagePos);
+    grab_ = {t->x() - p.x, t->y() - p.y};
+    host_.pointerSurface().on(stage::Ev::Move, this, &MinigameTool::follow);
+    t->gotoAndStop(std::min(2, t->totalFrames()));
+    host_.releaseSurface().on(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
+    t->setMouseEnabled(false);
+    host_.activity().on(stage::Ev::EnterFrame, this, &MinigameTool::checkMinigameReady);
+}
+
+void MinigameTool::follow(stage::Event& e) {
+    stage::Clip* t = tool_.get();
+    if (!t) return;
+    stage::Point p = host_.activity().globalToLocal(e.stagePos);
+    t->setPos(p.x + grab_.x, p.y + grab_.y);
+}
+
+void MinigameTool::stopFollowing() {
+    host_.pointerSurface().off(stage::Ev::Move, this, &MinigameTool::follow);
+    host_.activity().off(stage::Ev::EnterFrame, this, &MinigameTool::checkMinigameReady);
+}
+
+void MinigameTool::checkMinigameReady() {
+    stage::Clip* t = tool_.get();
+    if (!t || !insideBounds(host_.activity().getChildByName("hitZone"), *t)) return;
+    locked_ = true;
+    held_ = false;
+    stopFollowing();
+    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
+    if (auto* st = stageOf(host_)) st->delay(this, kWaitSeconds, [this] { goMinigame(); });
+}
+
+void MinigameTool::stopDragMinigameTool() {
+    stage::Clip* t = tool_.get();
+    if (!held_ || !t) return;
+    held_ = false;
+    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
+    t->on(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
+    t->setMouseEnabled(true);
+    stopFollowing();
+    host_.toolReleased(kHomeSeconds);
+    t->gotoAndStop(1);
+}
+
+void MinigameTool::goMinigame() {
+    stage::Clip& act = host_.activity();
+    stage::Stage* st = stageOf(host_);
+    stage::Node* overlay = act.getChildByName("overlay");
+    auto* panel = dynamic_cast<MinigameSquish2*>(act.getChildByName("minigame_panel"));
+    if (overlay) {
+        // The veil lets taps through: back and skip stay usable during the game.
+        overlay->setMouseEnabled(false);
+        overlay->setMouseChildren(false);
+        overlay->setAlpha(0);
+        overlay->setVisible(true);
+        if (st) st->tween(this, overlay, stage::Prop::Alpha, 1, stage::Duration::seconds(kOpenSeconds));
+    }
+    if (!panel) {
+        // Without its game the step could never end: it ends here.
+        finishStep();
+        return;
+    }
+    panel->onNotice(notices::finished, this, &MinigameTool::finishMinigame);
+    panel->setScale(0);
+    panel->setVisible(true);
+    if (st)
+        st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(kOpenSeconds))
+            .onComplete([this] { initMinigame(); });
+    else
+        initMinigame();
+    playEffect("PanelSound");
+}
+
+void MinigameTool::initMinigame() {
+    if (auto* panel = dynamic_cast<MinigameSquish2*>(host_.activity().getChildByName("minigame_panel"))) panel->init();
+}
+
+void MinigameTool::finishMinigame() {
+    stage::Clip& act = host_.activity();
+    stage::Stage* st = stageOf(host_);
+    stage::Node* overlay = act.getChildByName("overlay");
+    stage::Node* panel = act.getChildByName("minigame_panel");
+    if (panel) panel->offNotice(notices::finished, this, &MinigameTool::finishMinigame);
+    if (st && overlay) st->tween(this, overlay, stage::Prop::Alpha, 0, stage::Duration::seconds(kOpenSeconds));
+    if (st && panel)
+        st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(kOpenSeconds))
+            .onComplete([this] { finishStep(); });
+    else
+        finishStep();
+    playEffect("PanelSound");
+}
+
+void MinigameTool::finishStep() {
+    locked_ = false;
+    detach();
+    host_.toolDone();
+}
+
+}  // namespace glimmer

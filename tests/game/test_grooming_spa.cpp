@@ -1,0 +1,231 @@
+// The facial spa through the real scene on outer frame 7: seven paint steps updated every tick,
+// the dropper at both eyes in either order, the squish game behind the magnifier, 90 coins and a
+// diamond; the drop and magnifier tools keep their grab offset, show no cursor and fly home.
+#include "grooming/facial_horse.h"
+#include "grooming/minigame_squish2.h"
+#include "test_activity_fixture.h"
+
+using glimmer::Data;
+using glimmer::FacialHorse;
+using glimmer::MinigameSquish2;
+using glimmer::SquishObj2;
+
+class SpaTest : public ActivityTest<FacialHorse> {
+protected:
+    void SetUp() override {
+        ActivityTest::SetUp();
+        open(7);
+    }
+    void paintAll() {
+        for (int step = 1; step <= 7; ++step) {
+            ASSERT_EQ(act->currentFrame(), step);
+            paintStep(1200);
+            EXPECT_EQ(at("myObj_" + std::to_string(step))->visible(), step == 2 || step == 4 || step == 6)
+                << "step " << step;
+            nextStep();
+        }
+    }
+    /// Takes the dropper by a point 20 px right of and 30 px above its tip and brings the tip to
+    /// the middle of spot i.
+    void dropAt(int i) {
+        stage::Point tip = pos("animTool_8");
+        down(tip.x + 20, tip.y - 30);
+        stage::Point spot = pos("zone_" + std::to_string(i));
+        move(spot.x + 20, spot.y - 30);
+        ticks(1);
+    }
+    MinigameSquish2* panel() { return dynamic_cast<MinigameSquish2*>(at("minigame_panel")); }
+    /// Squishes every bug that has landed until the game says it is over.
+    void squishAll() {
+        for (int t = 0; t < 1200 && act->completedSteps() < 9; ++t) {
+            ticks(1);
+            if (!panel()) continue;
+            for (SquishObj2* b : panel()->creatures()) {
+                if (!b->moving()) continue;
+                stage::Point c = b->localToGlobal({0, 0});
+                game->stage().pointerDown(c.x, c.y);
+                game->stage().pointerUp(c.x, c.y);
+                game->stage().flushInput();
+            }
+        }
+    }
+};
+
+TEST_F(SpaTest, AWholeSpaPaysNinetyCoinsAndADiamondAndFillsTheFacialBar) {
+    int coins = Data::TOTAL_MONEY;
+    double diamonds = Data::DIAMONDS;
+    Data::FACIAL_HEALTH = 20;
+    paintAll();
+    ASSERT_EQ(act->currentFrame(), 8);
+    dropAt(1);
+    up(pos("anim_1"));
+    seconds(1.5);
+    dropAt(2);
+    EXPECT_EQ(act->completedSteps(), 8);
+    up(700, 700);
+    nextStep();
+    ASSERT_EQ(act->currentFrame(), 9);
+    pressTool("minigameTool_9");
+    move(640, 440);
+    ticks(1);
+    up(640, 440);
+    seconds(2.1);  // 1 s wait, 1 s growing open
+    squishAll();
+    ASSERT_EQ(act->completedSteps(), 9);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 90);
+    nextStep();
+    ASSERT_EQ(act->currentFrame(), 10);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+    tap(at("done"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::FACIAL_HEALTH, 100);
+    boot();
+    EXPECT_EQ(Data::FACIAL_HEALTH, 100);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 90);
+}
+
+TEST_F(SpaTest, APaintToolIsBusyFromThePressAndHoldingStillStillUpdatesEveryTick) {
+    stage::Clip* towel = clipAt("drawTool_1");
+    pressTool("drawTool_1");
+    EXPECT_EQ(towel->currentFrame(), 2) << "busy from the moment it is taken";
+    EXPECT_FALSE(game->stage().systemPointerHidden() && !at("cursor")->visible());
+    move(520, 370);  // onto a smudge
+    int left = act->paint().remaining();
+    int updates = act->paint().updateMaskCount;
+    ticks(3);        // held still: updates go on, a zero-length line adds nothing
+    EXPECT_EQ(act->paint().remaining(), left);
+    EXPECT_EQ(act->paint().updateMaskCount, updates) << "the composition is refreshed on every update";
+    up(520, 370);
+    EXPECT_EQ(towel->currentFrame(), 1);
+}
+
+TEST_F(SpaTest, TheDropperKeepsItsGripShowsNoCursorAndFliesHomeInHalfASecondFromAnywhere) {
+    paintAll();
+    ASSERT_EQ(act->currentFrame(), 8);
+    stage::Node* dropper = at("animTool_8");
+    stage::Point home = pos("animTool_8");
+    down(home.x + 20, home.y - 30);
+    move(900, 600);
+    EXPECT_DOUBLE_EQ(dropper->x(), 880) << "carried by the point where it was taken";
+    EXPECT_DOUBLE_EQ(dropper->y(), 630);
+    EXPECT_FALSE(game->stage().systemPointerHidden());
+    EXPECT_FALSE(at("cursor")->visible());
+    EXPECT_FALSE(at("hint_mc")->visible());
+    up(900, 600);  // away from both spots
+    EXPECT_TRUE(at("hint_mc")->visible());
+    seconds(0.25);
+    EXPECT_NE(dropper->x(), home.x);
+    seconds(0.3);
+    EXPECT_DOUBLE_EQ(dropper->x(), home.x);
+    EXPECT_DOUBLE_EQ(dropper->y(), home.y);
+
+    // Let go in the top band, where it hides: it comes home all the same and can be taken again.
+    down(home.x + 20, home.y - 30);
+    move(500, 100);
+    ticks(1);
+    EXPECT_FALSE(dropper->visible());
+    up(500, 100);
+    seconds(0.6);
+    EXPECT_TRUE(dropper->visible());
+    EXPECT_DOUBLE_EQ(dropper->y(), home.y);
+    dropAt(2);
+    EXPECT_EQ(act->drops().animsPlayed, 1);
+}
+
+TEST_F(SpaTest, BothEyesInEitherOrderAUsedSpotStaysStillAndTheDropperComesBackAtFrameTwentySix) {
+    paintAll();
+    ASSERT_EQ(act->currentFrame(), 8);
+    stage::Point home = pos("animTool_8");
+    int coins = Data::TOTAL_MONEY;
+    dropAt(2);
+    EXPECT_EQ(played("EyeDropSound"), 1);
+    EXPECT_GT(clipAt("anim_2")->currentFrame(), 1) << "the drop plays";
+    EXPECT_EQ(clipAt("anim_1")->currentFrame(), 1);
+    stage::Node* dropper = at("animTool_8");
+    EXPECT_DOUBLE_EQ(dropper->x(), pos("anim_2").x) << "it stops where the drop falls";
+    ticks(1);
+    EXPECT_TRUE(dropper->visible()) << "still the step's tool: in view again";
+    up(pos("anim_2"));
+    seconds(1);
+    EXPECT_DOUBLE_EQ(dropper->x(), home.x);
+    dropAt(2);  // the used spot is gone: nothing happens
+    EXPECT_EQ(played("EyeDropSound"), 0);
+    up(700, 700);
+    seconds(0.6);
+    dropAt(1);
+    EXPECT_EQ(played("EyeDropSound"), 1);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
+    up(700, 700);
+    EXPECT_FALSE(dropper->visible()) << "the step is over: the dropper waits for the drop";
+    int f = clipAt("anim_1")->currentFrame();
+    ASSERT_GT(f, 1);
+    ticks(26 - f);
+    EXPECT_EQ(clipAt("anim_1")->currentFrame(), 26);
+    EXPECT_TRUE(dropper->visible());
+    seconds(0.6);
+    EXPECT_DOUBLE_EQ(dropper->x(), home.x);
+    EXPECT_DOUBLE_EQ(dropper->y(), home.y);
+}
+
+TEST_F(SpaTest, TheMagnifierGoesHomeIfLetGoAwayAndLocksOverThePonyTheGameOpeningASecondLater) {
+    paintAll();
+    dropAt(1);
+    up(700, 700);
+    seconds(0.6);
+    dropAt(2);
+    up(700, 700);
+    nextStep();
+    ASSERT_EQ(act->currentFrame(), 9);
+    stage::Clip* lens = clipAt("minigameTool_9");
+    stage::Point home = pos("minigameTool_9");
+    pressTool("minigameTool_9");
+    EXPECT_EQ(lens->currentFrame(), 2);
+    move(1000, 700);
+    up(1000, 700);
+    EXPECT_EQ(lens->currentFrame(), 1);
+    seconds(0.6);
+    EXPECT_DOUBLE_EQ(lens->x(), home.x);
+    pressTool("minigameTool_9");
+    move(640, 440);
+    ticks(1);
+    EXPECT_TRUE(act->minigame().locked());
+    stage::Point locked = pos("minigameTool_9");
+    move(900, 700);  // held on: it stays over the pony
+    EXPECT_EQ(pos("minigameTool_9").x, locked.x);
+    seconds(0.9);
+    EXPECT_FALSE(at("minigame_panel")->visible());
+    seconds(0.2);
+    EXPECT_TRUE(at("minigame_panel")->visible());
+    EXPECT_EQ(played("PanelSound"), 1);
+    EXPECT_FALSE(at("overlay")->mouseEnabled()) << "back and skip stay usable";
+    up(900, 700);
+    seconds(1);
+    EXPECT_DOUBLE_EQ(at("minigame_panel")->scaleX(), 1);
+    EXPECT_TRUE(panel()->spawning() || !panel()->creatures().empty()) << "the game started";
+    squishAll();
+    EXPECT_EQ(act->completedSteps(), 9);
+    EXPECT_DOUBLE_EQ(at("minigame_panel")->scaleX(), 0);
+    EXPECT_DOUBLE_EQ(at("overlay")->alpha(), 0);
+}
+
+TEST_F(SpaTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextMapEntry) {
+    int coins = Data::TOTAL_MONEY;
+    int bar = Data::FACIAL_HEALTH;
+    double diamonds = Data::DIAMONDS;
+    paintStep(1200);
+    nextStep();
+    paintStep(1200);
+    tap(at("back"));
+    seconds(0.4);
+    tap(at("back_pannel")->getChildByName("yes"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 20);
+    EXPECT_EQ(Data::FACIAL_HEALTH, bar);
+    enter(7);
+    tap(at("skip"));
+    tap(at("skip_pannel")->getChildByName("yes"));
+    EXPECT_EQ(Data::stepToSkip, 1);
+    outer().gotoAndStop("LS");
+    EXPECT_EQ(Data::FACIAL_HEALTH, 100);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
+}
