@@ -133,6 +133,7 @@ void Catch::spawn() {
     const auto& looks = thing->good ? good_ : bad_;
     thing->gotoAndStop(r.between(looks[0], looks[1]));
     thing->setPos(r.between(int(kSpawnMinX), int(kSpawnMaxX)), kSpawnY);
+    thing->setName("thing_" + std::to_string(++spawned_));
     if (auto* box = hitbox()) thing->catcher = box->ref();
     thing->onNotice(notices::gotGood, this, &Catch::gotGood);
     thing->onNotice(notices::gotBad, this, &Catch::gotBad);

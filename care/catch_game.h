@@ -84,6 +84,7 @@ private:
     std::array<int, 2> good_{1, 2}, bad_{3, 4};
     double bucketY_ = 0;
     bool started_ = false, won_ = false;
+    int spawned_ = 0;  // things are named thing_1, thing_2 … in the order they come
 };
 
 }  // namespace glimmer
