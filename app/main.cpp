@@ -70,12 +70,14 @@ int main(int argc, char** argv) {
     platform::SystemLinkOpener links;
     platform::WallClock clock;
     Game game(go, audio, links, clock, settings);
-    platform::Window window;
+    if (!game.start()) return 1;
+    // The window opens as the family left it: full screen or not.
+    platform::Window window({.fullscreen = game.fullscreenWanted()});
     if (!window.ok()) {
         stage::logError("no window could be opened (is there a display?)");
         return 1;
     }
-    if (!game.start()) return 1;
+    window.onFullscreenToggled([&](bool on) { game.rememberFullscreen(on); });
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     int lastQuality = game.quality();
     bool warmed = false;

@@ -70,6 +70,7 @@ stage::Node* Settings::knob(const char* slider) const {
 
 void Settings::initSetings() {
     if (auto q = store_->get("quietMode"); q && q->is_boolean()) Data::quietMode = q->get<bool>();
+    if (auto f = store_->get("fullscreen"); f && f->is_boolean()) Data::fullscreen = f->get<bool>();
     struct Entry {
         const char* key;
         double* field;
@@ -104,6 +105,11 @@ void Settings::toggleQuiet() {
     store_->setMany({{"quietMode", Data::quietMode}});
     drawQuiet();
     Data::playButtonSound();  // after the switch: the sounds coming back are heard, going quiet is not
+}
+
+void Settings::setFullscreen(bool on) {
+    Data::fullscreen = on;
+    store_->setMany({{"fullscreen", on}});
 }
 
 void Settings::askStartOver() {

@@ -43,6 +43,8 @@ public:
     void askStartOver();
     void keepGame();
     void startOver();
+    /// Keeps the window's full-screen choice for the next start.
+    void setFullscreen(bool on);
 
 private:
     void drawStars();

@@ -54,6 +54,7 @@ double Data::effectsVolMultiplier;
 double Data::rating;
 double Data::quality;
 bool Data::quietMode;
+bool Data::fullscreen;
 
 bool Main::adsDisplayed;
 
@@ -197,6 +198,7 @@ const std::vector<Field>& fields() {
         realField("rating", Data::rating, false),
         realField("quality", Data::quality, false),
         boolField("quietMode", Data::quietMode, false),
+        boolField("fullscreen", Data::fullscreen, false),
     };
     return f;
 }
@@ -246,6 +248,7 @@ void Data::reset() {
     rating = 5;
     quality = 3;
     quietMode = false;
+    fullscreen = false;
     Main::adsDisplayed = false;
 }
 
@@ -290,7 +293,7 @@ void Data::saveData() {
 bool Data::startOver() {
     // The family's settings are not progress: they stay as they are.
     const double music = musicVolume, effects = effectsVolume, picture = quality;
-    const bool quiet = quietMode;
+    const bool quiet = quietMode, full = fullscreen;
     platform::Store* s = gameStore();
     const bool kept = s && s->setAside("reset");
     reset();
@@ -298,6 +301,7 @@ bool Data::startOver() {
     effectsVolume = effects;
     quality = picture;
     quietMode = quiet;
+    fullscreen = full;
     stage::logInfo(kept ? "a new game: the old one is kept aside" : "a new game (there was no saved game to keep)");
     return kept;
 }

@@ -58,6 +58,8 @@ struct Data {
     static double quality;
     /// The family's quiet mode: no sound effects at all, whatever their volume (music plays on).
     static bool quietMode;
+    /// The window is full screen (kept in the settings store; the window reads it at start).
+    static bool fullscreen;
 
     // --- constant tables ---
     static constexpr std::array<int, 10> levelsXp{0, 5, 13, 30, 50, 90, 160, 260, 450, 9999};

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "audio/settings_panel.h"
 #include "core/data.h"
 #include "core/main_class.h"
 #include "root/registry.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
@@ -96,6 +98,13 @@ void Game::tick() {
     stage_->tick();
     if (headless_) headless_->advance(stage_->tickSeconds());
     audio_.update();
+}
+
+bool Game::fullscreenWanted() const { return Data::fullscreen; }
+
+void Game::rememberFullscreen(bool on) {
+    if (auto* panel = dynamic_cast<Settings*>(shell::panel(shell::Panel::Settings))) panel->setFullscreen(on);
+    else Data::fullscreen = on;
 }
 
 }  // namespace glimmer

@@ -60,6 +60,10 @@ public:
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }
     int quality() const { return quality_; }
+    /// Whether the window should open full screen (the family's last choice, kept in the
+    /// settings store as `fullscreen`), and keeping a new choice.
+    bool fullscreenWanted() const;
+    void rememberFullscreen(bool on);
 
 private:
     GameOptions opts_;

@@ -70,6 +70,8 @@ struct Window::Impl {
     bool barsDirty = true;     // the bars need filling (new layout or lost surface)
     bool staleFrame = false;   // the stage changed while we were not drawing, or the size did
     Letterbox lb;
+    int drawW = 0, drawH = 0;  // the framebuffer size lb was made for
+    std::function<void(bool)> onToggled;
     int stageW = 1280, stageH = 800;
     const stage::Image* frame = nullptr;  // what the window shows (the renderer's framebuffer)
     int outW = 0, outH = 0;               // the size the renderer draws at
@@ -171,6 +173,8 @@ void Window::Impl::relayout() {
     // The framebuffer is the drawable: its size is in real pixels, the window's in points.
     SDL_Surface* surf = SDL_GetWindowSurface(win);
     int dw = surf ? surf->w : ww, dh = surf ? surf->h : wh;
+    drawW = dw;
+    drawH = dh;
     Letterbox next = computeLetterbox(ww, wh, dw, dh, stageW, stageH);
     if (next.w != lb.w || next.h != lb.h) staleFrame = true;  // redraw at the new scale
     lb = next;
@@ -202,6 +206,12 @@ void Window::Impl::draw(stage::Stage& s, stage::Renderer& r) {
 
 void Window::Impl::present() {
     SDL_Surface* ws = SDL_GetWindowSurface(win);
+    if (ws && (ws->w != drawW || ws->h != drawH)) {
+        // The framebuffer changed size without a size event yet (full screen switches do that):
+        // a layout made for the old size would crop the picture or leave part of it unpainted.
+        relayout();
+        ws = SDL_GetWindowSurface(win);
+    }
     if (!ws) {
         stage::logOnce(std::string("window: lost the window framebuffer (") + SDL_GetError() + ")");
         return;
@@ -288,6 +298,7 @@ void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) {
                 setFullscreen(!isFullscreen());
+                if (onToggled) onToggled(isFullscreen());
                 break;
             }
             s.key(keyFor(e.key.keysym.sym), int(e.key.keysym.sym));
@@ -376,6 +387,15 @@ bool Window::fullscreen() const { return impl_->isFullscreen(); }
 void Window::setFullscreen(bool on) { impl_->setFullscreen(on); }
 
 Window::Stats Window::stats() const { return impl_->stats; }
+
+void Window::onFullscreenToggled(std::function<void(bool)> fn) { impl_->onToggled = std::move(fn); }
+
+Window::Layout Window::layout() const {
+    Layout l{impl_->lb, 0, 0};
+    if (impl_->win)
+        if (SDL_Surface* s = SDL_GetWindowSurface(impl_->win)) l.surfaceW = s->w, l.surfaceH = s->h;
+    return l;
+}
 
 int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()> perTick) {
     if (!ok()) return 1;

@@ -198,7 +198,8 @@ TEST_F(SettingsTest, EveryControlFitsInsideThePanelAndIsBigEnoughToTap) {
     node("settingsScreen")->setVisible(true);
     const stage::Rect inner{210, 80, 860, 650};  // the inner border of the panel's art
     for (const char* name : {"musicSlider", "effectsSlider", "music_btn", "sound_btn", "quality_1", "quality_2",
-                             "quality_3", "star_1", "star_2", "star_3", "star_4", "star_5", "exit_btn"}) {
+                             "quality_3", "star_1", "star_2", "star_3", "star_4", "star_5", "exit_btn", "quiet_btn",
+                             "reset_btn"}) {
         stage::Node* n = node(std::string("settingsScreen/") + name);
         ASSERT_NE(n, nullptr) << name;
         stage::Rect b = n->bounds();
@@ -224,4 +225,15 @@ TEST_F(SettingsTest, EveryControlFitsInsideThePanelAndIsBigEnoughToTap) {
         EXPECT_NEAR(b.center().x, s.center().x, 4) << button << " stands over " << slider;
         EXPECT_LE(b.y + b.h, s.y) << button << " above " << slider;
     }
+}
+
+TEST_F(SettingsTest, TheWindowsFullScreenChoiceIsKeptForTheNextStart) {
+    EXPECT_FALSE(game->fullscreenWanted()) << "a first start opens a window";
+    for (bool on : {true, false, true}) {
+        game->rememberFullscreen(on);
+        boot();
+        EXPECT_EQ(game->fullscreenWanted(), on);
+    }
+    Data::startOver();
+    EXPECT_TRUE(game->fullscreenWanted()) << "a new game is not a new window";
 }

@@ -1,7 +1,12 @@
 // The window's coordinate mapping, and the loop on SDL's dummy display.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/window.h"
 #include "stage/content.h"
@@ -96,4 +101,94 @@ TEST_F(DummyDisplay, RunsAgainAfterAQuitAndReturnsEachCode) {
     EXPECT_FALSE(win.fullscreen());
     win.setFullscreen(true);
     EXPECT_TRUE(win.fullscreen());
+}
+
+namespace {
+Uint32 gWindowId = 0;
+int rememberWindow(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) gWindowId = e->window.windowID;
+    return 0;
+}
+}  // namespace
+
+// What the window really shows, read back from its framebuffer after every present: the whole
+// stage inside the bars, whatever full-screen switches and resizes (as a window manager makes
+// them, between the game's ticks) came before.
+TEST_F(DummyDisplay, AnyNumberOfFullScreenTogglesAndResizesShowTheWholePictureWithBars) {
+    constexpr std::uint32_t kStage = 0x336699, kBar = 0x2B1D16;
+    auto fill = stage::make<stage::Shape>();
+    fill->beginFill(kStage);
+    fill->drawRect(0, 0, 1280, 800);
+    fill->endFill();
+    stage.root().addChildAt(fill, 0);
+    platform::Window win({.width = 640, .height = 400, .barColor = 0xFF000000 | kBar, .stageColor = 0xFF000000 | kStage});
+    ASSERT_TRUE(win.ok());
+    std::vector<bool> told;
+    win.onFullscreenToggled([&](bool on) { told.push_back(on); });
+    SDL_AddEventWatch(rememberWindow, nullptr);
+
+    // One step every few ticks: F11, or the window manager giving the window a new size.
+    struct Step {
+        bool f11;
+        int w, h;
+    };
+    const Step steps[] = {{true, 0, 0},  {true, 0, 0},  {false, 900, 700}, {true, 0, 0},  {true, 0, 0},
+                          {false, 500, 600}, {true, 0, 0}, {false, 1000, 300}, {true, 0, 0}, {true, 0, 0},
+                          {false, 640, 400}, {true, 0, 0}, {true, 0, 0}};
+    std::vector<std::string> problems;
+    std::size_t next = 0;
+    int ticks = 0, checked = 0;
+    auto pixel = [](SDL_Surface* s, int x, int y) {
+        return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+    };
+    win.run(stage, renderer, [&] {
+        ++ticks;
+        dot_->setX(ticks % 2 ? 300 : 310);  // something changes every tick, so every tick presents
+        SDL_Window* w = gWindowId ? SDL_GetWindowFromID(gWindowId) : nullptr;
+        [&] {
+            SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+            if (!s) return;
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(w, &ww, &wh);
+            auto lb = computeLetterbox(ww, wh, s->w, s->h, 1280, 800);
+            std::string at = "after step " + std::to_string(next) + " at " + std::to_string(s->w) + "x" +
+                             std::to_string(s->h);
+            // Corners of the picture: the stage; the middle of each bar: the bar colour. A framebuffer
+            // made since the last picture is still blank (0): nothing to look at yet.
+            std::pair<int, int> corners[] = {{lb.x + 2, lb.y + 2}, {lb.x + lb.w - 3, lb.y + 2},
+                                             {lb.x + 2, lb.y + lb.h - 3}, {lb.x + lb.w - 3, lb.y + lb.h - 3}};
+            bool blank = true;
+            for (auto [x, y] : corners) blank = blank && pixel(s, x, y) == 0;
+            if (blank) return;
+            ++checked;
+            for (auto [x, y] : corners)
+                if (pixel(s, x, y) != kStage) problems.push_back(at + ": picture corner " + std::to_string(x) + "," + std::to_string(y));
+            if (lb.x > 2 && pixel(s, lb.x / 2, s->h / 2) != kBar) problems.push_back(at + ": left bar");
+            if (lb.y > 2 && pixel(s, s->w / 2, lb.y / 2) != kBar) problems.push_back(at + ": top bar");
+            int right = s->w - lb.x - lb.w, bottom = s->h - lb.y - lb.h;
+            if (right > 2 && pixel(s, s->w - right / 2 - 1, s->h / 2) != kBar) problems.push_back(at + ": right bar");
+            if (bottom > 2 && pixel(s, s->w / 2, s->h - bottom / 2 - 1) != kBar) problems.push_back(at + ": bottom bar");
+        }();
+        if (ticks % 3 != 0) return;
+        if (next == std::size(steps)) {
+            win.requestQuit();
+            return;
+        }
+        const Step& st = steps[next++];
+        if (st.f11) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_F11;
+            SDL_PushEvent(&e);
+        } else if (w) {
+            if (win.fullscreen()) win.setFullscreen(false);
+            SDL_SetWindowSize(w, st.w, st.h);  // lands before this tick's picture is shown
+        }
+    });
+    SDL_DelEventWatch(rememberWindow, nullptr);
+    gWindowId = 0;
+    EXPECT_EQ(next, std::size(steps));
+    EXPECT_GT(checked, int(std::size(steps)));
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << (problems.empty() ? "" : problems[0]);
+    EXPECT_EQ(told.size(), 9u) << "each F11 is told";
 }

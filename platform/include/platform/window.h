@@ -16,6 +16,9 @@
 // Input: mouse and touch drive the same single pointer (the first finger down owns it; SDL's
 // mouse events synthesised from touch are ignored). Back = Escape or the Back button, Menu = the
 // Menu/Application key, Home = the Home button; F11 toggles fullscreen and is not passed on.
+// Each picture is laid out for the framebuffer it is copied into, so however full-screen
+// switches and window-manager resizes interleave with their events, the whole stage shows
+// inside its bars, never cropped.
 // Lifecycle: minimised/hidden or sent to the background deactivates; restored or back in front
 // activates. Focus changes alone do neither.
 #include <cstdint>
@@ -75,6 +78,15 @@ public:
 
     void setFullscreen(bool on);
     bool fullscreen() const;
+    /// Called after F11 switched full screen on or off (the game keeps the choice).
+    void onFullscreenToggled(std::function<void(bool on)> fn);
+
+    /// Where the stage is drawn now, and the size of the window's framebuffer it is drawn into.
+    struct Layout {
+        Letterbox box;
+        int surfaceW = 0, surfaceH = 0;
+    };
+    Layout layout() const;
 
     struct Stats {
         unsigned long long ticks = 0;     // stage ticks run
