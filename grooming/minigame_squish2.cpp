@@ -1,5 +1,7 @@
 #include "grooming/minigame_squish2.h"
 
+#include <string>
+
 #include "core/notices.h"
 #include "core/services.h"
 #include "stage/library.h"
@@ -88,6 +90,7 @@ void MinigameSquish2::init() {
     currentWave = 1;
     totalObjects = 0;
     squishedObjects = 0;
+    spawned_ = 0;
     for (std::size_t w = 1; w < waveNumbersArray.size(); ++w) totalObjects += waveNumbersArray[w];
     updating_ = true;
     on(stage::Ev::EnterFrame, this, &MinigameSquish2::update);
@@ -122,6 +125,8 @@ void MinigameSquish2::spawnOne() {
         countOne();
         return;
     }
+    // Named so the driver and the tests can find each one.
+    bug->setName("bug_" + std::to_string(++spawned_));
     bug->onNotice(notices::gotSquished, this, &MinigameSquish2::gotSquished);
     stage::Stage* st = stageOf(*this);
     int facing = st ? st->random().between(1, 2) : 1;

@@ -73,6 +73,7 @@ public:
 private:
     void countOne();
     bool updating_ = false;
+    int spawned_ = 0;
 };
 
 }  // namespace glimmer
