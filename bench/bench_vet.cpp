@@ -1,5 +1,5 @@
-// The vet's squish game in play: the real game, headless, with every bug of the five waves
-// crawling over the meadow behind its window; the cost of drawing each frame.
+// The vet: the squish game in play (every bug of the five waves crawling over the meadow behind
+// its window; the cost of drawing each frame), and the first picture of the visit.
 #include "bench.h"
 #include "care/doctor.h"
 #include "care/minigame_squish.h"
@@ -37,6 +37,22 @@ void squishFrames(const bench::Report& report) {
     report("vet_squish_bugs", double(squish->creatures().size()), "bugs");
 }
 
+/// The first picture of the vet's first page, opened from the map as a child does.
+void firstPage(const bench::Report& report) {
+    bench::HeadlessGame h;
+    if (!h.toTitle()) return;
+    glimmer::Game& game = *h.game;
+    game.main()->gotoAndStop("LS");
+    for (int i = 0; i < 4; ++i) game.tick();
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    renderer.render(game.stage());
+    glimmer::Data::doctorInstance = 1;
+    game.main()->gotoAndStop(19);
+    game.tick();
+    report("vet_first_frame", bench::timeMs([&] { renderer.render(game.stage()); }), "ms");
+}
+
 bench::Registration vetReg("vet", squishFrames);
+bench::Registration vetOpenReg("vet_open", firstPage);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "care/doctor.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "care/minigame_puzzle.h"
 #include "care/minigame_squish.h"
