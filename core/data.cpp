@@ -1,5 +1,6 @@
 #include "core/data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -67,40 +68,45 @@ platform::Store* gameStore() {
     return store.get();
 }
 
-/// A value stored into an integer field drops its fraction (and saturates instead of wrapping).
-bool toInt(const json& v, int& out) {
+/// A value stored into an integer field drops its fraction and is held to the field's range.
+bool toInt(const json& v, int& out, double lo = std::numeric_limits<int>::min(),
+           double hi = std::numeric_limits<int>::max()) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
     if (!std::isfinite(d)) return false;
-    d = std::trunc(d);
-    d = std::clamp(d, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    d = std::clamp(std::trunc(d), lo, hi);
     out = int(d);
     return true;
 }
 
-bool toReal(const json& v, double& out) {
+bool toReal(const json& v, double& out, double lo = std::numeric_limits<double>::lowest(),
+            double hi = std::numeric_limits<double>::max()) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
     if (!std::isfinite(d)) return false;
-    out = d;
+    out = std::clamp(d, lo, hi);
     return true;
 }
 
 template <std::size_t N>
-bool toIntArray(const json& v, std::array<int, N>& out) {
+bool toIntArray(const json& v, std::array<int, N>& out, double lo, double hi) {
     if (!v.is_array() || v.size() != N) return false;
     std::array<int, N> tmp{};
     for (std::size_t i = 0; i < N; ++i)
-        if (!toInt(v[i], tmp[i])) return false;
+        if (!toInt(v[i], tmp[i], lo, hi)) return false;
     out = tmp;
     return true;
 }
+
+constexpr double kCount = Data::kMaxCount;
+// Item frames: 1 is the default look; no slot has anywhere near this many items.
+constexpr double kMaxItem = 9999;
 
 bool toDeco(const json& v, DecoRows& out) {
     if (!v.is_array() || v.size() != 3) return false;
     DecoRows tmp{};
     for (std::size_t r = 0; r < 3; ++r)
-        if (!toIntArray(v[r], tmp[r])) return false;
+        if (!toIntArray(v[r], tmp[r], 1, kMaxItem)) return false;
     out = tmp;
     return true;
 }
@@ -111,10 +117,10 @@ bool toOwned(const json& v, OwnedRows& out) {
     for (std::size_t r = 0; r < 3; ++r) {
         if (!v[r].is_array() || v[r].size() != 14) return false;
         for (std::size_t c = 0; c < 14; ++c) {
-            if (!v[r][c].is_array()) return false;
+            if (!v[r][c].is_array() || v[r][c].size() > kMaxItem) return false;
             for (auto& item : v[r][c]) {
                 int k;
-                if (!toInt(item, k)) return false;
+                if (!toInt(item, k, 1, kMaxItem)) return false;
                 tmp[r][c].push_back(k);
             }
         }
@@ -133,19 +139,30 @@ json fromOwned(const OwnedRows& o) {
     return rows;
 }
 
+struct Range {
+    double lo, hi;
+};
+
 /// One field: how it is read from and written to JSON.
 struct Field {
     const char* name;
     bool persistent;
     std::function<json()> get;
     std::function<bool(const json&)> set;
+    // Scalars: the sane range a loaded or set value is held to (arrays check their own).
+    Range range{0, 0};
 };
 
-Field intField(const char* n, int& f, bool p = true) {
-    return {n, p, [&f] { return json(f); }, [&f](const json& v) { return toInt(v, f); }};
+constexpr Range kAnyInt{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+constexpr Range kAnyReal{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
+constexpr Range kCounts{0, kCount};
+constexpr Range kBar{0, 100};
+
+Field intField(const char* n, int& f, Range r = kAnyInt, bool p = true) {
+    return {n, p, [&f] { return json(f); }, [&f, r](const json& v) { return toInt(v, f, r.lo, r.hi); }, r};
 }
-Field realField(const char* n, double& f, bool p = true) {
-    return {n, p, [&f] { return json(f); }, [&f](const json& v) { return toReal(v, f); }};
+Field realField(const char* n, double& f, Range r = kAnyReal, bool p = true) {
+    return {n, p, [&f] { return json(f); }, [&f, r](const json& v) { return toReal(v, f, r.lo, r.hi); }, r};
 }
 Field boolField(const char* n, bool& f, bool p = true) {
     return {n, p, [&f] { return json(f); }, [&f](const json& v) {
@@ -157,46 +174,47 @@ Field boolField(const char* n, bool& f, bool p = true) {
 
 const std::vector<Field>& fields() {
     static const std::vector<Field> f = {
-        intField("TOTAL_MONEY", Data::TOTAL_MONEY),
-        intField("PLAYER_XP", Data::PLAYER_XP),
-        intField("STABLE_HEALTH", Data::STABLE_HEALTH),
-        intField("CLEAN_HEALTH", Data::CLEAN_HEALTH),
-        intField("STABLE_CLEAN", Data::STABLE_CLEAN),
-        intField("HORSESHOE_HEALTH", Data::HORSESHOE_HEALTH),
+        intField("TOTAL_MONEY", Data::TOTAL_MONEY, kCounts),
+        intField("PLAYER_XP", Data::PLAYER_XP, kCounts),
+        intField("STABLE_HEALTH", Data::STABLE_HEALTH, kBar),
+        intField("CLEAN_HEALTH", Data::CLEAN_HEALTH, kBar),
+        intField("STABLE_CLEAN", Data::STABLE_CLEAN, {0, 3}),
+        intField("HORSESHOE_HEALTH", Data::HORSESHOE_HEALTH, kBar),
         {"DECO_ARRAY", true, [] { return json(Data::DECO_ARRAY); }, [](const json& v) { return toDeco(v, Data::DECO_ARRAY); }},
         {"BUYED_ARRAY", true, [] { return fromOwned(Data::BUYED_ARRAY); }, [](const json& v) { return toOwned(v, Data::BUYED_ARRAY); }},
-        {"BANDAID_ARRAY", true, [] { return json(Data::BANDAID_ARRAY); }, [](const json& v) { return toIntArray(v, Data::BANDAID_ARRAY); }},
-        realField("count_1", Data::count_1),
-        realField("count_2", Data::count_2),
-        {"FEED_HEALTH", true, [] { return json(Data::FEED_HEALTH); }, [](const json& v) { return toIntArray(v, Data::FEED_HEALTH); }},
-        intField("DOCTOR_HEALTH", Data::DOCTOR_HEALTH),
-        intField("FACIAL_HEALTH", Data::FACIAL_HEALTH),
-        realField("HIGHSCORE", Data::HIGHSCORE),
-        realField("BEST_DISTANCE", Data::BEST_DISTANCE),
-        realField("DIAMONDS", Data::DIAMONDS),
-        realField("DAILY_TIME", Data::DAILY_TIME),
-        intField("DAY_NUMBER", Data::DAY_NUMBER),
-        intField("LOTTERY_TICKETS", Data::LOTTERY_TICKETS),
+        {"BANDAID_ARRAY", true, [] { return json(Data::BANDAID_ARRAY); }, [](const json& v) { return toIntArray(v, Data::BANDAID_ARRAY, 0, 1); }},
+        realField("count_1", Data::count_1, {0, 10}),
+        realField("count_2", Data::count_2, {0, 10}),
+        {"FEED_HEALTH", true, [] { return json(Data::FEED_HEALTH); }, [](const json& v) { return toIntArray(v, Data::FEED_HEALTH, 0, 3); }},
+        intField("DOCTOR_HEALTH", Data::DOCTOR_HEALTH, kBar),
+        intField("FACIAL_HEALTH", Data::FACIAL_HEALTH, kBar),
+        realField("HIGHSCORE", Data::HIGHSCORE, kCounts),
+        realField("BEST_DISTANCE", Data::BEST_DISTANCE, kCounts),
+        realField("DIAMONDS", Data::DIAMONDS, kCounts),
+        // A Unix time in milliseconds; 0 until first set, never before 1970 nor past 9999.
+        realField("DAILY_TIME", Data::DAILY_TIME, {0, 253402300799000.0}),
+        intField("DAY_NUMBER", Data::DAY_NUMBER, {1, 28}),
+        intField("LOTTERY_TICKETS", Data::LOTTERY_TICKETS, kCounts),
         boolField("FIRST_TIME", Data::FIRST_TIME),
         // run-time
         boolField("firstTime", Data::firstTime, false),
         boolField("skipStep", Data::skipStep, false),
-        realField("stepToSkip", Data::stepToSkip, false),
-        intField("frameToGo", Data::frameToGo, false),
-        realField("LSX", Data::LSX, false),
+        realField("stepToSkip", Data::stepToSkip, kAnyReal, false),
+        intField("frameToGo", Data::frameToGo, kAnyInt, false),
+        realField("LSX", Data::LSX, kAnyReal, false),
         boolField("fromRunning", Data::fromRunning, false),
-        intField("currentLevel", Data::currentLevel, false),
+        intField("currentLevel", Data::currentLevel, kAnyInt, false),
         boolField("showEndMc", Data::showEndMc, false),
-        realField("currentLives", Data::currentLives, false),
-        realField("scrollSpeed", Data::scrollSpeed, false),
-        intField("catchInstance", Data::catchInstance, false),
-        realField("doctorInstance", Data::doctorInstance, false),
-        realField("selectedColor", Data::selectedColor, false),
-        realField("musicVolume", Data::musicVolume, false),
-        realField("effectsVolume", Data::effectsVolume, false),
-        realField("effectsVolMultiplier", Data::effectsVolMultiplier, false),
-        realField("rating", Data::rating, false),
-        realField("quality", Data::quality, false),
+        realField("currentLives", Data::currentLives, kAnyReal, false),
+        realField("scrollSpeed", Data::scrollSpeed, kAnyReal, false),
+        intField("catchInstance", Data::catchInstance, kAnyInt, false),
+        realField("doctorInstance", Data::doctorInstance, kAnyReal, false),
+        realField("selectedColor", Data::selectedColor, kAnyReal, false),
+        realField("musicVolume", Data::musicVolume, kAnyReal, false),
+        realField("effectsVolume", Data::effectsVolume, kAnyReal, false),
+        realField("effectsVolMultiplier", Data::effectsVolMultiplier, kAnyReal, false),
+        realField("rating", Data::rating, kAnyReal, false),
+        realField("quality", Data::quality, kAnyReal, false),
         boolField("quietMode", Data::quietMode, false),
         boolField("fullscreen", Data::fullscreen, false),
     };
@@ -260,9 +278,20 @@ struct Defaults {
 
 void Data::initData() {
     platform::Store* s = gameStore();
-    if (!s || !s->has("TOTAL_MONEY")) return;  // a new game: nothing is written
+    if (!s) return;
+    // A store written by the game holds every field; one whose TOTAL_MONEY was damaged
+    // still holds the rest of a child's progress.
+    bool stored = false;
+    for (auto& f : fields())
+        stored |= f.persistent && (s->has(f.name) || s->unreadable().count(f.name));
+    if (!stored) return;  // a new game: nothing is written
     for (auto& f : fields()) {
         if (!f.persistent) continue;
+        if (auto bad = s->unreadable().find(f.name); bad != s->unreadable().end()) {
+            stage::logWarn(std::string("save: '") + f.name + "' has a value that cannot be read (" + bad->second +
+                           "); keeping the default");
+            continue;
+        }
         auto v = s->get(f.name);
         if (!v) continue;  // a later key missing from an older store keeps its default
         if (std::string(f.name) == "CLEAN_HEALTH") {
@@ -271,10 +300,32 @@ void Data::initData() {
             if (!toInt(*v, k) || k == 0) continue;
         }
         if (!f.set(*v)) {  // a setter changes nothing unless the value fits
-            stage::logWarn(std::string("save: '") + f.name + "' has a value of the wrong type (" + v->dump() +
+            stage::logWarn(std::string("save: '") + f.name + "' has a value of the wrong type (" +
+                           v->dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 200) +
                            "); keeping the default");
+        } else if (f.range.lo < f.range.hi && (v->get<double>() < f.range.lo || v->get<double>() > f.range.hi)) {
+            stage::logWarn(std::string("save: '") + f.name + "' is out of range (" + v->dump() + "); using " +
+                           f.get().dump());
         }
     }
+}
+
+void Data::clampToRanges() {
+    for (auto& f : fields()) {
+        if (f.range.lo < f.range.hi) f.set(f.get());  // the setters hold values to their range
+    }
+    for (auto* row : {&DECO_ARRAY[0], &DECO_ARRAY[1], &DECO_ARRAY[2]})
+        for (int& v : *row) v = std::clamp(v, 1, int(kMaxItem));
+    for (int& v : FEED_HEALTH) v = std::clamp(v, 0, 3);
+}
+
+int Data::addCount(int count, long long n) {
+    return int(std::clamp<long long>(static_cast<long long>(count) + n, 0, kMaxCount));
+}
+
+double Data::addCount(double count, double n) {
+    const double sum = std::trunc(count + n);
+    return std::isfinite(sum) ? std::clamp(sum, 0.0, kCount) : count;
 }
 
 std::vector<std::pair<std::string, json>> Data::persistent() {
@@ -287,6 +338,8 @@ std::vector<std::pair<std::string, json>> Data::persistent() {
 void Data::saveData() {
     platform::Store* s = gameStore();
     if (!s) return;
+    clampToRanges();
+    if (s->readOnly()) return;  // said once when the store was opened
     if (!s->setMany(persistent())) stage::logWarn("save: the game state could not be written; play goes on");
 }
 

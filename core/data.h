@@ -70,11 +70,21 @@ struct Data {
     /// LSX value meaning "no position remembered yet".
     static constexpr double kNoPosition = 4201337;
 
+    /// Counts (coins, diamonds, experience, tickets, best scores) never go above this,
+    /// nor below 0. It leaves room: two counts added in an int cannot overflow.
+    static constexpr int kMaxCount = 999'999'999;
+
     static void initData();
     static void saveData();
     static int getLevel(int xp);
     static void playButtonSound();
     static void playPanelSound();
+
+    /// `count + n`, held to 0..kMaxCount (arithmetic on counts saturates, never wraps).
+    static int addCount(int count, long long n);
+    static double addCount(double count, double n);
+    /// Every saved field back into its sane range (bars 0..100, counts 0..kMaxCount, ...).
+    static void clampToRanges();
 
     /// Every field back to its default (a new program start).
     static void reset();

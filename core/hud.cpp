@@ -12,7 +12,11 @@
 namespace glimmer {
 
 namespace {
-std::string whole(double v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
+// Counts are shown within their sane range whatever a screen left in them: a child never
+// sees a negative balance or a wrapped one.
+int inRange(double v) { return std::isfinite(v) ? int(std::clamp(std::trunc(v), 0.0, double(Data::kMaxCount))) : 0; }
+
+std::string whole(double v) { return std::to_string(inRange(v)); }
 
 // What the status display showed last. Most screens have their own copy of the display on their
 // frames, so a screen change makes a new one: it starts from these values instead of its
@@ -25,9 +29,9 @@ struct Shown {
 
 /// Everything a refresh shows, from the game state.
 Shown fromState() {
-    return {.level = std::to_string(Data::getLevel(Data::PLAYER_XP)),
+    return {.level = std::to_string(Data::getLevel(inRange(Data::PLAYER_XP))),
             .xp = xpText(),
-            .coins = std::to_string(Data::TOTAL_MONEY),
+            .coins = whole(Data::TOTAL_MONEY),
             .diamonds = whole(Data::DIAMONDS),
             .stable = barFrame(Data::STABLE_HEALTH),
             .clean = barFrame(Data::CLEAN_HEALTH),
@@ -74,14 +78,15 @@ void show(const Shown& v) {
 }
 }  // namespace
 
-int barFrame(int value) { return value + 1; }
+int barFrame(int value) { return std::clamp(value, 0, 100) + 1; }
 
-int feedFrame() { return (int(Data::FEED_HEALTH[1]) + int(Data::FEED_HEALTH[2]) + 1) * 20; }
+int feedFrame() { return (std::clamp(Data::FEED_HEALTH[1], 0, 3) + std::clamp(Data::FEED_HEALTH[2], 0, 3) + 1) * 20; }
 
 std::string xpText() {
-    int level = Data::getLevel(Data::PLAYER_XP);
+    int xp = inRange(Data::PLAYER_XP);
+    int level = Data::getLevel(xp);
     std::string goal = level < int(Data::levelsXp.size()) ? std::to_string(Data::levelsXp[level]) : "MAX";
-    return std::to_string(Data::PLAYER_XP) + "/" + goal;
+    return std::to_string(xp) + "/" + goal;
 }
 
 void initInterface() { show(fromState()); }
@@ -102,11 +107,11 @@ void RewardCounters::restRewardAnim() {
     if (auto* r = rewardAnim.get()) r->gotoAndStop(1);
 }
 
-void RewardCounters::showScore() { setText(shell::status().coins, shown().coins, std::to_string(score)); }
+void RewardCounters::showScore() { setText(shell::status().coins, shown().coins, whole(score)); }
 
 void RewardCounters::addMoney(int n) {
-    score = Data::TOTAL_MONEY;
-    Data::TOTAL_MONEY += n;
+    score = inRange(Data::TOTAL_MONEY);
+    Data::TOTAL_MONEY = Data::addCount(score, n);
     totalScore = Data::TOTAL_MONEY;
     if (v_.coinAnimation)
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
@@ -123,7 +128,7 @@ void RewardCounters::addMoney(int n) {
 void RewardCounters::addDiamonds(int n) {
     if (!v_.diamondsEnabled) return;
     if (v_.diamondOnlyPositive && n <= 0) return;
-    Data::DIAMONDS += n;
+    Data::DIAMONDS = Data::addCount(Data::DIAMONDS, double(n));
     if (v_.diamondFeedback) {
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
         playEffect("Bell");

@@ -1,8 +1,13 @@
 #include "platform/store.h"
 
+#include <glib.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -81,8 +86,48 @@ void syncFolder(const fs::path& dir) {
 
 const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
 
-// Outcome of reading a store file.
-enum class Load { Ok, Damaged, Unavailable };
+// The game's deepest value is three levels; copying and checking a value recurse, so a
+// hand-made value nested thousands deep would exhaust the stack.
+constexpr int kMaxValueDepth = 32;
+
+// Deepest bracket nesting of JSON text, strings skipped; stops counting past the limit.
+int jsonDepth(const char* text, std::size_t n) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxValueDepth) break;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// A path as the path part of a file: URI.
+std::string uriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Outcome of reading a store file. Newer: written by a newer build of the game.
+enum class Load { Ok, Damaged, Unavailable, Newer };
 
 struct LoadResult {
     Load load = Load::Ok;
@@ -99,8 +144,14 @@ struct Store::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
 
+    // Opened for reading only: nothing is ever written to the file (a newer build's store,
+    // a read-only folder, a full disk).
+    bool readOnly = false;
+
     // The game's view of the store; only the owning thread touches it.
     std::map<std::string, json> view;
+    // Keys whose stored value could not be read, and why; they are left out of `view`.
+    std::map<std::string, std::string> unreadable;
     Batch pending;  // set()/remove() since the last commit
 
     // Async commits. `queued` holds everything not yet on disk, failed commits
@@ -172,11 +223,43 @@ struct Store::Impl {
 
     // Opens `file` and reads all of it into `view`. On Damaged the file has not
     // been changed: checkpoint-on-close stays off until the content is accepted.
-    LoadResult load() {
+    // With `writable` false the file is only read: a missing file, a newer schema
+    // and a folder or disk that takes no writes are all fine then.
+    LoadResult load(bool writable) {
         view.clear();
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
-        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        unreadable.clear();
+        int rc = SQLITE_OK;
+        if (writable) {
+            rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE,
+                                 nullptr);
+            if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+                return {Load::Unavailable, "the file cannot be written"};
+            }
+        } else {
+            std::error_code ec;
+            if (!fs::exists(file, ec)) return {Load::Unavailable, "no file"};
+            rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
+        }
         if (rc != SQLITE_OK) return failed(rc, "cannot open");
+        LoadResult r = readAll(writable);
+        if (!writable && r.load == Load::Unavailable) {
+            // A write-ahead log needs shared memory even for reading; without a way to
+            // make it (a read-only folder, a full disk) read the file as it stands.
+            closeDb();
+            view.clear();
+            unreadable.clear();
+            const std::string uri = "file:" + uriPath(file.string()) + "?immutable=1";
+            rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE,
+                                 nullptr);
+            if (rc != SQLITE_OK) return failed(rc, "cannot open");
+            r = readAll(false);
+        }
+        return r;
+    }
+
+    // Everything after opening: checks, set-up for writing, the values.
+    LoadResult readAll(bool writable) {
+        int rc = SQLITE_OK;
         sqlite3_busy_timeout(db, 5000);
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -190,20 +273,27 @@ struct Store::Impl {
         if (check != "ok") return {Load::Damaged, "integrity check: " + check};
 
         const bool fresh = appId == "0" && version == "0" && tables == "0";
-        if (!fresh && (appId != std::to_string(kApplicationId) || version != std::to_string(kSchemaVersion))) {
+        const bool ours = appId == std::to_string(kApplicationId);
+        const long long stored = std::atoll(version.c_str());
+        if (ours && stored > kSchemaVersion) {
+            if (writable) return {Load::Newer, "schema version " + version};
+        } else if (!fresh && (!ours || stored != kSchemaVersion)) {
             return {Load::Damaged, "unexpected schema (application id " + appId + ", version " + version + ")"};
         }
+        if (fresh && !writable) return {};  // nothing stored yet
 
-        std::string journal;
-        if ((rc = queryText("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return failed(rc, "journal mode");
-        if (journal != "wal") {
-            // Without shared memory (some network file systems) a rollback journal
-            // with full syncs is just as safe, only slower.
-            stage::logWarn("store " + name + ": WAL not available, using a rollback journal");
-            if ((rc = queryText("PRAGMA journal_mode=DELETE", journal)) != SQLITE_OK)
-                return failed(rc, "journal mode");
+        if (writable) {
+            std::string journal;
+            if ((rc = queryText("PRAGMA journal_mode=WAL", journal)) != SQLITE_OK) return failed(rc, "journal mode");
+            if (journal != "wal") {
+                // Without shared memory (some network file systems) a rollback journal
+                // with full syncs is just as safe, only slower.
+                stage::logWarn("store " + name + ": WAL not available, using a rollback journal");
+                if ((rc = queryText("PRAGMA journal_mode=DELETE", journal)) != SQLITE_OK)
+                    return failed(rc, "journal mode");
+            }
+            if (!exec("PRAGMA synchronous=FULL")) return failed(sqlite3_errcode(db), "synchronous mode");
         }
-        if (!exec("PRAGMA synchronous=FULL")) return failed(sqlite3_errcode(db), "synchronous mode");
 
         if (fresh) {
             const std::string create =
@@ -231,25 +321,27 @@ struct Store::Impl {
             return r;
         }
         LoadResult result;
+        int oddKeys = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_TEXT) {
-                result = {Load::Damaged, "a key or value is not text"};
-                break;
+            const bool textKey = sqlite3_column_type(st, 0) == SQLITE_TEXT;
+            const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const int keyBytes = sqlite3_column_bytes(st, 0);
+            if (!textKey || !keyText || !g_utf8_validate(keyText, keyBytes, nullptr)) {
+                // No field of the game has such a name; the next save cannot clash with it.
+                ++oddKeys;
+                continue;
             }
-            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                            static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            json value = json::parse(text, text + sqlite3_column_bytes(st, 1), nullptr, false);
-            if (value.is_discarded()) {
-                result = {Load::Damaged, "the value of \"" + key + "\" is not valid JSON"};
-                break;
-            }
-            signedIntegers(value);
-            view.emplace(std::move(key), std::move(value));
+            std::string key(keyText, static_cast<std::size_t>(keyBytes));
+            readValue(st, key);
         }
-        if (result.load == Load::Ok && rc != SQLITE_DONE) result = failed(rc, "cannot read the table");
+        if (rc != SQLITE_DONE) result = failed(rc, "cannot read the table");
         sqlite3_finalize(st);
         if (result.load != Load::Ok) return result;
+        if (oddKeys > 0) {
+            stage::logWarn("store " + name + ": skipped " + std::to_string(oddKeys) +
+                           " stored value(s) whose key is not text");
+        }
+        if (!writable) return result;
 
         const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
         if ((rc = sqlite3_prepare_v3(db,
@@ -262,6 +354,39 @@ struct Store::Impl {
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return result;
+    }
+
+    // One stored value into `view`, or its key into `unreadable`. A value that cannot be
+    // read costs only itself: everything else in the store is still good progress.
+    void readValue(sqlite3_stmt* st, const std::string& key) {
+        switch (sqlite3_column_type(st, 1)) {
+            case SQLITE_INTEGER: view.emplace(key, json(static_cast<std::int64_t>(sqlite3_column_int64(st, 1)))); return;
+            case SQLITE_FLOAT: {
+                const double d = sqlite3_column_double(st, 1);
+                if (std::isfinite(d)) view.emplace(key, json(d));
+                else unreadable.emplace(key, "not a finite number");
+                return;
+            }
+            case SQLITE_TEXT: break;
+            default: unreadable.emplace(key, "not text"); return;
+        }
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const auto n = static_cast<std::size_t>(sqlite3_column_bytes(st, 1));
+        if (!text) {
+            unreadable.emplace(key, "not text");
+            return;
+        }
+        if (jsonDepth(text, n) > kMaxValueDepth) {
+            unreadable.emplace(key, "nested too deeply");
+            return;
+        }
+        json value = json::parse(text, text + n, nullptr, false);
+        if (value.is_discarded()) {
+            unreadable.emplace(key, "not valid JSON");
+            return;
+        }
+        signedIntegers(value);
+        view.emplace(key, std::move(value));
     }
 
     // Moves the file and its companions to `<file>.<label>-<stamp>[-n]`.
@@ -344,7 +469,7 @@ struct Store::Impl {
     // Hands pending changes to the disk. Returns whether they (and everything
     // before them) are on disk; with `wait` false in Async mode, returns true once queued.
     bool submit(bool wait) {
-        if (!db) {
+        if (!db || readOnly) {
             pending.clear();
             return false;
         }
@@ -412,22 +537,41 @@ std::unique_ptr<Store> Store::open(const fs::path& dataDir, const std::string& n
                            name + " is kept in memory only");
         } else {
             impl->file = dataDir / (name + ".sqlite");
-            LoadResult r = impl->load();
+            std::error_code wec;
+            const bool leftLog = fs::file_size(impl->file.string() + "-wal", wec) > 0 && !wec;
+            LoadResult r = impl->load(true);
             if (r.load == Load::Damaged) {
                 impl->closeDb();
-                impl->view.clear();
-                if (impl->moveAside(r.why)) r = impl->load();
+                if (impl->moveAside(r.why)) r = impl->load(true);
             }
-            if (r.load != Load::Ok) {
-                if (r.load == Load::Unavailable) {
-                    stage::logError("store " + name + " at " + impl->file.string() + " is not usable (" + r.why +
+            if (r.load == Load::Newer || r.load == Load::Unavailable) {
+                // Keep what can be read and never write over it: a newer build's progress,
+                // or a folder or disk that takes no writes.
+                const std::string why = r.why;
+                const bool newer = r.load == Load::Newer;
+                impl->closeDb();
+                r = impl->load(false);
+                if (r.load == Load::Ok) {
+                    impl->readOnly = true;
+                    stage::logWarn("store " + name + " at " + impl->file.string() +
+                                   (newer ? " was written by a newer version of the game ("
+                                          : " cannot be written (") +
+                                   why + "); loaded it, saving is off");
+                } else {
+                    stage::logError("store " + name + " at " + impl->file.string() + " is not usable (" + why +
                                     "); keeping it in memory only");
                 }
+            } else if (r.load == Load::Ok && leftLog) {
+                stage::logInfo("store " + name + ": the last run ended without closing it; its saves were recovered");
+            }
+            if (r.load != Load::Ok) {
                 impl->closeDb();
                 impl->view.clear();
+                impl->unreadable.clear();
+                impl->readOnly = false;
             }
         }
-        if (impl->db && mode == Mode::Async) {
+        if (impl->db && !impl->readOnly && mode == Mode::Async) {
             Impl* raw = impl.get();
             impl->worker = std::thread([raw] { raw->runWorker(); });
         }
@@ -486,9 +630,11 @@ bool Store::setAside(const std::string& label) {
     std::lock_guard lk(s.m);
     s.closeDb();
     s.view.clear();
+    s.unreadable.clear();
+    s.readOnly = false;
     // If the old file cannot be moved, it must not be written over: this run goes on in memory.
     const bool kept = s.moveAside(label, label);
-    LoadResult r = kept ? s.load() : LoadResult{Load::Unavailable, "the old file is still in place"};
+    LoadResult r = kept ? s.load(true) : LoadResult{Load::Unavailable, "the old file is still in place"};
     if (r.load != Load::Ok) {
         stage::logError("store " + s.name + " at " + s.file.string() + " cannot start over (" + r.why +
                         "); keeping it in memory only");
@@ -498,7 +644,11 @@ bool Store::setAside(const std::string& label) {
     return kept;
 }
 
-bool Store::persistent() const { return impl_->db != nullptr; }
+bool Store::persistent() const { return impl_->db != nullptr && !impl_->readOnly; }
+
+bool Store::readOnly() const { return impl_->readOnly; }
+
+const std::map<std::string, std::string>& Store::unreadable() const { return impl_->unreadable; }
 
 const fs::path& Store::path() const { return impl_->file; }
 

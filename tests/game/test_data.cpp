@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sqlite3.h>
 
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include <sys/resource.h>
+
+#include "core/hud.h"
 #include "game_fixture.h"
 #include "platform/store.h"
+#include "stage/log.h"
 
 using glimmer::Data;
+using nlohmann::json;
 
 TEST(Level, Boundaries) {
     struct { int xp, level; } cases[] = {{-5, 1}, {0, 1}, {4, 1}, {5, 2}, {12, 2}, {13, 3}, {449, 8},
@@ -84,4 +95,198 @@ TEST_F(GameTest, ACorruptSaveIsKeptAsideAndTheGameStartsNew) {
     for (auto& e : fs::directory_iterator(dir))
         aside |= e.path().filename().string().rfind("glimmerpet.sqlite.broken-", 0) == 0;
     EXPECT_TRUE(aside);
+}
+
+namespace {
+
+std::vector<std::string> gStoreLog;
+void captureStoreLog(stage::LogLevel lvl, std::string_view msg) {
+    // Only what the save store says: the settings and privacy stores have their own lines.
+    if (lvl >= stage::LogLevel::Info && (msg.rfind("save:", 0) == 0 || msg.rfind("store glimmerpet ", 0) == 0 ||
+                                         msg.rfind("store glimmerpet:", 0) == 0))
+        gStoreLog.emplace_back(msg);
+}
+
+void sql(const fs::path& file, const std::string& statement) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 5000);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "") << statement;
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A disk that takes no more bytes: every file stays at the size it has.
+struct FullDisk {
+    FullDisk() {
+        oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit none{0, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    rlimit old{};
+    void (*oldSignal)(int) = nullptr;
+};
+
+}  // namespace
+
+// A child's progress is worth more than a tidy file: every damage SQLite can read around
+// costs only the damaged value, and the game always starts.
+TEST_F(GameTest, DamagedStoresKeepEveryReadableField) {
+    const fs::path file = dir / "glimmerpet.sqlite";
+    auto value = [file](const std::string& key, const std::string& sqlValue) {
+        return [=] { sql(file, "UPDATE kv SET value = " + sqlValue + " WHERE key = '" + key + "'"); };
+    };
+    std::mt19937 rng(5);
+    std::string noise(8192, '\0');
+    for (char& c : noise) c = char(rng());
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string field;  // the field that loses its value ("" none, "*" all: a new game)
+        bool saving = true;
+    };
+    const std::vector<Case> cases = {
+        {"NaN", value("TOTAL_MONEY", "'NaN'"), "TOTAL_MONEY"},
+        {"Infinity", value("DIAMONDS", "'Infinity'"), "DIAMONDS"},
+        {"1e400", value("PLAYER_XP", "'1e400'"), "PLAYER_XP"},
+        {"empty text", value("DECO_ARRAY", "''"), "DECO_ARRAY"},
+        {"6000abc", value("TOTAL_MONEY", "'6000abc'"), "TOTAL_MONEY"},
+        {"0x10", value("DAY_NUMBER", "'0x10'"), "DAY_NUMBER"},
+        {"a blob", value("BUYED_ARRAY", "x'5b315d'"), "BUYED_ARRAY"},
+        {"nested 100,000 deep", value("DECO_ARRAY", "'" + deep + "'"), "DECO_ARRAY"},
+        {"a word", value("DIAMONDS", "'\"lots\"'"), "DIAMONDS"},
+        {"null", value("PLAYER_XP", "'null'"), "PLAYER_XP"},
+        {"a list for a number", value("TOTAL_MONEY", "'[1,2,3]'"), "TOTAL_MONEY"},
+        {"a key that is not text", [file] { sql(file, "INSERT INTO kv VALUES (x'00ff', '1')"); }, ""},
+        {"written by a newer version", [file] { sql(file, "PRAGMA user_version = 2"); }, "", false},
+        {"truncated", [file] { fs::resize_file(file, 100); }, "*"},
+        {"random bytes", [&] { writeFile(file, noise); }, "*"},
+        {"another program's database",
+         [&] {
+             fs::remove(file);
+             sql(file, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)");
+         },
+         "*"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        boot();
+        Data::TOTAL_MONEY = 1234;
+        Data::DIAMONDS = 55;
+        Data::PLAYER_XP = 77;
+        Data::DAY_NUMBER = 9;
+        Data::DECO_ARRAY[2][3] = 4;
+        Data::BUYED_ARRAY[2][3] = {1, 4};
+        Data::saveData();
+        const auto saved = Data::persistent();
+        game.reset();
+        c.damage();
+
+        gStoreLog.clear();
+        stage::setLogSink(captureStoreLog);
+        boot();
+        stage::setLogSink(nullptr);
+        EXPECT_EQ(gStoreLog.size(), 1u) << ::testing::PrintToString(gStoreLog);
+
+        Data::reset();
+        const auto defaults = Data::persistent();
+        game.reset();
+        stage::setLogSink(captureStoreLog);
+        boot();  // the same load again, to compare field by field
+        stage::setLogSink(nullptr);
+        const auto loaded = Data::persistent();
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            const auto& [name, v] = loaded[i];
+            // Start-up makes the stable one step dirtier; that is play, not loading.
+            if (name == "STABLE_CLEAN") continue;
+            const bool lost = c.field == "*" || c.field == name;
+            EXPECT_EQ(v, lost ? defaults[i].second : saved[i].second) << name;
+        }
+
+        // Saving on goes on where it could, and never writes over what it could not.
+        Data::TOTAL_MONEY = 4321;
+        Data::saveData();
+        game.reset();
+        boot();
+        EXPECT_EQ(Data::TOTAL_MONEY, c.saving ? 4321 : 1234);
+    }
+}
+
+TEST_F(GameTest, AFullDiskLoadsTheProgressWithSavingOff) {
+    Data::TOTAL_MONEY = 1234;
+    Data::DIAMONDS = 55;
+    Data::saveData();
+    game.reset();
+    gStoreLog.clear();
+    {
+        FullDisk disk;
+        stage::setLogSink(captureStoreLog);
+        boot();
+        EXPECT_EQ(Data::TOTAL_MONEY, 1234);
+        EXPECT_EQ(Data::DIAMONDS, 55);
+        Data::TOTAL_MONEY = 1;
+        Data::saveData();
+        Data::saveData();
+        game.reset();
+        stage::setLogSink(nullptr);
+    }
+    EXPECT_EQ(gStoreLog.size(), 1u) << ::testing::PrintToString(gStoreLog);
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 1234) << "nothing was written over the progress";
+}
+
+// Counts and bars are held to their ranges however they got out of them, and stay there.
+TEST_F(GameTest, OutOfRangeCountsAreClampedWhenLoadedShownAndSaved) {
+    game.reset();
+    {
+        auto s = platform::Store::open(dir, "glimmerpet", platform::Store::Mode::Sync);
+        s->setMany({{"TOTAL_MONEY", -5}, {"DIAMONDS", 1e30}, {"STABLE_HEALTH", 2147483647}, {"PLAYER_XP", -1},
+                    {"FEED_HEALTH", json::array({0, 9, -9})}, {"LOTTERY_TICKETS", 3e9}, {"DAY_NUMBER", 0}});
+    }
+    boot();
+    toTitle();
+    EXPECT_EQ(Data::TOTAL_MONEY, 0);
+    EXPECT_EQ(Data::DIAMONDS, Data::kMaxCount);
+    EXPECT_EQ(Data::STABLE_HEALTH, 100);
+    EXPECT_EQ(Data::PLAYER_XP, 0);
+    EXPECT_EQ(Data::FEED_HEALTH, (std::array<int, 3>{0, 3, 0}));
+    EXPECT_EQ(Data::LOTTERY_TICKETS, Data::kMaxCount);
+    EXPECT_EQ(Data::DAY_NUMBER, 1);
+
+    // Whatever a screen leaves in a field, the display shows it in range.
+    outer().gotoAndStop("view");
+    Data::TOTAL_MONEY = -7;
+    Data::STABLE_HEALTH = std::numeric_limits<int>::max();
+    Data::DIAMONDS = -1e300;
+    glimmer::initInterface();
+    EXPECT_EQ(text("coins_mc/money_text"), "0");
+    EXPECT_EQ(text("diamonds_mc/diamonds_text"), "0");
+    EXPECT_EQ(frame("stable_mc"), 101);
+    EXPECT_EQ(glimmer::barFrame(Data::STABLE_HEALTH), 101);
+    EXPECT_EQ(glimmer::barFrame(-3), 1);
+
+    // Rewards saturate at the top instead of wrapping.
+    EXPECT_EQ(Data::addCount(Data::kMaxCount - 3, 10), Data::kMaxCount);
+    EXPECT_EQ(Data::addCount(5, -10), 0);
+    EXPECT_EQ(Data::addCount(1e30, 1.0), double(Data::kMaxCount));
+
+    Data::saveData();
+    game.reset();
+    auto s = platform::Store::open(dir, "glimmerpet", platform::Store::Mode::Sync);
+    EXPECT_EQ(s->get("TOTAL_MONEY"), json(0));
+    EXPECT_EQ(s->get("STABLE_HEALTH"), json(100));
+    EXPECT_EQ(s->get("DIAMONDS"), json(0.0));
 }

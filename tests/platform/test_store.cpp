@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -280,21 +281,6 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
          }},
         {"another program's database",
          [](const fs::path& f) { rawQuery(f, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"); }},
-        {"newer schema version",
-         [](const fs::path& f) {
-             fillStore(f.parent_path(), 1);
-             rawQuery(f, "PRAGMA user_version = 2");
-         }},
-        {"value is not JSON",
-         [](const fs::path& f) {
-             fillStore(f.parent_path(), 3);
-             rawQuery(f, "UPDATE kv SET value = '[1, 2' WHERE key = 'key1'");
-         }},
-        {"value is a blob",
-         [](const fs::path& f) {
-             fillStore(f.parent_path(), 3);
-             rawQuery(f, "UPDATE kv SET value = x'5b315d' WHERE key = 'key2'");
-         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,6 +306,187 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         s.reset();
         EXPECT_EQ(Store::open(dir, "glimmerpet")->get("TOTAL_MONEY"), json(1));
         EXPECT_EQ(asideFiles().size(), 1u);
+    }
+}
+
+// A disk that takes no more bytes: every file stays at the size it has.
+class FullDisk {
+public:
+    FullDisk() {
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit none{0, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+// What a store shows when opened: its values, the keys it could not read, its mode and the
+// lines it logged, and whether a save after opening changed the file.
+json openAndReport(const fs::path& dir) {
+    const fs::path file = dir / "glimmerpet.sqlite";
+    const std::string before = readBytes(file);
+    gWarnings.clear();
+    stage::setLogSink([](stage::LogLevel lvl, std::string_view msg) {
+        if (lvl >= stage::LogLevel::Info) gWarnings.emplace_back(msg);
+    });
+    json out;
+    {
+        auto s = Store::open(dir, "glimmerpet");
+        out["values"] = json::object();
+        for (const auto& k : s->keys()) out["values"][k] = *s->get(k);
+        out["unreadable"] = json::object();
+        for (const auto& [k, why] : s->unreadable()) out["unreadable"][k] = why;
+        out["readOnly"] = s->readOnly();
+        out["persistent"] = s->persistent();
+        s->setMany({{"TOTAL_MONEY", 1}});
+        out["flushed"] = s->flush();
+    }
+    stage::setLogSink(captureWarnings);
+    out["log"] = gWarnings;
+    out["unchanged"] = readBytes(file) == before;
+    return out;
+}
+
+// The same, from a process that cannot write to `dir`. Root writes anywhere, so as root the
+// child gives up its privileges first.
+json openInReadOnlyFolder(const fs::path& dir) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFd[0]);
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string text = openAndReport(dir).dump();
+        const bool ok = write(pipeFd[1], text.data(), text.size()) == ssize_t(text.size());
+        _exit(ok ? 0 : 4);
+    }
+    close(pipeFd[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {{"child", status}};
+    return json::parse(text, nullptr, false);
+}
+
+// Saves with a program that then dies before closing the store: its log stays behind.
+void saveAndDie(const fs::path& dir, const std::vector<std::pair<std::string, json>>& record) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        stage::setLogSink(nullptr);
+        auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+        s->setMany(record);
+        _exit(s->flush() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// Damage that SQLite can read around costs nothing but the damaged value; a store that
+// cannot be written is read and never written over.
+TEST_F(StoreTest, ReadableValuesSurviveDamageAroundThem) {
+    const std::vector<std::pair<std::string, json>> good = {{"TOTAL_MONEY", 1234}, {"DIAMONDS", 55.0},
+                                                            {"DECO_ARRAY", json::parse("[[1,2],[3]]")}};
+    auto store = [&](const fs::path& f) {
+        auto s = Store::open(f.parent_path(), "glimmerpet", Store::Mode::Sync);
+        s->setMany(good);
+        s->setMany({{"BAD", 0}});
+    };
+    auto badValue = [&](std::string sql) {
+        return [store, sql](const fs::path& f) {
+            store(f);
+            rawQuery(f, "UPDATE kv SET value = " + sql + " WHERE key = 'BAD'");
+        };
+    };
+    std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::function<json(const fs::path&)> open;
+        std::string unreadable;  // the key that could not be read, if any
+        bool readOnly;
+        std::size_t logLines;
+    };
+    auto plain = [](const fs::path& d) { return openAndReport(d); };
+    auto full = [](const fs::path& d) {
+        FullDisk disk;
+        return openAndReport(d);
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", badValue("'[1, 2'"), plain, "BAD", false, 0},
+        {"NaN", badValue("'NaN'"), plain, "BAD", false, 0},
+        {"Infinity", badValue("'Infinity'"), plain, "BAD", false, 0},
+        {"1e400", badValue("'1e400'"), plain, "BAD", false, 0},
+        {"empty text", badValue("''"), plain, "BAD", false, 0},
+        {"6000abc", badValue("'6000abc'"), plain, "BAD", false, 0},
+        {"0x10", badValue("'0x10'"), plain, "BAD", false, 0},
+        {"a blob", badValue("x'5b315d'"), plain, "BAD", false, 0},
+        {"nested 100,000 deep", badValue("'" + deep + "'"), plain, "BAD", false, 0},
+        {"a key that is not text",
+         [&](const fs::path& f) {
+             store(f);
+             rawQuery(f, "INSERT INTO kv(key, value) VALUES (x'00ff', '1'), (CAST(x'41ff' AS TEXT), '2')");
+             rawQuery(f, "DELETE FROM kv WHERE key = 'BAD'");
+         },
+         plain, "", false, 1},
+        {"written by a newer version",
+         [&](const fs::path& f) {
+             store(f);
+             rawQuery(f, "DELETE FROM kv WHERE key = 'BAD'");
+             rawQuery(f, "PRAGMA user_version = 2");
+         },
+         plain, "", true, 1},
+        {"in a read-only folder",
+         [&](const fs::path& f) {
+             store(f);
+             rawQuery(f, "DELETE FROM kv WHERE key = 'BAD'");
+         },
+         openInReadOnlyFolder, "", true, 1},
+        {"on a full disk",
+         [&](const fs::path& f) {
+             store(f);
+             rawQuery(f, "DELETE FROM kv WHERE key = 'BAD'");
+         },
+         full, "", true, 1},
+        {"left open by a program that died",
+         [&](const fs::path& f) { saveAndDie(f.parent_path(), good); },
+         plain, "", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        c.make(file);
+        ASSERT_TRUE(fs::exists(file));
+        const json got = c.open(dir);
+        ASSERT_TRUE(got.is_object() && got.contains("values")) << got;
+        for (const auto& [k, v] : good) EXPECT_EQ(got["values"].value(k, json()), v) << k << " in " << got;
+        EXPECT_FALSE(got["values"].contains("BAD"));
+        if (c.unreadable.empty()) {
+            EXPECT_TRUE(got["unreadable"].empty()) << got;
+        } else {
+            EXPECT_TRUE(got["unreadable"].contains(c.unreadable)) << got;
+        }
+        EXPECT_EQ(got["readOnly"], c.readOnly);
+        EXPECT_EQ(got["persistent"], !c.readOnly);
+        EXPECT_EQ(got["flushed"], !c.readOnly);
+        if (c.readOnly) {
+            EXPECT_TRUE(got["unchanged"].get<bool>()) << "nothing is written over it";
+        }
+        EXPECT_EQ(got["log"].size(), c.logLines) << got["log"];
+        EXPECT_TRUE(asideFiles().empty());
     }
 }
 

@@ -7,6 +7,7 @@
 // A durable commit waits for the disk, so the game opens its stores in Async mode:
 // commits then run in order on a worker thread while reads see the new values at once.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,8 +31,11 @@ public:
     };
 
     /// Opens `<dataDir>/<name>.sqlite`, creating it if missing. Never throws.
-    /// An unreadable file is moved aside to `<name>.sqlite.broken-<stamp>` and the
-    /// store starts empty; if the directory cannot be used, the store lives in memory.
+    /// A file SQLite cannot read (or another program's database) is moved aside to
+    /// `<name>.sqlite.broken-<stamp>` and the store starts empty. A file that can be read
+    /// but not written (a read-only folder, a full disk, a newer version's store) is
+    /// loaded read-only: nothing is ever written to it. If the directory cannot be used,
+    /// the store lives in memory. Each of these logs one line.
     static std::unique_ptr<Store> open(const std::filesystem::path& dataDir, const std::string& name,
                                        Mode mode = Mode::Async);
 
@@ -64,8 +68,13 @@ public:
     /// Returns whether the old file was kept; a store in memory only is just emptied.
     bool setAside(const std::string& label);
 
-    /// False when the store lives only in memory (no usable file).
+    /// False when changes reach no file: the store lives only in memory, or is read-only.
     bool persistent() const;
+    /// The file was loaded but is never written (see open()).
+    bool readOnly() const;
+    /// Keys whose stored value could not be read (not JSON, a blob, nested too deeply),
+    /// with the reason; get() and has() do not see them.
+    const std::map<std::string, std::string>& unreadable() const;
     const std::filesystem::path& path() const;
     Mode mode() const;
 
