@@ -37,6 +37,14 @@ int main(int argc, char** argv) {
     fs::path data = o.dataDir.empty() ? platform::defaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(data, ec);
+    const auto lock = platform::FolderLock::acquire(data);
+    if (!lock) {
+        std::fprintf(stderr,
+                     "glimmerpet: another copy of the game is already playing with the progress in %s.\n"
+                     "Close that one first (or give this one its own folder with --data-dir).\n",
+                     data.c_str());
+        return 3;
+    }
 
     platform::Settings settings;
     addDefaultSettings(settings, assets);

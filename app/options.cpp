@@ -28,7 +28,10 @@ AppOptions parseOptions(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--drive") o.drive = true;
         else if (a == "--strict") o.strict = true;
-        else if (a == "--data-dir") value(o.dataDir);
+        else if (a == "--data-dir") {
+            // An empty value is a mistake in a script, not a wish for the default folder.
+            if (value(o.dataDir) && o.dataDir.empty()) o.error = "--data-dir needs a folder";
+        }
         else if (a == "--assets") value(o.assetsDir);
         else if (a == "--sounds") value(o.soundsDir);
         else if (a == "--shot") value(o.shot);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -516,6 +518,28 @@ fs::path defaultDataDir() {
     fs::create_directories(dir, ec);
     if (ec) stage::logWarn("cannot create data folder " + dir.string() + ": " + ec.message());
     return dir;
+}
+
+std::unique_ptr<FolderLock> FolderLock::acquire(const fs::path& dir) {
+    const fs::path file = dir / "glimmerpet.lock";
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        stage::logWarn("cannot make the lock file " + file.string() + " (" + std::strerror(errno) + ")");
+        return std::unique_ptr<FolderLock>(new FolderLock(-1));
+    }
+    // The kernel lets go of the lock when the program ends, however it ends.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return nullptr;
+        stage::logWarn("cannot lock " + file.string() + " (" + std::strerror(err) + ")");
+        return std::unique_ptr<FolderLock>(new FolderLock(-1));
+    }
+    return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -22,6 +22,23 @@ namespace platform {
 /// Falls back to ./glimmerpet-data when neither variable gives a usable place.
 std::filesystem::path defaultDataDir();
 
+/// Holds a data folder for one program until it ends (or is killed): two copies of the
+/// game on one folder would silently undo each other's saves.
+class FolderLock {
+public:
+    /// Takes `<dir>/glimmerpet.lock`. Null when another program holds it. A folder where
+    /// no lock file can be made (read-only) gives a lock that holds nothing: nothing can be
+    /// saved there anyway.
+    static std::unique_ptr<FolderLock> acquire(const std::filesystem::path& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
 /// One thread (the game's) uses a Store; the Async worker is internal.
 class Store {
 public:
