@@ -1,11 +1,35 @@
 #include "core/effects.h"
 
+#include "core/services.h"
+#include "stage/stage.h"
+
 namespace glimmer {
 
 PlayOnce::PlayOnce() {
     stop();
     int last = totalFrames();
     if (last > 1) addFrameScript(last, [this] { gotoAndStop(1); });
+}
+
+void swing(stage::Node* n, stage::Prop p, std::initializer_list<double> values, double step) {
+    stage::Stage* st = n ? n->stage() : nullptr;
+    if (!st) return;
+    double t = 0;
+    for (double v : values) {
+        st->delay(n, t, [n, p, v, step] {
+            if (auto* s = n->stage()) s->tween(n, n, p, v, stage::Duration::seconds(step), stage::Ease::QuadInOut);
+        });
+        t += step;
+    }
+}
+
+void ponyNods(stage::Node* pony) {
+    if (!pony) return;
+    // The pony turns about its hooves: leaning forward dips its head, twice, like a nod.
+    swing(pony, stage::Prop::Rotation, {1.6, -0.4, 1.3, 0.0}, 0.16);
+    swing(pony, stage::Prop::ScaleY, {0.985, 1.01, 0.99, 1.0}, 0.16);
+    if (auto* ears = pony->child<stage::Clip>("ears")) ears->gotoAndPlay(2);
+    playEffect("HorseSound");
 }
 
 }  // namespace glimmer

@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "core/dressing.h"
+#include "core/effects.h"
 
 namespace glimmer {
 
@@ -20,6 +21,9 @@ CareSettings horseWashingSettings() {
     s.paint.percentVar = {2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {3, 4};
     s.paint.refreshEvery = 8;
+    // A finger may wander off the activity (over the status display, off the window) and let go
+    // there: the stroke still ends and the tool goes home.
+    s.paint.strokeOnScreen = true;
     s.paint.repeat = SoundRepeat::WhileActiveFrame;
     for (int step = 1; step <= 6; ++step) s.paint.toolSound[std::size_t(step)] = "Broom";
     return s;
@@ -43,6 +47,12 @@ void ClearHorseEngine::setUpActivity() {
     loadItems();
     // The washing shows the stable's first five slots; the hay rack stands out of the picture.
     dress(getChildByName("deco_mc2"), Data::DECO_ARRAY[kStableRow], {1, 5});
+}
+
+void ClearHorseEngine::stepDone(int step) {
+    (void)step;
+    // The wait before the next tool is the pony's thank-you.
+    ponyNods(getChildByName("horse"));
 }
 
 void ClearHorseEngine::loadItems() {

@@ -17,6 +17,7 @@ public:
 
 protected:
     void setUpActivity() override;
+    void stepDone(int step) override;
 };
 
 }  // namespace glimmer

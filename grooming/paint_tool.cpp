@@ -23,11 +23,32 @@ double distanceToSegment(double px, double py, stage::Point a, stage::Point b) {
     return std::sqrt(qx * qx + qy * qy);
 }
 
-void strokeInto(stage::Shape& s, std::uint32_t color, stage::Point a, stage::Point b) {
-    // A style per segment: each segment is its own stroke, composited over the ones before it.
+// The pointer is sampled once a tick, so a quick finger leaves samples far apart: the stroke
+// goes through them on a curve instead of straight from one to the next, in pieces short enough
+// to look round. The finger is taken to keep turning as it did over the last two samples.
+constexpr double kPiece = 24;
+constexpr int kMostPieces = 12;
+// A sharper turn than this between two moves is a corner the finger made, not a curve it drew.
+constexpr double kMostTurn = 60 * 3.14159265358979 / 180;
+
+stage::Point hermite(stage::Point p1, stage::Point m1, stage::Point p2, stage::Point m2, double t) {
+    double t2 = t * t, t3 = t2 * t;
+    double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+    return {h00 * p1.x + h10 * m1.x + h01 * p2.x + h11 * m2.x, h00 * p1.y + h10 * m1.y + h01 * p2.y + h11 * m2.y};
+}
+
+void strokeInto(stage::Shape& s, std::uint32_t color, const std::vector<stage::Point>& path) {
+    // A style per update: each update is its own stroke, composited over the ones before it; the
+    // pieces of one update are one line with round joins, so no seam shows inside it.
     s.lineStyle(Coverage::kThickness, color, 1, stage::Shape::Caps::Round);
-    s.moveTo(a.x, a.y);
-    s.lineTo(b.x, b.y);
+    s.moveTo(path.front().x, path.front().y);
+    for (std::size_t i = 1; i < path.size(); ++i) s.lineTo(path[i].x, path[i].y);
+}
+
+double distanceToPath(double px, double py, const std::vector<stage::Point>& path) {
+    double d = distanceToSegment(px, py, path.front(), path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) d = std::min(d, distanceToSegment(px, py, path[i - 1], path[i]));
+    return d;
 }
 }  // namespace
 
@@ -50,19 +71,30 @@ Coverage::Coverage() : strokes_(stage::make<stage::Shape>()) {}
 
 void Coverage::newStrokes() { strokes_ = stage::make<stage::Shape>(); }
 
-int Coverage::addSegment(stage::Point a, stage::Point b) {
-    if (!(a == b)) strokeInto(*strokes_, color_, a, b);
+int Coverage::addSegment(stage::Point a, stage::Point b) { return addPath({a, b}); }
+
+int Coverage::addPath(const std::vector<stage::Point>& path) {
+    bool moves = false;
+    for (std::size_t i = 1; i < path.size(); ++i) moves = moves || !(path[i] == path[i - 1]);
+    if (moves) strokeInto(*strokes_, color_, path);
     if (color_ == 0xFFFFFF) {
         // Untouched pixels are white too: everything matches the paint colour at once.
         std::fill(mask_.begin(), mask_.end(), 0);
         remaining_ = 0;
     }
-    if (a == b || remaining_ == 0) return remaining_;
+    if (!moves || remaining_ == 0) return remaining_;
     const double r = kThickness / 2, pad = r + 2;
-    int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - pad)));
-    int x1 = std::min(w_, int(std::ceil(std::max(a.x, b.x) + pad)));
-    int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - pad)));
-    int y1 = std::min(h_, int(std::ceil(std::max(a.y, b.y) + pad)));
+    double lx = path.front().x, hx = lx, ly = path.front().y, hy = ly;
+    for (auto& p : path) {
+        lx = std::min(lx, p.x);
+        hx = std::max(hx, p.x);
+        ly = std::min(ly, p.y);
+        hy = std::max(hy, p.y);
+    }
+    int x0 = std::max(0, int(std::floor(lx - pad)));
+    int x1 = std::min(w_, int(std::ceil(hx + pad)));
+    int y0 = std::max(0, int(std::floor(ly - pad)));
+    int y1 = std::min(h_, int(std::ceil(hy + pad)));
 
     // A pixel wholly inside the newest stroke is painted with the opaque colour whatever lies
     // under it, so it matches at once; only the soft edge needs a render.
@@ -72,7 +104,7 @@ int Coverage::addSegment(stage::Point a, stage::Point b) {
         std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
         for (int x = x0; x < x1; ++x) {
             if (!row[x]) continue;
-            double d = distanceToSegment(x + 0.5, y + 0.5, a, b);
+            double d = distanceToPath(x + 0.5, y + 0.5, path);
             if (d > near) continue;
             if (d <= inside) {
                 row[x] = 0;
@@ -179,6 +211,7 @@ void PaintTool::startDrawColor(stage::Event& e) {
     stage::Point p = activity().globalToLocal(e.stagePos);
     _oldX = p.x;
     _oldY = p.y;
+    before_ = p;
     host_.toolPickedUp();
     if (settings().activeWhileHeld) t->gotoAndStop(std::min(2, t->totalFrames()));
     t->setMouseEnabled(false);
@@ -199,10 +232,37 @@ void PaintTool::tick() {
     if (stroking_) drawColor();
 }
 
+std::vector<stage::Point> strokePath(stage::Point before, stage::Point from, stage::Point to) {
+    double len = std::hypot(to.x - from.x, to.y - from.y);
+    int pieces = std::clamp(int(std::ceil(len / kPiece)), 1, kMostPieces);
+    std::vector<stage::Point> path{from};
+    if (pieces == 1) {
+        path.push_back(to);
+        return path;
+    }
+    stage::Point chord{to.x - from.x, to.y - from.y};
+    stage::Point last{from.x - before.x, from.y - before.y};
+    // Leaving `from`: between the way in and the way out. Arriving at `to`: the chord turned on by
+    // half the turn between the two moves, as on a circle through the samples.
+    stage::Point m1 = chord;
+    double turn = 0;
+    if (std::hypot(last.x, last.y) > 1e-6) {
+        m1 = {(to.x - before.x) / 2, (to.y - before.y) / 2};
+        turn = std::atan2(last.x * chord.y - last.y * chord.x, last.x * chord.x + last.y * chord.y);
+    }
+    if (std::abs(turn) > kMostTurn) return {from, to};
+    double c = std::cos(turn / 2), s = std::sin(turn / 2);
+    stage::Point m2{chord.x * c - chord.y * s, chord.x * s + chord.y * c};
+    for (int i = 1; i < pieces; ++i) path.push_back(hermite(from, m1, to, m2, double(i) / pieces));
+    path.push_back(to);
+    return path;
+}
+
 void PaintTool::drawColor() {
     stage::Point p = pointerLocal();
     stage::Point from{_oldX, _oldY};
-    cover_.addSegment(from, p);
+    cover_.addPath(strokePath(before_, from, p));
+    if (!(p == from)) before_ = from;
     _oldX = p.x;
     _oldY = p.y;
     if (++updateMaskCount >= settings().refreshEvery) {

@@ -49,6 +49,8 @@ public:
     /// Adds the stroke segment a -> b to the shape and updates the count; returns the count left.
     /// A zero-length segment adds nothing.
     int addSegment(stage::Point a, stage::Point b);
+    /// The same for a line through the points of `path` (one stroke, round joins).
+    int addPath(const std::vector<stage::Point>& path);
 
 private:
     int w_ = 0, h_ = 0;
@@ -57,6 +59,10 @@ private:
     std::uint32_t color_ = 0;
     std::shared_ptr<stage::Shape> strokes_;
 };
+
+/// The pieces of a stroke from `from` to `to` (both included) when the finger came to `from` from
+/// `before`: a curve through the samples, straight when the pieces would be few.
+std::vector<stage::Point> strokePath(stage::Point before, stage::Point from, stage::Point to);
 
 /// The paint kind of step (tool node drawTool_<n>), run by the step engine through StepHost.
 class PaintTool : public StepTool {
@@ -111,6 +117,7 @@ private:
     bool wiredUp_ = false;
     stage::Ref<stage::Clip> tool_;
     stage::Ref<stage::Node> obj_, layer_, hitZone_;
+    stage::Point before_;               // the pointer sample before (_oldX, _oldY)
     stage::Node* upSurface_ = nullptr;  // the activity or the stage root: both outlive this
     std::shared_ptr<platform::Channel> sound_;
 };

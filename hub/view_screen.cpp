@@ -6,29 +6,14 @@
 #include "core/hud.h"
 #include "core/services.h"
 #include "core/dressing.h"
+#include "core/effects.h"
 #include "core/shell.h"
 
 namespace glimmer {
 
-namespace {
-// A few swings of one property that settle on its resting value: a look that answers a tap and
-// changes nothing. The swings belong to the node itself, so a swing outlives the screen that
-// started it and a node that goes away takes its swings with it.
-void swing(stage::Node* n, stage::Prop p, std::initializer_list<double> values, double step) {
-    stage::Stage* st = n ? n->stage() : nullptr;
-    if (!st) return;
-    double t = 0;
-    for (double v : values) {
-        st->delay(n, t, [n, p, v, step] {
-            if (auto* s = n->stage()) s->tween(n, n, p, v, stage::Duration::seconds(step), stage::Ease::QuadInOut);
-        });
-        t += step;
-    }
-}
-}  // namespace
 
 std::vector<std::string> ViewScreen::contract() {
-    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi"};
+    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi", "shine"};
 }
 
 ViewScreen::ViewScreen() {
@@ -56,6 +41,7 @@ ViewScreen::ViewScreen() {
         onTap(deco->getChildByName("holder_6"), this, &ViewScreen::ruffleHay);
     }
     if (auto* d = dirt()) d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
+    showShine();
     after(0.1, [this] { initInterface(); });
 }
 
@@ -77,6 +63,31 @@ void ViewScreen::frameBuilt() {
 }
 
 void ViewScreen::initInterface() { glimmer::initInterface(); }
+
+void ViewScreen::showShine() {
+    auto* shine = child<stage::Clip>("shine");
+    if (!shine) return;
+    // The washing bar is full only after a wash (or the diamond that pays for one): the child sees
+    // the clean coat glitter when the pony comes home, and then it settles.
+    bool washed = Data::STABLE_HEALTH >= 100;
+    shine->setVisible(washed);
+    if (!washed) {
+        shine->stop();
+        return;
+    }
+    shine->setAlpha(1);
+    shine->gotoAndPlay(1);
+    after(kShineSeconds, [this] {
+        auto* s = child<stage::Clip>("shine");
+        if (!s || !stage()) return;
+        stage()->tween(this, s, stage::Prop::Alpha, 0, stage::Duration::seconds(1)).onComplete([this] {
+            if (auto* done = child<stage::Clip>("shine")) {
+                done->setVisible(false);
+                done->stop();
+            }
+        });
+    });
+}
 
 void ViewScreen::patPony() {
     stage::Node* pony = getChildByName("decoHorse_mc");

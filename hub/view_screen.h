@@ -27,8 +27,12 @@ public:
     void bounceWindow(stage::Event& e);
     void ruffleHay(stage::Event& e);
 
+    /// Seconds a freshly washed pony glitters in its stable.
+    static constexpr double kShineSeconds = 10;
+
 private:
     stage::Node* dirt() const;
+    void showShine();
 };
 
 }  // namespace glimmer

@@ -1,11 +1,14 @@
 // Horse washing as a child sees it, checked on the real scenes: nothing to tap outside the stage,
 // each step's picture free of the mess the steps before it cleaned away, the coin number readable
 // under the reward sparkles, the pony standing where the stable view shows it.
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
 
 #include "game_fixture.h"
+#include "grooming/care_tool_engine.h"
+#include "grooming/paint_tool.h"
 #include "stage/content.h"
 #include "stage/render.h"
 
@@ -105,4 +108,36 @@ TEST_F(WashingLookTest, ThePonyStandsWhereTheStableViewShowsIt) {
     EXPECT_NEAR(inWashing.y, inStable.y, 4);
     EXPECT_NEAR(inWashing.w, inStable.w, 4);
     EXPECT_NEAR(inWashing.h, inStable.h, 4);
+}
+
+// A quick finger is sampled far apart; the stroke still runs along its path, not along the
+// straight chords between the samples.
+TEST_F(WashingLookTest, AStrokeFollowsTheFingerAlongACurve) {
+    auto* engine = dynamic_cast<glimmer::CareToolEngine*>(washing);
+    ASSERT_NE(engine, nullptr);
+    stage::Node* tool = washing->getChildByName("drawTool_1");
+    ASSERT_NE(tool, nullptr);
+    auto& st = game->stage();
+    stage::Point c = tool->bounds().center();
+    st.pointerDown(c.x, c.y);
+    ticks(1);
+    const double cx = 600, cy = 520, r = 200, pi = 3.14159265358979;
+    // Half a circle in five samples, one a tick, after one sample on the way in (a finger comes to
+    // a curve from somewhere; where it turned sharply there is a corner).
+    for (int k = -1; k <= 4; ++k) {
+        double a = pi + k * pi / 4;
+        st.pointerMove(cx + r * std::cos(a), cy + r * std::sin(a));
+        ticks(1);
+    }
+    ASSERT_TRUE(engine->paint().stroking());
+    const auto& strokes = engine->paint().coverage().strokes();
+    stage::Image img = stage::renderToImage(*strokes, 1200, 750, stage::Matrix{}, 0xFFFFFFFF);
+    const std::uint32_t paint = 0xFF000000u | engine->paint().coverage().color();
+    for (int k = 0; k < 4; ++k) {  // between two samples, just inside the outer edge of the path
+        double a = pi + (k + 0.5) * pi / 4, out = r + 56;
+        int x = int(cx + out * std::cos(a)), y = int(cy + out * std::sin(a));
+        EXPECT_EQ(img.at(x, y), paint) << "the stroke cuts the corner between samples " << k << " and " << k + 1;
+    }
+    st.pointerUp(cx + r, cy);
+    ticks(1);
 }
