@@ -10,7 +10,6 @@
 #include "core/services.h"
 #include "core/shell.h"
 #include "platform/audio.h"
-#include "platform/links.h"
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/webview.h"
