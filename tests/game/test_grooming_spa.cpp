@@ -229,3 +229,21 @@ TEST_F(SpaTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextMapEntr
     EXPECT_EQ(Data::FACIAL_HEALTH, 100);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
 }
+
+TEST_F(SpaTest, TheTowelSoundsOverTheFaceAndTheSprayHasItsOwnSound) {
+    pressTool("drawTool_1");
+    move(900, 700);  // not over the face yet
+    EXPECT_EQ(played("TowelSound"), 0);
+    move(600, 440);
+    EXPECT_EQ(played("TowelSound"), 1);
+    up(600, 440);
+    for (int step = 1; step <= 5; ++step) {
+        paintStep(1200);
+        nextStep();
+    }
+    ASSERT_EQ(act->currentFrame(), 6);
+    audio->takePlays();
+    pressTool("drawTool_6");
+    move(600, 440);
+    EXPECT_EQ(played("SpraySound"), 1);
+}
