@@ -305,6 +305,8 @@ TEST_F(CatchTest, NothingFallsBeforeThePlayButtonThenTheFirstAfterFifteenTicksAn
             int look = f->currentFrame();
             EXPECT_TRUE(f->good ? (look == 1 || look == 2) : (look == 3 || look == 4)) << look;
             EXPECT_FALSE(f->mouseEnabled());
+            EXPECT_LT(game_()->childIndex(f), game_()->childIndex(bucket())) << "things fall behind the basket";
+            EXPECT_GT(game_()->childIndex(f), game_()->childIndex(node("screen_15/bg2")));
         }
     }
     EXPECT_FALSE(node("screen_15/hint")->visible()) << "the hint shrank away";
