@@ -9,7 +9,6 @@
 #include "core/services.h"
 #include "core/shell.h"
 #include "stage/content.h"
-#include "stage/log.h"
 
 namespace glimmer {
 
@@ -49,6 +48,14 @@ stage::Node* Feed::slotNode(const char* prefix, int slot) const {
 }
 
 void Feed::showSlot(int slot) {
+    showCount(slot);
+    if (eaten(count(slot)) >= kPortions) {
+        if (auto* d = slotNode("drag_", slot)) d->setVisible(false);
+        offerCatch(slot);
+    }
+}
+
+void Feed::showCount(int slot) {
     int n = eaten(count(slot));
     if (auto* t = dynamic_cast<stage::TextField*>(slotNode("text_", slot)))
         t->setText(std::to_string(n) + "/" + std::to_string(kPortions));
@@ -56,14 +63,14 @@ void Feed::showSlot(int slot) {
     int frame = std::max(1, 100 / kPortions * n);
     if (auto* bar = asClip(slotNode("loading_", slot))) bar->gotoAndStop(frame);
     if (auto* stock = asClip(slotNode("anim_", slot))) stock->gotoAndStop(frame);
-    if (n >= kPortions) {
-        if (auto* d = slotNode("drag_", slot)) d->setVisible(false);
-        if (auto* c = slotNode("collect_", slot)) {
-            c->setVisible(true);
-            if (slot == 1) onTap(c, this, &Feed::collect1);
-            else onTap(c, this, &Feed::collect2);
-        }
-    }
+}
+
+void Feed::offerCatch(int slot) {
+    auto* c = slotNode("collect_", slot);
+    if (!c) return;
+    c->setVisible(true);
+    if (slot == 1) onTap(c, this, &Feed::collect1);
+    else onTap(c, this, &Feed::collect2);
 }
 
 void Feed::grab(int slot) {
@@ -109,16 +116,11 @@ void Feed::drop() {
 void Feed::eat(int slot) {
     double& c = count(slot);
     c = eaten(c) + 1;
-    int n = eaten(c);
-    int frame = 100 / kPortions * n;
-    if (auto* bar = asClip(slotNode("loading_", slot))) bar->gotoAndStop(frame);
-    if (auto* stock = asClip(slotNode("anim_", slot))) stock->gotoAndStop(frame);
-    if (auto* t = dynamic_cast<stage::TextField*>(slotNode("text_", slot)))
-        t->setText(std::to_string(n) + "/" + std::to_string(kPortions));
+    showCount(slot);
     if (auto* horse = getChildByName("horse"))
         if (auto* face = asClip(horse->getChildByName("faceanim"))) face->gotoAndPlay(2);
     playEffect(slot == 1 ? "BiteSound" : "EyeDropSound");
-    if (n == kPortions) slotUsedUp(slot);
+    if (eaten(c) == kPortions) slotUsedUp(slot);
 }
 
 void Feed::slotUsedUp(int slot) {
@@ -127,11 +129,7 @@ void Feed::slotUsedUp(int slot) {
         if (slot == 1) d->off(stage::Ev::Down, this, &Feed::grab1);
         else d->off(stage::Ev::Down, this, &Feed::grab2);
     }
-    if (auto* c = slotNode("collect_", slot)) {
-        c->setVisible(true);
-        if (slot == 1) onTap(c, this, &Feed::collect1);
-        else onTap(c, this, &Feed::collect2);
-    }
+    offerCatch(slot);
     if (!rewards_) rewards_.emplace(*this);
     rewards_->addMoney(kReward);
     Data::FEED_HEALTH[std::size_t(slot)] = 3;

@@ -39,6 +39,8 @@ public:
 private:
     static double& count(int slot);
     void showSlot(int slot);
+    void showCount(int slot);
+    void offerCatch(int slot);
     void grab(int slot);
     void eat(int slot);
     void slotUsedUp(int slot);
