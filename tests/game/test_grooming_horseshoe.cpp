@@ -194,3 +194,20 @@ TEST_F(HorseshoeTest, ADragOrARubLetGoOutsideTheWindowEndsThereAndTheToolGoesHom
     hammer({2});
     EXPECT_EQ(played("HammerSound"), 2);
 }
+
+TEST_F(HorseshoeTest, ThePickScratchesAndTheBrushSweepsOverTheHoof) {
+    playTo(3);
+    audio->takePlays();
+    pressTool("drawTool_3");
+    move(440, 460);
+    EXPECT_EQ(played("Scratch"), 1);
+    EXPECT_EQ(clipAt("drawTool_3")->currentFrame(), 2) << "busy over the hoof";
+    move(1000, 500);
+    EXPECT_EQ(clipAt("drawTool_3")->currentFrame(), 1);
+    up(1000, 500);
+    playTo(4);
+    audio->takePlays();
+    pressTool("drawTool_4");
+    move(440, 460);
+    EXPECT_EQ(played("Broom"), 1);
+}
