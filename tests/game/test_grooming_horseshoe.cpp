@@ -211,3 +211,33 @@ TEST_F(HorseshoeTest, ThePickScratchesAndTheBrushSweepsOverTheHoof) {
     move(440, 460);
     EXPECT_EQ(played("Broom"), 1);
 }
+
+TEST_F(HorseshoeTest, TheOutfitAndTheDecorationsShowOnlyOnceTheDoneStepIsShown) {
+    // The shop's items are not drawn yet: slots of three frames stand in for a hat and a lamp.
+    std::vector<std::string> errors;
+    ASSERT_TRUE(game->library().loadFile(std::string(GLIMMER_SOURCE) + "/tests/game/fixtures/grooming_engine.xml",
+                                         std::string(GLIMMER_ASSETS) + "/art", &errors));
+    auto slot = [&](const char* scene, const char* name) {
+        stage::Node* parent = at(scene);
+        if (auto* old = parent->getChildByName(name)) parent->removeChild(old);
+        auto c = game->library().createAs<stage::Clip>("GroomFxOutfit");
+        c->setName(name);
+        parent->addChild(c);
+        return c.get();
+    };
+    stage::Clip* hat = slot("deco_mc", "holder_6");
+    stage::Clip* hatToo = slot("deco_mc", "extra_6_1");
+    stage::Clip* lamp = slot("deco_mc2", "holder_4");
+    stage::Clip* rack = slot("deco_mc2", "holder_6");
+    Data::DECO_ARRAY[1][6] = 3;
+    Data::DECO_ARRAY[0][4] = 2;
+    Data::DECO_ARRAY[0][6] = 2;
+    playTo(12);
+    EXPECT_EQ(hat->currentFrame(), 1) << "as drawn until the end";
+    EXPECT_EQ(lamp->currentFrame(), 1);
+    playTo(13);
+    EXPECT_EQ(hat->currentFrame(), 3);
+    EXPECT_EQ(hatToo->currentFrame(), 3);
+    EXPECT_EQ(lamp->currentFrame(), 2);
+    EXPECT_EQ(rack->currentFrame(), 1) << "the stable shows its first five slots only";
+}
