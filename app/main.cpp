@@ -1,4 +1,6 @@
 // Glimmer Pet: the game in a window, headless (for screenshots), or driven by a script.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +24,10 @@ namespace fs = std::filesystem;
 using namespace glimmer;
 
 int main(int argc, char** argv) {
+    // Rasters are big, short-lived blocks: with a fixed threshold each one is its own mapping and
+    // goes back to the system when dropped, instead of staying in the heap as resident memory
+    // (the allocator otherwise raises the threshold after the first big block is freed).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     AppOptions o = parseOptions(argc, argv);
     if (!o.error.empty()) {
         std::fprintf(stderr, "glimmerpet: %s\n", o.error.c_str());
@@ -91,8 +97,9 @@ int main(int argc, char** argv) {
     bool warmed = false;
     return window.run(game.stage(), renderer, [&] {
         audio.update();
-        // Idle time of the first seconds prepares the pictures of the next screens.
-        if (!warmed) warmed = game.warmUp(renderer, 5);
+        // Idle time of the first seconds prepares the pictures of the next screens, a little
+        // per tick so that the intro and the title stay light on the processor.
+        if (!warmed) warmed = game.warmUp(renderer, 2);
         if (game.quality() != lastQuality) {
             lastQuality = game.quality();
             renderer.setQuality(game.stage().quality());

@@ -9,10 +9,15 @@
 namespace glimmer {
 
 Intro::Intro() {
-    addFrameScript(170, [this] {
-        stop();
-        openScreen("TS");
-    });
+    addFrameScript(170, [this] { goTitle(); });
+    // A child who has seen it before need not wait: a tap anywhere goes straight on.
+    on(stage::Ev::Click, this, &Intro::goTitle);
+}
+
+void Intro::goTitle() {
+    stop();
+    off(stage::Ev::Click, this, &Intro::goTitle);
+    openScreen("TS");
 }
 
 std::vector<std::string> Titlescreen::contract() {

@@ -9,10 +9,12 @@
 
 namespace glimmer {
 
-/// Outer frame 1: advances the outer timeline when it reaches its own frame 170.
+/// Outer frame 1: advances the outer timeline when it reaches its own frame 170, or at once
+/// when it is tapped anywhere.
 class Intro : public Screen {
 public:
     Intro();
+    void goTitle();
 };
 
 /// Outer frame 2: loops its animation; play_button leaves through the routing rule.

@@ -63,6 +63,9 @@ Game::~Game() {
 
 bool Game::start() {
     errors_.clear();
+    // The intro's first picture comes first: art is read as screens need it (warming reads the
+    // next screens' in idle time). A strict start checks every file up front instead.
+    library_->setDeferArt(!opts_.strict);
     bool ok = library_->loadDir(opts_.assetsDir / "scenes", opts_.assetsDir / "art", &errors_);
     if (!ok && opts_.strict) return false;
     main_ = library_->create("MainClass");

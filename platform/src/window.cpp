@@ -430,7 +430,7 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
             acc = std::fmod(acc, step);
         }
         if (ran > 0) {
-            bool changed = s.takeDirty() || m.staleFrame;
+            bool changed = s.takeDirty() || m.staleFrame || renderer.settling();
             if (changed && m.active) {
                 m.draw(s, renderer);
                 m.staleFrame = false;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -25,15 +26,38 @@ struct SvgDoc {
     }
 };
 
+std::shared_ptr<SvgDoc> parseFile(const std::string& path);
+std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
+
 class SvgArt final : public ArtSource {
 public:
     SvgArt(std::shared_ptr<SvgDoc> doc, std::string id, Point origin, Rect docBounds)
-        : doc_(std::move(doc)), id_(std::move(id)), origin_(origin),
-          bounds_{docBounds.x - origin.x, docBounds.y - origin.y, docBounds.w, docBounds.h} {}
-    Rect bounds() const override { return bounds_; }
+        : doc_(std::move(doc)), id_(std::move(id)), origin_(origin), resolved_(true) {
+        place(docBounds);
+    }
+    /// Art read from `path` when it is first needed (drawn, measured or hit-tested).
+    SvgArt(std::string path, std::string id, Point origin)
+        : path_(std::move(path)), id_(std::move(id)), origin_(origin) {}
+
+    Rect bounds() const override {
+        resolve();
+        return bounds_;
+    }
     const std::string& id() const override { return id_; }
+    /// Reads and measures deferred art now; false (logged) when the file or element is bad.
+    bool resolve() const {
+        if (resolved_) return doc_ != nullptr;
+        resolved_ = true;
+        auto doc = parseFile(path_);
+        std::optional<Rect> box = doc ? measure(*doc, id_) : std::nullopt;
+        if (!box) return false;  // stays empty: draws nothing, hit by nothing
+        doc_ = std::move(doc);
+        place(*box);
+        return true;
+    }
 
     void draw(cairo_t* cr) const {
+        if (!resolve()) return;
         cairo_save(cr);
         cairo_translate(cr, -origin_.x, -origin_.y);
         RsvgRectangle vp{0, 0, doc_->width, doc_->height};
@@ -47,7 +71,7 @@ public:
     }
 
     int alphaAt(Point p) const {
-        if (!bounds_.contains(p)) return 0;
+        if (!resolve() || !bounds_.contains(p)) return 0;
         if (!maskReady_) buildMask();
         if (maskW_ > 0) {
             int x = int(std::floor(p.x)) - maskX_, y = int(std::floor(p.y)) - maskY_;
@@ -90,10 +114,16 @@ private:
         maskX_ = x0, maskY_ = y0, maskW_ = w, maskH_ = h;
     }
 
-    std::shared_ptr<SvgDoc> doc_;
+    void place(const Rect& docBounds) const {
+        bounds_ = {docBounds.x - origin_.x, docBounds.y - origin_.y, docBounds.w, docBounds.h};
+    }
+
+    mutable std::shared_ptr<SvgDoc> doc_;
+    std::string path_;
     std::string id_;
     Point origin_;
-    Rect bounds_;
+    mutable Rect bounds_;
+    mutable bool resolved_ = false;
     mutable bool maskReady_ = false;
     mutable std::vector<unsigned char> mask_;
     mutable int maskX_ = 0, maskY_ = 0, maskW_ = 0, maskH_ = 0, maskStride_ = 0;
@@ -145,38 +175,44 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
     return doc;
 }
 
+std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId) {
+    if (elementId.empty()) return Rect{0, 0, doc.width, doc.height};
+    std::string sel = "#" + elementId;
+    if (!rsvg_handle_has_sub(doc.handle, sel.c_str())) {
+        logOnce("art: " + doc.name + " has no element '" + elementId + "'");
+        return std::nullopt;
+    }
+    RsvgRectangle vp{0, 0, doc.width, doc.height}, ink{}, logical{};
+    GError* err = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(doc.handle, sel.c_str(), &vp, &ink, &logical, &err)) {
+        logOnce("art: cannot measure " + doc.name + " #" + elementId + ": " + (err ? err->message : "?"));
+        if (err) g_error_free(err);
+        return std::nullopt;
+    }
+    return Rect{ink.x, ink.y, ink.width, ink.height};
+}
+
+std::string artKey(const std::string& cacheKey, const std::string& elementId, Point origin) {
+    std::ostringstream key;
+    key << cacheKey << '#' << elementId << '@' << origin.x << ',' << origin.y;
+    return key.str();
+}
+
 ArtPtr cut(const std::shared_ptr<SvgDoc>& doc, const std::string& cacheKey, const std::string& elementId,
            Point origin) {
     if (!doc) return nullptr;
-    std::ostringstream key;
-    key << cacheKey << '#' << elementId << '@' << origin.x << ',' << origin.y;
+    std::string key = artKey(cacheKey, elementId, origin);
     auto& cache = arts();
-    if (auto it = cache.find(key.str()); it != cache.end()) return it->second;
-    Rect box{0, 0, doc->width, doc->height};
-    if (!elementId.empty()) {
-        std::string sel = "#" + elementId;
-        if (!rsvg_handle_has_sub(doc->handle, sel.c_str())) {
-            logOnce("art: " + doc->name + " has no element '" + elementId + "'");
-            return nullptr;
-        }
-        RsvgRectangle vp{0, 0, doc->width, doc->height}, ink{}, logical{};
-        GError* err = nullptr;
-        if (!rsvg_handle_get_geometry_for_layer(doc->handle, sel.c_str(), &vp, &ink, &logical, &err)) {
-            logOnce("art: cannot measure " + doc->name + " #" + elementId + ": " + (err ? err->message : "?"));
-            if (err) g_error_free(err);
-            return nullptr;
-        }
-        box = {ink.x, ink.y, ink.width, ink.height};
-    }
-    ArtPtr art = std::make_shared<SvgArt>(doc, elementId, origin, box);
-    cache.emplace(key.str(), art);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::optional<Rect> box = measure(*doc, elementId);
+    if (!box) return nullptr;
+    ArtPtr art = std::make_shared<SvgArt>(doc, elementId, origin, *box);
+    cache.emplace(key, art);
     return art;
 }
 
-}  // namespace
-
-ArtPtr loadSvg(const std::string& path, const std::string& elementId, Point origin) {
-    auto doc = parse(path, path, [&](std::string& out) {
+std::shared_ptr<SvgDoc> parseFile(const std::string& path) {
+    return parse(path, path, [&](std::string& out) {
         std::ifstream f(path, std::ios::binary);
         if (!f) return false;
         std::ostringstream ss;
@@ -184,7 +220,24 @@ ArtPtr loadSvg(const std::string& path, const std::string& elementId, Point orig
         out = ss.str();
         return true;
     });
-    return cut(doc, path, elementId, origin);
+}
+
+}  // namespace
+
+ArtPtr loadSvg(const std::string& path, const std::string& elementId, Point origin) {
+    // Art asked for before, deferred or not, is the same art (and shares its rasters).
+    if (auto it = arts().find(artKey(path, elementId, origin)); it != arts().end())
+        return static_cast<const SvgArt&>(*it->second).resolve() ? it->second : nullptr;
+    return cut(parseFile(path), path, elementId, origin);
+}
+
+ArtPtr deferSvg(const std::string& path, const std::string& elementId, Point origin) {
+    std::string key = artKey(path, elementId, origin);
+    auto& cache = arts();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    ArtPtr art = std::make_shared<SvgArt>(path, elementId, origin);
+    cache.emplace(key, art);
+    return art;
 }
 
 ArtPtr loadSvgText(const std::string& svgText, const std::string& key, const std::string& elementId, Point origin) {

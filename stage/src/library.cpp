@@ -467,6 +467,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     ArtPtr art;
                     if (file.empty()) errs.push_back(iw.str("art needs src"));
                     else if (!fs::exists(artDir / file)) errs.push_back(iw.str("art file '" + file + "' not found"));
+                    else if (deferArt_) art = deferSvg((artDir / file).string(), id, origin);
                     else if (!(art = loadSvg((artDir / file).string(), id, origin)))
                         errs.push_back(iw.str("art '" + src + "' did not load (bad file or element id)"));
                     maker = [art]() -> NodePtr { return art ? make<Art>(art) : make<Art>(); };

@@ -224,9 +224,17 @@ struct NodeCache : Node::RenderCache {
     std::vector<GroupRaster> groups;
     std::unique_ptr<TextLayout> layout;
     std::size_t layoutRevision = 0;
+    // Art whose scale or rotation changes from frame to frame is drawn from one raster, not
+    // rasterised again at every step of the tween.
+    bool seen = false;
+    LinearKey lastLin;
+    unsigned long long movingUntil = 0;  // render frame until which it counts as moving
 };
 
 unsigned long long gUse = 0;
+unsigned long long gFrame = 0;  // frames drawn by stage renderers
+// A tween pauses for a frame now and then; a third of a second still counts as moving.
+constexpr unsigned long long kMovingFrames = 10;
 
 NodeCache& cacheOf(const Node& n) {
     auto& slot = n.renderCache();
@@ -305,6 +313,11 @@ public:
     /// Art just outside the screen may be rasterised ahead, this many pieces per frame, so a
     /// strip gliding in shows it without a first-draw hitch.
     void setPrefetch(int pieces) { prefetch_ = pieces; }
+    /// Drawing the stage frame after frame (not a one-off image): moving art may be drawn from
+    /// a raster of its own at another scale.
+    void setLive(bool on) { live_ = on; }
+    /// The frame by which everything drawn moving will have come to rest.
+    unsigned long long settle() const { return settle_; }
 
     void drawChild(const Target& t, const Node& n, const Matrix& parent, double alpha) {
         if (!drawable(n)) return;
@@ -338,6 +351,9 @@ public:
         }
         if (n.kind() != Kind::Container && n.kind() != Kind::Clip) {
             mix(std::uint64_t(n.kind())), mix(ownRevision(n)), mix(n.version());
+            // Art drawn soft while it moved is drawn again, sharp, once it rests.
+            auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
+            mix(nc && gFrame < nc->movingUntil);
             const void* src = n.kind() == Kind::Art      ? static_cast<const void*>(static_cast<const Art&>(n).art().get())
                               : n.kind() == Kind::Bitmap ? static_cast<const void*>(static_cast<const Bitmap&>(n).image().get())
                                                          : nullptr;
@@ -359,13 +375,28 @@ public:
             IntRect whole = art ? pixelRect(L(M).apply(art->bounds())) : IntRect{};
             bool tiled = artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile);
             if (art && tiled) {
-                if (std::chrono::steady_clock::now() > deadline) return false;
-                Target dry{nullptr, w, h, false, quality_, nullptr, nullptr, true};
-                drawArtTiled(dry, *art, art, M, whole, 1, CAIRO_OPERATOR_OVER);  // makes the tiles on show
+                const IntRect screen{-snap(M.tx), -snap(M.ty), w - snap(M.tx), h - snap(M.ty)};
+                TileGrid g = gridFor(whole, h);
+                std::size_t missing = 0;
+                for (int j = 0; j < g.rows; ++j)
+                    for (int i = 0; i < g.cols; ++i) {
+                        IntRect tile = g.tile(whole, i, j);
+                        if (!tile.intersected(screen).empty() && !cache_.find(tileKey(*art, M, quality_, i, j)))
+                            missing += std::size_t(tile.area() * 4);
+                    }
+                if (missing > 0) {
+                    if (std::chrono::steady_clock::now() > deadline) return false;
+                    // No room left for the next screens: the rest is drawn when it shows.
+                    if (!cache_.makeRoomForWarm(missing)) return true;
+                    Target dry{nullptr, w, h, false, quality_, nullptr, nullptr, true};
+                    drawArtTiled(dry, *art, art, M, whole, 1, CAIRO_OPERATOR_OVER);  // makes the tiles on show
+                }
             } else if (art && !whole.empty()) {
                 RasterKey key{art.get(), LinearKey::of(M), int(quality_), 0};
                 if (!cache_.find(key)) {
                     if (std::chrono::steady_clock::now() > deadline) return false;
+                    // No room left for the next screens: the rest is drawn when it shows.
+                    if (!cache_.makeRoomForWarm(std::size_t(whole.area() * 4))) return true;
                     if (RasterPtr r = rasterize(art->bounds(), linearOf(M), quality_, [&](cairo_t* cr) { drawArt(*art, cr); })) {
                         detectOpaque(*r);
                         cache_.put(key, std::weak_ptr<const void>(art), r);
@@ -427,13 +458,19 @@ private:
         const ArtPtr& art = node.art();
         if (!art) return;
         IntRect whole = pixelRect(L(M).apply(art->bounds()));
+        RasterKey key{art.get(), LinearKey::of(M), int(t.q), 0};
+        // Asked every frame, on screen or not, so that it knows when the tween began.
+        bool turning = live_ && moving(node, key.lin);
+        if (turning) settle_ = std::max(settle_, cacheOf(node).movingUntil);
+        if (turning && !offTarget(t, M, art->bounds()) && !cache_.find(key) && drawMoving(t, *art, art, M, alpha, op))
+            return;
         if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) {
             drawArtTiled(t, *art, node.art(), M, whole, alpha, op);
             return;
         }
-        RasterKey key{art.get(), LinearKey::of(M), int(t.q), 0};
         if (offTarget(t, M, art->bounds())) {
-            if (prefetch_ > 0 && !t.offscreen && nearTarget(t, M, art->bounds()) && !cache_.find(key)) {
+            if (prefetch_ > 0 && !t.offscreen && nearTarget(t, M, art->bounds()) && !cache_.find(key) &&
+                cache_.makeRoomForWarm(std::size_t(whole.area() * 4))) {
                 --prefetch_;
                 if (RasterPtr ahead = rasterize(art->bounds(), linearOf(M), t.q, [&](cairo_t* cr) { drawArt(*art, cr); })) {
                     detectOpaque(*ahead);
@@ -458,6 +495,84 @@ private:
 
     static Matrix L(const Matrix& m) { return linearOf(m); }
 
+    /// How big art is cut: a strip no taller than a screen into full-height columns (a glide
+    /// uncovers one column at a time), anything else into squares.
+    struct TileGrid {
+        int tileW = 0, tileH = 0, cols = 0, rows = 0;
+        IntRect tile(const IntRect& whole, int i, int j) const {
+            IntRect r{whole.x0 + i * tileW, whole.y0 + j * tileH, 0, 0};
+            r.x1 = std::min(r.x0 + tileW, whole.x1);
+            r.y1 = std::min(r.y0 + tileH, whole.y1);
+            return r;
+        }
+    };
+    static TileGrid gridFor(const IntRect& whole, int targetH) {
+        TileGrid g;
+        g.tileW = artTile;
+        g.tileH = whole.h() <= targetH + 64 ? whole.h() : artTile;
+        g.cols = (whole.w() + g.tileW - 1) / g.tileW;
+        g.rows = (whole.h() + g.tileH - 1) / g.tileH;
+        return g;
+    }
+    static RasterKey tileKey(const ArtSource& art, const Matrix& M, Stage::Quality q, int i, int j) {
+        return RasterKey{&art, LinearKey::of(M), int(q), 1000 + j * 4096 + i};
+    }
+
+    /// Whether the node's scale or rotation changed in the last few frames.
+    static bool moving(const Node& n, const LinearKey& lin) {
+        NodeCache& nc = cacheOf(n);
+        if (!nc.seen) {
+            nc.seen = true;
+            nc.lastLin = lin;
+            return false;
+        }
+        if (nc.lastLin != lin) {
+            nc.lastLin = lin;
+            nc.movingUntil = gFrame + kMovingFrames;
+        }
+        return gFrame < nc.movingUntil;
+    }
+
+    /// Moving art is drawn from a raster at a scale a little above the one shown (steps of a
+    /// quarter octave, so a growing panel needs two or three rasters, not one per frame),
+    /// filtered through the rest of the matrix. Once it rests it is rasterised sharp again.
+    bool drawMoving(const Target& t, const ArtSource& art, const ArtPtr& owner, const Matrix& M, double alpha,
+                    cairo_operator_t op) {
+        double s = std::max(std::hypot(M.a, M.b), std::hypot(M.c, M.d));
+        if (!(s > 1e-3)) return true;  // shrunk to nothing: nothing to draw
+        double base = std::max(1.0 / 16, std::exp2(std::ceil(std::log2(s) * 4 - 1e-6) / 4));
+        Matrix B = Matrix::scale(base, base);
+        IntRect size = pixelRect(B.apply(art.bounds()));
+        if (artTile > 0 && (size.w() > 2 * artTile || size.h() > 2 * artTile)) return false;  // big art has tiles
+        RasterKey key{&art, LinearKey::of(B), int(t.q), 0};
+        RasterPtr r = cache_.find(key);
+        if (!r) {
+            r = rasterize(art.bounds(), B, t.q, [&](cairo_t* cr) { drawArt(art, cr); });
+            if (!r) return false;
+            detectOpaque(*r);
+            cache_.put(key, std::weak_ptr<const void>(owner), r);
+        }
+        if (t.dry) return true;
+        if (t.clear) t.clear->run();
+        cairo_t* cr = t.cr;
+        cairo_save(cr);
+        // Raster pixel -> base device space -> content -> target.
+        cairo_matrix_t m = toCairo(M * Matrix::scale(1 / base, 1 / base) * Matrix::translate(r->x0, r->y0));
+        cairo_set_matrix(cr, &m);
+        cairo_set_source_surface(cr, r->surf, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+        cairo_set_operator(cr, op);
+        cairo_rectangle(cr, 0, 0, r->w, r->h);
+        if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
+            cairo_fill(cr);
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_restore(cr);
+        return true;
+    }
+
     /// Big art (a strip of landscape) is kept as tiles: only the tiles on screen are drawn, and
     /// tiles near the screen are made ahead, one per frame, so no frame pays for a whole piece.
     /// librsvg walks the whole document for every piece it draws, so tiles needed at once are cut
@@ -467,10 +582,7 @@ private:
         const int ox = snap(M.tx), oy = snap(M.ty);
         const IntRect screen{-ox, -oy, t.w - ox, t.h - oy};  // the target, in raster space
         const IntRect near{-ox - t.w, -oy - t.h, 2 * t.w - ox, 2 * t.h - oy};
-        // A strip no taller than a screen is cut into full-height columns: a glide uncovers one
-        // column at a time.
-        const int tileW = artTile, tileH = whole.h() <= t.h + 64 ? whole.h() : artTile;
-        const int cols = (whole.w() + tileW - 1) / tileW, rows = (whole.h() + tileH - 1) / tileH;
+        const TileGrid g = gridFor(whole, t.h);
         const Matrix Lm = L(M);
         auto draw = [&](cairo_t* cr) { drawArt(art, cr); };
         struct Piece {
@@ -479,12 +591,10 @@ private:
             RasterPtr raster;
         };
         std::vector<Piece> shown, ahead;
-        for (int j = 0; j < rows; ++j) {
-            for (int i = 0; i < cols; ++i) {
-                IntRect tile{whole.x0 + i * tileW, whole.y0 + j * tileH, 0, 0};
-                tile.x1 = std::min(tile.x0 + tileW, whole.x1);
-                tile.y1 = std::min(tile.y0 + tileH, whole.y1);
-                Piece p{tile, RasterKey{&art, LinearKey::of(M), int(t.q), 1000 + j * 4096 + i}, nullptr};
+        for (int j = 0; j < g.rows; ++j) {
+            for (int i = 0; i < g.cols; ++i) {
+                IntRect tile = g.tile(whole, i, j);
+                Piece p{tile, tileKey(art, M, t.q, i, j), nullptr};
                 if (!tile.intersected(screen).empty()) shown.push_back(p);
                 else if (!t.offscreen && !tile.intersected(near).empty()) ahead.push_back(p);
             }
@@ -513,6 +623,7 @@ private:
         if (!missing.empty() || prefetch_ <= 0) return;
         for (auto& p : ahead) {
             if (cache_.find(p.key)) continue;
+            if (!cache_.makeRoomForWarm(std::size_t(p.rect.area() * 4))) return;
             --prefetch_;
             if (RasterPtr r = rasterizePiece(p.rect, Lm, t.q, draw)) {
                 detectOpaque(*r);
@@ -739,6 +850,8 @@ private:
 
     RasterCache& cache_;
     int prefetch_ = 0;
+    bool live_ = false;
+    unsigned long long settle_ = 0;
     Stage::Quality quality_ = Stage::Quality::High;
 };
 
@@ -773,6 +886,7 @@ struct Renderer::Impl {
     DamageTracker damage;
     std::vector<Rect> changed;  // what the last render drew again
     bool changedAll = true;
+    unsigned long long settleUntil = 0;
 };
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -793,6 +907,8 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     const Matrix top = Matrix::scale(im.scale, im.scale);
     Painter p(sharedRasters());
     p.setPrefetch(1);
+    p.setLive(true);
+    ++gFrame;
     std::vector<DamageItem> items;
     p.collect(items, stage.root(), top, 1);
     std::vector<DamageRect> rects;
@@ -803,6 +919,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     im.changedAll = !partial;
     cairo_t* cr = im.canvas->cr;
     if (!partial) {
+        sharedRasters().newEpoch();
         PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
         Target t{cr, im.fb.width, im.fb.height, false, q, &clear};
         p.drawChild(t, stage.root(), top, 1);
@@ -829,6 +946,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         cairo_restore(cr);
     }
     cairo_surface_flush(im.canvas->surf);
+    im.settleUntil = std::max(im.settleUntil, p.settle());
     return im.fb;
 }
 
@@ -837,7 +955,10 @@ bool Renderer::warm(const Node& node, double budgetMs) {
     Painter p(sharedRasters());
     p.setQuality(im.quality.value_or(im.lastQuality));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(long(budgetMs * 1000));
-    return p.warm(node, Matrix::scale(im.scale, im.scale), im.fb.width, im.fb.height, deadline);
+    sharedRasters().warming(true);
+    bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.fb.width, im.fb.height, deadline);
+    sharedRasters().warming(false);
+    return done;
 }
 
 void Renderer::setOutput(int width, int height, double scale) {
@@ -860,6 +981,7 @@ void Renderer::setPartial(bool on) {
 
 const std::vector<Rect>& Renderer::changed() const { return impl_->changed; }
 bool Renderer::changedAll() const { return impl_->changedAll; }
+bool Renderer::settling() const { return gFrame < impl_->settleUntil; }
 
 const Image& Renderer::framebuffer() const { return impl_->fb; }
 
@@ -872,6 +994,9 @@ std::size_t Renderer::cacheBytes() const { return liveRasterBytes(); }
 // The node is drawn as itself: its own position, visibility and alpha are not applied (the
 // caller's matrix places it), so hidden nodes and masks can be scanned too.
 void setArtTileSize(int pixels) { artTile = pixels; }
+
+void setRasterBudget(std::size_t bytes) { sharedRasters().setBudget(bytes); }
+std::size_t rasterBudget() { return sharedRasters().budget(); }
 
 Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background, Stage::Quality q) {
     if (w <= 0 || h <= 0) return {};

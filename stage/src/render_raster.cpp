@@ -72,40 +72,69 @@ std::size_t RasterCache::Hash::operator()(const RasterKey& k) const {
     return h;
 }
 
+void RasterCache::touch(Iter e) {
+    if (warming_) {
+        // Already shown now: it stays what it is; otherwise it is held for the next screen.
+        if (e->epoch != epoch_ || e->warm) e->warm = true;
+    } else {
+        e->warm = false;
+    }
+    e->epoch = epoch_;
+    lru_.splice(lru_.begin(), lru_, e);
+}
+
+void RasterCache::drop(Iter e) {
+    bytes_ -= e->raster->bytes;
+    map_.erase(e->key);
+    lru_.erase(e);
+}
+
 RasterPtr RasterCache::find(const RasterKey& k) {
     auto it = map_.find(k);
     if (it == map_.end()) return nullptr;
     auto e = it->second;
     if (e->source.expired()) {  // the address may belong to a new object now
-        bytes_ -= e->raster->bytes;
-        lru_.erase(e);
-        map_.erase(it);
+        drop(e);
         return nullptr;
     }
-    lru_.splice(lru_.begin(), lru_, e);
+    touch(e);
     return e->raster;
 }
 
 void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r) {
-    if (auto it = map_.find(k); it != map_.end()) {
-        bytes_ -= it->second->raster->bytes;
-        lru_.erase(it->second);
-        map_.erase(it);
-    }
-    bytes_ += r->bytes;
-    lru_.push_front({k, std::move(source), std::move(r)});
+    if (auto it = map_.find(k); it != map_.end()) drop(it->second);
+    std::size_t n = r->bytes;
+    // Drawing always gets its room (warmed pictures go if they must); warming never pushes out
+    // what is on screen or another warmed picture.
+    evict(n, !warming_);
+    bytes_ += n;
+    lru_.push_front({k, std::move(source), std::move(r), epoch_, warming_});
     map_[k] = lru_.begin();
-    evict();
 }
 
-void RasterCache::evict() {
-    // Never evict the newest entry: it is about to be drawn.
-    while (bytes_ > budget_ && lru_.size() > 1) {
-        auto& e = lru_.back();
-        bytes_ -= e.raster->bytes;
-        map_.erase(e.key);
-        lru_.pop_back();
+bool RasterCache::makeRoomForWarm(std::size_t bytes) { return evict(bytes, false); }
+
+bool RasterCache::evict(std::size_t extra, bool warmToo) {
+    // Rasters held by nodes (text, shapes, flattened groups) share the budget but are not ours
+    // to drop.
+    std::size_t others = liveRasterBytes() >= bytes_ ? liveRasterBytes() - bytes_ : 0;
+    auto over = [&] { return others + bytes_ + extra > budget_; };
+    // Not on screen and not warmed: least recently needed first.
+    for (auto it = lru_.end(); over() && it != lru_.begin();) {
+        --it;
+        if (it->epoch == epoch_ || it->warm) continue;
+        auto victim = it++;
+        drop(victim);
     }
+    if (warmToo) {
+        for (auto it = lru_.end(); over() && it != lru_.begin();) {
+            --it;
+            if (!it->warm) continue;
+            auto victim = it++;
+            drop(victim);
+        }
+    }
+    return !over();
 }
 
 void RasterCache::clear() {

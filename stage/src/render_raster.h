@@ -54,15 +54,29 @@ struct RasterKey {
     friend bool operator==(const RasterKey&, const RasterKey&) = default;
 };
 
-/// Rasters of shared sources (art, images), least recently used evicted past a byte budget.
-/// Entries die with their source: each keeps a weak pointer to it, checked on lookup.
+/// Rasters of shared sources (art, images), kept under a byte budget by what the next moments
+/// need rather than by what was drawn once.
+///
+/// Every full redraw starts a new epoch. What was drawn in the current epoch is on screen and is
+/// never dropped; rasters prepared for the screens a child may open next (warmed) are dropped only
+/// when nothing else is left; everything else goes least recently needed first, so tiles of big
+/// art that scrolled far off screen leave before the tiles next to the view. Entries die with
+/// their source: each keeps a weak pointer to it, checked on lookup.
 class RasterCache {
 public:
     RasterPtr find(const RasterKey& k);
     void put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r);
     void clear();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t budget() const { return budget_; }
     std::size_t bytes() const { return bytes_; }
+
+    /// A full redraw begins: what it does not draw again is no longer on screen.
+    void newEpoch() { ++epoch_; }
+    /// Lookups and insertions from now on prepare screens not shown yet (until warming(false)).
+    void warming(bool on) { warming_ = on; }
+    /// Whether `bytes` more fit without dropping anything on screen or warmed; drops what it may.
+    bool makeRoomForWarm(std::size_t bytes);
 
 private:
     struct Hash {
@@ -72,12 +86,21 @@ private:
         RasterKey key;
         std::weak_ptr<const void> source;
         RasterPtr raster;
+        unsigned long long epoch = 0;  // when last drawn or prepared
+        bool warm = false;             // prepared for a screen not shown yet, not drawn since
     };
-    void evict();
-    std::list<Entry> lru_;  // front: most recent
-    std::unordered_map<RasterKey, std::list<Entry>::iterator, Hash> map_;
+    using Iter = std::list<Entry>::iterator;
+    void touch(Iter e);
+    void drop(Iter e);
+    /// Drops entries until `extra` more bytes fit (rasters outside this cache count too);
+    /// `warmToo`: warmed entries may go as well. False if it could not make enough room.
+    bool evict(std::size_t extra, bool warmToo);
+    std::list<Entry> lru_;  // front: most recently needed
+    std::unordered_map<RasterKey, Iter, Hash> map_;
     std::size_t bytes_ = 0;
-    std::size_t budget_ = std::size_t(256) << 20;
+    std::size_t budget_ = std::size_t(48) << 20;
+    unsigned long long epoch_ = 1;
+    bool warming_ = false;
 };
 
 /// The one cache every renderer (and renderToImage) shares; rendering happens on one thread.

@@ -35,6 +35,21 @@ def intro_title_privacy_play(exe, data_dir):
 
 
 @case
+def a_tap_on_the_intro_opens_the_title(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.tick(10)
+        tap = g.tap("intro")
+        expect(within(tap["hit"], "intro"), "the tap lands on the intro", tap)
+        s = g.state()
+        expect((s["frame"], s["label"]) == (2, "TS"), "the title at once", s["frame"], s["label"])
+        expect(g.visible("close_privacy"), "the title's privacy bar, as after the whole intro")
+        expect(g.tick(200)["label"] == "TS", "still the title when the intro would have ended")
+        g.tap("close_privacy")
+        g.tap("**/play_button")
+        expect(g.state()["label"] == "view", "play goes on to the stable view")
+
+
+@case
 def second_start_remembers(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_title()

@@ -23,6 +23,22 @@ TEST_F(GameTest, IntroLeadsToTheTitleWithThePrivacyBarAndPlayGoesToTheStableView
     EXPECT_FALSE(Data::firstTime);
 }
 
+TEST_F(GameTest, ATapAnywhereOnTheIntroOpensTheTitleAtOnce) {
+    for (auto [x, y] : {std::pair{640.0, 400.0}, {5.0, 5.0}, {1275.0, 795.0}}) {
+        boot();
+        ticks(3);
+        ASSERT_EQ(outer().currentFrame(), 1);
+        game->stage().pointerDown(x, y);
+        game->stage().pointerUp(x, y);
+        game->stage().flushInput();
+        EXPECT_EQ(outer().currentFrameLabel(), "TS") << "tap at " << x << "," << y;
+        int clean = Data::STABLE_CLEAN;
+        ticks(200);
+        EXPECT_EQ(outer().currentFrameLabel(), "TS") << "the intro's own end does not move on again";
+        EXPECT_EQ(Data::STABLE_CLEAN, clean) << "the start-up ran once";
+    }
+}
+
 TEST_F(GameTest, EachStartMakesTheStableDirtierAndSaves) {
     Data::STABLE_CLEAN = 3;
     Data::saveData();

@@ -125,6 +125,10 @@ using ArtPtr = std::shared_ptr<const ArtSource>;
 /// Loads SVG text. `elementId` empty: the whole document. `origin` is the point of the document
 /// that becomes the node's (0, 0). Returns nullptr (and logs once) when the file or id is bad.
 ArtPtr loadSvg(const std::string& path, const std::string& elementId = {}, Point origin = {});
+/// Like loadSvg, but the file is read when the art is first drawn, measured or hit-tested, so a
+/// program can show its first picture before reading art it does not need yet. A bad file or id
+/// then logs once and the art stays empty.
+ArtPtr deferSvg(const std::string& path, const std::string& elementId = {}, Point origin = {});
 ArtPtr loadSvgText(const std::string& svgText, const std::string& key, const std::string& elementId = {},
                    Point origin = {});
 

@@ -35,6 +35,9 @@ public:
                  std::vector<std::string>* errors = nullptr);
     bool loadFile(const std::filesystem::path& file, const std::filesystem::path& artDir,
                   std::vector<std::string>* errors = nullptr);
+    /// Art files named by scenes loaded from now on are read when first shown rather than at
+    /// load (a missing file is still an error at load; a bad element id is then only logged).
+    void setDeferArt(bool on) { deferArt_ = on; }
     /// Checks references between symbols (call after all files are loaded).
     bool link(std::vector<std::string>* errors = nullptr);
 
@@ -80,6 +83,7 @@ private:
     };
     std::vector<Ref> refs_;
     bool plain_ = false;
+    bool deferArt_ = false;
 };
 
 }  // namespace stage

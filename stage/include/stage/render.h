@@ -15,7 +15,9 @@ namespace stage {
 /// cached; each frame they are composited at whole-pixel positions (a node at x = 10.4 draws at
 /// 10). Masked, layered and blended subtrees and cacheAsBitmap nodes are flattened to cached
 /// images, refreshed when something inside them changes. Caches are shared by every renderer and
-/// by renderToImage, kept under a byte budget, and used from one thread only.
+/// by renderToImage, kept under one byte budget (setRasterBudget), and used from one thread only.
+/// Art whose scale or rotation is being tweened is drawn from one raster through the rest of its
+/// matrix (slightly soft, never one raster per frame) and rasterised sharp once it rests.
 /// Blend modes: Erase and Alpha act only inside a flattened group (a Layer, a mask, a cached
 /// node); elsewhere such a node draws nothing.
 class Renderer {
@@ -33,11 +35,17 @@ public:
     /// Redraw only what changed since the last frame (on by default).
     void setPartial(bool on);
     /// Rasterises the art of a node that is not on show yet (a screen about to open), as it
-    /// would be drawn at its own position, for at most `budgetMs`; true once all of it is ready.
+    /// would be drawn at its own position, for at most `budgetMs`; true once all of it is ready,
+    /// or once the rest does not fit the budget beside what is on screen and already prepared
+    /// (the rest is then drawn when it shows). Prepared pictures are kept before anything else
+    /// that is not on screen.
     bool warm(const Node& node, double budgetMs);
     /// The framebuffer rectangles the last render drew again (all of it when changedAll()).
     const std::vector<Rect>& changed() const;
     bool changedAll() const;
+    /// Art drawn soft while its scale or rotation moved has come to rest and will be drawn sharp
+    /// again: render the next frames even if nothing on the stage changed.
+    bool settling() const;
     /// Drop cached rasters (e.g. after a quality change).
     void clearCaches();
     std::size_t cacheBytes() const;
@@ -46,6 +54,12 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
+
+/// Bytes that all cached rasters together may hold (48 MB unless set). What is on screen is
+/// always kept, even beyond it; then pictures prepared by warm(); everything else goes least
+/// recently needed first, so big art far off screen is dropped before what is near the view.
+void setRasterBudget(std::size_t bytes);
+std::size_t rasterBudget();
 
 /// Big art is cached as square tiles of this many pixels (0: one raster per art, for tests).
 void setArtTileSize(int pixels);

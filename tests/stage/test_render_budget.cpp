@@ -1,0 +1,139 @@
+// The raster budget: what stays cached when pictures do not all fit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stage/content.h"
+#include "stage/render.h"
+#include "stage/stage.h"
+
+using namespace stage;
+
+namespace {
+
+constexpr std::size_t MB = std::size_t(1) << 20;
+
+/// A landscape strip `w` wide and a screen high, with something in every column.
+ArtPtr strip(int w, const std::string& key) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(w) + "' height='800'>" +
+                      "<rect width='" + std::to_string(w) + "' height='800' fill='#8ED46B'/>";
+    for (int x = 100; x < w; x += 400)
+        svg += "<circle cx='" + std::to_string(x) + "' cy='400' r='150' fill='#C98B55'/>";
+    return loadSvgText(svg + "</svg>", key);
+}
+
+/// A picture of one screen's size, to stand for a screen not shown yet.
+ArtPtr backdrop(const std::string& key, const std::string& colour) {
+    return loadSvgText("<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='800'><rect width='1280' "
+                       "height='800' fill='" + colour + "'/><circle cx='640' cy='400' r='300' fill='#FFC933'/></svg>",
+                       key);
+}
+
+/// The same art placed at x, not on any stage: whether the renderer has all of it that would
+/// show there ready is what warm() with no time left tells.
+bool readyAt(Renderer& r, const ArtPtr& art, double x) {
+    auto n = std::make_shared<Art>(art);
+    n->setX(x);
+    return r.warm(*n, 0);
+}
+
+class RenderBudget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = rasterBudget();
+        Renderer(1, 1).clearCaches();
+    }
+    void TearDown() override {
+        setRasterBudget(saved_);
+        Renderer(1, 1).clearCaches();
+    }
+    std::size_t saved_ = 0;
+};
+
+TEST_F(RenderBudget, AStripGlidingEndToEndKeepsWhatIsOnScreenAndNearItAndDropsWhatIsFarBehind) {
+    setRasterBudget(14 * MB);  // about three screens of a 1280 x 800 strip
+    ArtPtr art = strip(9600, "budget-strip");
+    Stage st;
+    auto map = std::make_shared<Art>(art);
+    st.root().addChild(map);
+    Renderer r(1280, 800);
+    for (double x = 0; x >= -8320; x -= 160) {  // a glide to the far end
+        map->setX(x);
+        r.render(st);
+        EXPECT_LE(r.cacheBytes(), 14 * MB) << "at x " << x;
+        EXPECT_TRUE(readyAt(r, art, x)) << "what is on screen is kept, at x " << x;
+    }
+    EXPECT_TRUE(readyAt(r, art, -8320 + 1280)) << "the screen just passed is still there";
+    EXPECT_FALSE(readyAt(r, art, 0)) << "the far start was dropped";
+    EXPECT_FALSE(readyAt(r, art, -1280));
+
+    // And back: the start comes back as it shows, the far end goes.
+    for (double x = -8320; x <= 0; x += 160) {
+        map->setX(x);
+        r.render(st);
+        EXPECT_LE(r.cacheBytes(), 14 * MB) << "at x " << x;
+    }
+    EXPECT_TRUE(readyAt(r, art, 0));
+    EXPECT_FALSE(readyAt(r, art, -8320));
+}
+
+TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepared) {
+    setRasterBudget(13 * MB);  // the screen and two prepared screens (4 MB each), not three
+    Stage st;
+    ArtPtr shown = backdrop("budget-shown", "#8FD3FF");
+    st.root().addChild(std::make_shared<Art>(shown));
+    Renderer r(1280, 800);
+    r.render(st);
+
+    ArtPtr next[3] = {backdrop("budget-next-1", "#FF8A3D"), backdrop("budget-next-2", "#4CC26A"),
+                      backdrop("budget-next-3", "#FF6F91")};
+    for (auto& a : next) {
+        auto n = std::make_shared<Art>(a);
+        EXPECT_TRUE(r.warm(*n, 10000)) << "warming always ends";
+    }
+    EXPECT_LE(r.cacheBytes(), 13 * MB);
+    EXPECT_TRUE(readyAt(r, shown, 0)) << "warming never pushes out the screen";
+    EXPECT_TRUE(readyAt(r, next[0], 0));
+    EXPECT_TRUE(readyAt(r, next[1], 0));
+    EXPECT_FALSE(readyAt(r, next[2], 0)) << "no room for the third: it is drawn when it shows";
+
+    // The next screen opens: the old one goes before the prepared pictures do.
+    auto shownNode = st.root().childAt(0);
+    ArtPtr other = backdrop("budget-other", "#C98B55");
+    st.root().addChild(std::make_shared<Art>(other));
+    shownNode->removeFromParent();
+    r.render(st);
+    EXPECT_TRUE(readyAt(r, other, 0));
+    EXPECT_LE(r.cacheBytes(), 13 * MB);
+    EXPECT_TRUE(readyAt(r, next[0], 0));
+    EXPECT_TRUE(readyAt(r, next[1], 0));
+    EXPECT_FALSE(readyAt(r, shown, 0));
+}
+
+TEST_F(RenderBudget, ArtGrowingAndTurningFrameByFrameDoesNotFillTheCache) {
+    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='600' height='600'>"
+                      "<path d='M300 0 L340 300 L600 300 L340 340 L300 600 L260 340 L0 300 L260 300Z' "
+                      "fill='#FFC933'/></svg>";
+    Stage st;
+    auto rays = std::make_shared<Art>(loadSvgText(svg, "budget-rays"));
+    rays->setPos(640, 400);
+    st.root().addChild(rays);
+    Renderer r(1280, 800);
+    r.render(st);
+    std::size_t still = r.cacheBytes();
+    for (int f = 1; f <= 120; ++f) {
+        rays->setRotation(f * 0.5);
+        rays->setScale(0.5 + f / 240.0);
+        r.render(st);
+    }
+    EXPECT_LT(r.cacheBytes(), still * 6) << "a few rasters for the whole tween, not one per frame";
+    // At rest it is sharp again: the same pixels as a one-off render at that pose.
+    for (int f = 0; f < 12; ++f) r.render(st);
+    Image rest = r.render(st, 0xFF000000);
+    Image exact = renderToImage(st.root(), 1280, 800, Matrix{}, 0xFF000000);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < rest.pixels.size(); ++i) differ += rest.pixels[i] != exact.pixels[i];
+    EXPECT_EQ(differ, 0u);
+}
+
+}  // namespace
