@@ -1,6 +1,4 @@
 // Glimmer Pet: the game in a window, headless (for screenshots), or driven by a script.
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
+#include "platform/memory.h"
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/window.h"
@@ -24,10 +23,7 @@ namespace fs = std::filesystem;
 using namespace glimmer;
 
 int main(int argc, char** argv) {
-    // Rasters are big, short-lived blocks: with a fixed threshold each one is its own mapping and
-    // goes back to the system when dropped, instead of staying in the heap as resident memory
-    // (the allocator otherwise raises the threshold after the first big block is freed).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    platform::tuneAllocator();
     AppOptions o = parseOptions(argc, argv);
     if (!o.error.empty()) {
         std::fprintf(stderr, "glimmerpet: %s\n", o.error.c_str());
@@ -97,9 +93,8 @@ int main(int argc, char** argv) {
     bool warmed = false;
     return window.run(game.stage(), renderer, [&] {
         audio.update();
-        // Idle time of the first seconds prepares the pictures of the next screens, a little
-        // per tick so that the intro and the title stay light on the processor.
-        if (!warmed) warmed = game.warmUp(renderer, 2);
+        // Idle time of the first seconds prepares the pictures of the next screens.
+        if (!warmed) warmed = game.warmUp(renderer);
         if (game.quality() != lastQuality) {
             lastQuality = game.quality();
             renderer.setQuality(game.stage().quality());

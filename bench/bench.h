@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -13,6 +14,15 @@ using Report = std::function<void(const std::string& name, double value, const s
 struct Registration {
     Registration(const char* name, void (*fn)(const Report&));
 };
+
+/// Work that must run in a fresh process of its own (start-up time, peak memory): the bench
+/// starts itself again as `glimmer_bench --child NAME ARGS...`, and fn's standard output is the
+/// answer.
+struct ChildRegistration {
+    ChildRegistration(const char* name, int (*fn)(int argc, char** argv));
+};
+/// Runs child NAME with `args` in a new process and returns what it printed ("" on failure).
+std::string runChild(const std::string& name, const std::vector<std::string>& args = {});
 
 /// Milliseconds taken by fn.
 template <class F>

@@ -54,8 +54,12 @@ public:
     const std::vector<std::string>& loadErrors() const { return errors_; }
 
     /// Prepares the pictures of the screens a child is likely to open next, a little per call
-    /// (the window calls it every tick with a time budget). Returns true once all are ready.
-    bool warmUp(stage::Renderer& renderer, double budgetMs);
+    /// (the window calls it every tick with a time budget). Returns true once all are ready, or
+    /// once the rest does not fit the raster budget.
+    bool warmUp(stage::Renderer& renderer, double budgetMs = kWarmMsPerTick);
+    /// Milliseconds of warming per tick: little enough that the intro and the title stay light
+    /// on the processor, enough to have the next screens ready within the first seconds.
+    static constexpr double kWarmMsPerTick = 2;
 
     bool exitRequested() const { return exitRequested_; }
     int exitCode() const { return exitCode_; }

@@ -98,7 +98,7 @@ private:
     std::list<Entry> lru_;  // front: most recently needed
     std::unordered_map<RasterKey, Iter, Hash> map_;
     std::size_t bytes_ = 0;
-    std::size_t budget_ = std::size_t(48) << 20;
+    std::size_t budget_ = std::size_t(32) << 20;
     unsigned long long epoch_ = 1;
     bool warming_ = false;
 };

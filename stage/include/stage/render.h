@@ -55,7 +55,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// Bytes that all cached rasters together may hold (48 MB unless set). What is on screen is
+/// Bytes that all cached rasters together may hold (32 MB unless set). What is on screen is
 /// always kept, even beyond it; then pictures prepared by warm(); everything else goes least
 /// recently needed first, so big art far off screen is dropped before what is near the view.
 void setRasterBudget(std::size_t bytes);

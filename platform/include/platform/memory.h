@@ -1,0 +1,16 @@
+#pragma once
+// The process's memory: allocator tuning and what the system says we hold.
+#include <cstddef>
+
+namespace platform {
+
+/// Big, short-lived blocks (rasters) each get a mapping of their own and go back to the system
+/// when freed, so resident memory follows what is cached rather than what once was. Call once,
+/// first thing in main.
+void tuneAllocator();
+
+/// Resident memory now and at its peak since the process began, in bytes (0 if unknown).
+std::size_t residentBytes();
+std::size_t peakResidentBytes();
+
+}  // namespace platform
