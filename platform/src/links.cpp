@@ -100,9 +100,38 @@ bool isAllowedLink(std::string_view url) {
     return validAuthority(afterSlashes.substr(0, afterSlashes.find_first_of("/?#")));
 }
 
+std::string trimMailto(std::string_view url) {
+    if (url.size() < 7) return std::string(url);
+    std::string scheme(url.substr(0, 7));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme != "mailto:") return std::string(url);
+    std::string_view rest = url.substr(7);
+    rest = rest.substr(0, rest.find('#'));
+    const auto q = rest.find('?');
+    std::string out = "mailto:" + std::string(rest.substr(0, q));
+    if (q == std::string_view::npos) return out;
+    std::string_view query = rest.substr(q + 1);
+    std::string subject, body;
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view field = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        std::string name(field.substr(0, field.find('=')));
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // A mail program may attach files or add hidden recipients from the other fields.
+        if (name == "subject" && subject.empty()) subject = field;
+        else if (name == "body" && body.empty()) body = field;
+    }
+    std::string kept = subject;
+    if (!body.empty()) kept += (kept.empty() ? "" : "&") + body;
+    if (!kept.empty()) out += "?" + kept;
+    return out;
+}
+
 SystemLinkOpener::SystemLinkOpener(std::string program) : program_(std::move(program)) {}
 
-bool SystemLinkOpener::open(const std::string& url) {
+bool SystemLinkOpener::open(const std::string& address) {
+    const std::string url = trimMailto(address);
     if (!isAllowedLink(url)) {
         stage::logWarn("refused to open link \"" + url + "\"");
         return false;
@@ -131,7 +160,8 @@ bool SystemLinkOpener::open(const std::string& url) {
     return true;
 }
 
-bool RecordingLinkOpener::open(const std::string& url) {
+bool RecordingLinkOpener::open(const std::string& address) {
+    const std::string url = trimMailto(address);
     if (!isAllowedLink(url)) {
         stage::logWarn("refused to open link \"" + url + "\"");
         refused_.push_back(url);

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <glib.h>
+#include <gumbo.h>
 #include <litehtml/litehtml.h>
 #include <pango/pangocairo.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -150,73 +152,205 @@ std::string resolveUrl(const std::string& base, const std::string& ref) {
     return s;
 }
 
-/// A rough, deliberately generous count of how deeply the parser will nest this text. End tags
-/// only close what is open (as the parser does), and elements that are closed implicitly by their
-/// siblings do not count, so only pages that really nest deeply come out high.
-int nestingEstimate(std::string_view s) {
-    static const std::vector<std::string_view> flat = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track",
-        "wbr", "param", "keygen", "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th",
-        "tbody", "thead", "tfoot", "rb", "rt", "rp", "colgroup", "caption", "html", "head", "body"};
-    static const std::vector<std::string_view> raw = {"script", "style", "textarea", "title", "xmp",
-                                                      "iframe", "noembed", "noframes", "plaintext"};
-    struct Open {
-        std::string name;
-        int weight;
-    };
-    std::vector<Open> open;
-    int depth = 0, deepest = 0;
-    std::size_t i = 0;
-    while ((i = s.find('<', i)) != std::string_view::npos) {
-        if (s.substr(i, 4) == "<!--") {
-            auto end = s.find("-->", i + 4);
-            if (end == std::string_view::npos) break;
-            i = end + 3;
-            continue;
-        }
-        bool closing = i + 1 < s.size() && s[i + 1] == '/';
-        std::size_t k = i + 1 + (closing ? 1 : 0), start = k;
-        while (k < s.size() && (g_ascii_isalnum(s[k]) || s[k] == '-' || s[k] == ':')) ++k;
-        if (k == start || !g_ascii_isalpha(s[start])) {
-            ++i;
-            continue;
-        }
-        std::string name = lower(s.substr(start, k - start));
-        auto gt = s.find('>', k);
-        if (gt == std::string_view::npos) break;
-        i = gt + 1;
-        if (closing) {
-            for (auto it = open.rbegin(); it != open.rend(); ++it) {
-                if (it->name != name) continue;
-                auto keep = std::size_t(open.rend() - it) - 1;
-                for (std::size_t j = keep; j < open.size(); ++j) depth -= open[j].weight;
-                open.resize(keep);
-                break;
-            }
-            continue;
-        }
-        if (std::find(raw.begin(), raw.end(), name) != raw.end()) {
-            // Their text is not markup: skip to the matching end tag.
-            std::string endTag = "</" + name;
-            std::size_t j = i;
-            while (j < s.size()) {
-                j = s.find("</", j);
-                if (j == std::string_view::npos) break;
-                if (lower(s.substr(j, endTag.size())) == endTag) break;
-                j += 2;
-            }
-            if (j == std::string_view::npos) break;
-            i = j;
-            continue;
-        }
-        if (std::find(flat.begin(), flat.end(), name) != flat.end()) continue;
-        int weight = name == "table" ? 4 : 1;  // table, row group, row and cell
-        open.push_back({std::move(name), weight});
-        depth += weight;
-        deepest = std::max(deepest, depth);
-        if (deepest > kMaxNesting) break;
+// --- the layout budget ---------------------------------------------------------------------
+//
+// Every page is laid out within a fixed budget, measured before the engine sees it with the same
+// HTML parser and CSS parser the engine uses. A page over budget gets the "not available" page.
+//
+// Selector matching is the costly part: the engine tries every selector on every element, and a
+// selector with b descendant (or "~") combinators backtracks over the element's ancestors (and
+// earlier siblings): at most sum(j <= b) C(P, j) tries for P of them. 28 nested divs under a
+// 28-part selector are 2^28 tries per element.
+constexpr double kMaxMatchSteps = 2e7;
+// Elements and words each become a box; pages we ship have a few hundred.
+constexpr double kMaxBoxes = 60000;
+// Table grids are rows x columns cells whatever the cells hold.
+constexpr double kMaxGridCells = 200000;
+// The HTML parser looks through the open elements for every tag, and copies them into every
+// parse error it reports, so its time and memory grow with tags times depth. Both are
+// unknown until it has run; the number of tags bounds both.
+constexpr std::ptrdiff_t kMaxTags = 10000;
+// A cell never spans more than this (browsers stop at 1000 columns and 65534 rows).
+constexpr long kMaxSpan = 1000;
+// No selector of a real page has more parts, nor a real page more selectors.
+constexpr int kMaxSelectorParts = 32;
+constexpr std::size_t kMaxSelectors = 5000;
+
+struct PageCheck {
+    std::string page;  // the page with its spans clamped
+    std::string why;   // empty when the page fits the budget
+};
+
+/// sum(j <= min(b, p)) C(p, j), saturating far above the budget.
+double tries(double p, int b) {
+    double term = 1, sum = 1;
+    for (int j = 1; j <= b && j <= p; ++j) {
+        term = term * (p - j + 1) / j;
+        sum += term;
+        if (sum > 1e30) return 1e30;
     }
-    return deepest;
+    return sum;
+}
+
+/// The value the engine reads from a span attribute (it uses atoi), held to 1..kMaxSpan.
+long spanValue(std::string_view v) {
+    std::size_t i = 0;
+    while (i < v.size() && g_ascii_isspace(v[i])) ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) negative = v[i++] == '-';
+    long n = 0;
+    for (; i < v.size() && g_ascii_isdigit(v[i]); ++i) n = std::min(n * 10 + (v[i] - '0'), kMaxSpan + 1);
+    return negative || n < 1 ? 1 : std::min(n, kMaxSpan);
+}
+
+/// Counts the backtracking combinators of a selector and whether any walks siblings.
+void combinators(const litehtml::css_selector& sel, int& parts, int& backtracking, bool& siblings) {
+    parts = 1, backtracking = 0, siblings = false;
+    for (const litehtml::css_selector* s = &sel; s->m_left; s = s->m_left.get()) {
+        ++parts;
+        if (s->m_combinator == litehtml::combinator_descendant) ++backtracking;
+        if (s->m_combinator == litehtml::combinator_general_sibling) ++backtracking, siblings = true;
+        if (parts > kMaxSelectorParts) return;
+    }
+}
+
+PageCheck checkPage(const std::string& text, litehtml::document_container& painter, litehtml::context& html) {
+    PageCheck out;
+    if (std::count(text.begin(), text.end(), '<') > kMaxTags) return {{}, "too many tags"};
+    // The engine's parser keeps a copy of the open elements with every parse error; this pass
+    // keeps none, and bounds what the engine's pass will keep below.
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* parsed = gumbo_parse_with_options(&options, text.data(), text.size());
+    if (!parsed) return {text, "cannot be parsed"};
+
+    struct Table {
+        double rows = 0, cols = 0, rowCols = 0;
+    };
+    struct Item {
+        GumboNode* node;
+        int depth;
+        double along;  // earlier siblings of this element and of its ancestors
+        int table;     // index into tables, -1 outside any
+    };
+    std::vector<Table> tables;
+    struct Span {
+        std::size_t at, length;  // where the value is in the text, quotes included
+        std::string value;
+    };
+    std::vector<Span> spans;
+    std::map<int, double> atDepth, atAlong;
+    std::string styles;
+    double boxes = 0;
+    int deepest = 0;
+    std::vector<Item> todo{{parsed->root, 0, 0, -1}};
+    while (!todo.empty() && out.why.empty()) {
+        Item it = todo.back();
+        todo.pop_back();
+        GumboNode* n = it.node;
+        if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE || n->type == GUMBO_NODE_CDATA) {
+            // The engine makes a box of every word and every run of spaces.
+            const char* t = n->v.text.text;
+            bool inWord = false;
+            for (; *t; ++t) {
+                const bool space = g_ascii_isspace(*t);
+                if (!space && !inWord) boxes += 2;
+                inWord = !space;
+            }
+            continue;
+        }
+        if (n->type != GUMBO_NODE_ELEMENT && n->type != GUMBO_NODE_TEMPLATE) continue;
+        const GumboElement& el = n->v.element;
+        ++boxes;
+        deepest = std::max(deepest, it.depth);
+        if (deepest > kMaxNesting) {
+            out.why = "nested too deeply";
+            break;
+        }
+        atDepth[it.depth] += 1;
+        atAlong[int(std::min(it.depth + it.along, 1e9))] += 1;
+
+        int table = it.table;
+        if (el.tag == GUMBO_TAG_TABLE) {
+            tables.emplace_back();
+            table = int(tables.size()) - 1;
+        } else if (el.tag == GUMBO_TAG_TR && table >= 0) {
+            tables[std::size_t(table)].rows += 1;
+            tables[std::size_t(table)].rowCols = 0;
+        }
+        // Any element can be made a table cell by a style sheet, so every span counts.
+        long colspan = 1, rowspan = 1;
+        for (unsigned i = 0; i < el.attributes.length; ++i) {
+            auto* a = static_cast<GumboAttribute*>(el.attributes.data[i]);
+            const bool col = g_ascii_strcasecmp(a->name, "colspan") == 0;
+            if (!col && g_ascii_strcasecmp(a->name, "rowspan") != 0) continue;
+            const long v = spanValue(a->value);
+            (col ? colspan : rowspan) = v;
+            if (std::to_string(v) != a->value && a->original_value.data >= text.data() &&
+                a->original_value.data + a->original_value.length <= text.data() + text.size()) {
+                spans.push_back({std::size_t(a->original_value.data - text.data()), a->original_value.length,
+                                 "\"" + std::to_string(v) + "\""});
+            }
+        }
+        if ((colspan > 1 || rowspan > 1 || el.tag == GUMBO_TAG_TD || el.tag == GUMBO_TAG_TH) && table >= 0) {
+            Table& t = tables[std::size_t(table)];
+            t.rowCols += double(colspan);
+            t.cols = std::max(t.cols, t.rowCols);
+            t.rows = std::max(t.rows, double(rowspan));
+        }
+        if (el.tag == GUMBO_TAG_STYLE) {
+            for (unsigned i = 0; i < el.children.length; ++i) {
+                auto* c = static_cast<GumboNode*>(el.children.data[i]);
+                if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE || c->type == GUMBO_NODE_CDATA)
+                    styles.append(c->v.text.text).append("\n");
+            }
+            continue;
+        }
+        double along = it.along;
+        for (unsigned i = 0; i < el.children.length; ++i) {
+            auto* c = static_cast<GumboNode*>(el.children.data[i]);
+            todo.push_back({c, it.depth + 1, along, table});
+            if (c->type == GUMBO_NODE_ELEMENT) along += 1;
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    if (!out.why.empty()) return out;
+    if (boxes > kMaxBoxes) return {{}, "too many elements and words"};
+
+    double cells = 0;
+    for (const Table& t : tables) cells += std::max(t.rows, 1.0) * t.cols;
+    if (cells > kMaxGridCells) return {{}, "tables too large"};
+
+    // The page's own style sheets, read by the engine's own parser, and the built-in one.
+    std::vector<const litehtml::css_selector*> selectors;
+    for (const auto& sel : html.master_css().selectors()) selectors.push_back(sel.get());
+    litehtml::css sheet;
+    if (!styles.empty()) {
+        auto scratch = std::make_shared<litehtml::document>(&painter, &html);
+        sheet.parse_stylesheet(styles.c_str(), nullptr, scratch, nullptr);
+        for (const auto& sel : sheet.selectors()) selectors.push_back(sel.get());
+    }
+    if (selectors.size() > kMaxSelectors) return {{}, "too many style rules"};
+    std::map<std::pair<int, bool>, double> kinds;  // (backtracking combinators, siblings) -> selectors
+    for (const auto* sel : selectors) {
+        int parts, back;
+        bool siblings;
+        combinators(*sel, parts, back, siblings);
+        if (parts > kMaxSelectorParts) return {{}, "a style rule too long"};
+        kinds[{back, siblings}] += 1;
+    }
+    double steps = 0;
+    for (const auto& [kind, count] : kinds) {
+        const auto& elements = kind.second ? atAlong : atDepth;
+        for (const auto& [p, n] : elements) steps += count * n * tries(p, kind.first);
+        if (steps > kMaxMatchSteps) return {{}, "style rules too costly to match"};
+    }
+
+    // Spans are clamped in the text itself, so the engine parses exactly what was measured.
+    out.page = text;
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.at > b.at; });
+    for (const Span& sp : spans) out.page.replace(sp.at, sp.length, sp.value);
+    return out;
 }
 
 // --- painting ------------------------------------------------------------------------------
@@ -709,6 +843,11 @@ struct WebView::Impl : stage::Object {
             address = requested;
             why = "not a page address";
         }
+        if (why.empty() && scheme != "http" && scheme != "https") {
+            PageCheck check = checkPage(page, painter, html);
+            why = check.why;
+            page = std::move(check.page);
+        }
         if (!why.empty()) {
             stage::logWarn("web view: cannot show " + requested + " (" + why + ")");
             page = unavailablePage();
@@ -764,7 +903,6 @@ struct WebView::Impl : stage::Object {
         }
         if (text.empty()) why = "empty";
         else if (!g_utf8_validate(text.data(), gssize(text.size()), nullptr)) why = "not UTF-8 text";
-        else if (nestingEstimate(text) > kMaxNesting) why = "nested too deeply";
         return text;
     }
 

@@ -66,6 +66,25 @@ TEST(Links, RecorderRecordsAndOpensNothing) {
     EXPECT_TRUE(rec.opened().empty());
 }
 
+TEST(Links, MailLinksKeepOnlyTheAddressSubjectAndBody) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"mailto:a@example.com", "mailto:a@example.com"},
+        {"mailto:a@example.com?subject=Hi&body=Hello%20there", "mailto:a@example.com?subject=Hi&body=Hello%20there"},
+        {"mailto:a@example.com?attach=/etc/passwd&subject=Hi", "mailto:a@example.com?subject=Hi"},
+        {"MAILTO:a@example.com?Attachment=%2Fhome&BODY=x&cc=b@example.com&bcc=c@example.com",
+         "mailto:a@example.com?BODY=x"},
+        {"mailto:a@example.com?subject=one&subject=two&body=b&body=c", "mailto:a@example.com?subject=one&body=b"},
+        {"mailto:a@example.com?attach=x#frag", "mailto:a@example.com"},
+        {"mailto:a@example.com?", "mailto:a@example.com"},
+        {"https://example.com/?attach=x", "https://example.com/?attach=x"},
+    };
+    for (const auto& [in, want] : cases) EXPECT_EQ(platform::trimMailto(in), want) << in;
+
+    platform::RecordingLinkOpener rec;
+    EXPECT_TRUE(rec.open("mailto:privacy@glimmerpet.example?subject=Hi&attach=%2Fetc%2Fpasswd"));
+    EXPECT_EQ(rec.opened(), (std::vector<std::string>{"mailto:privacy@glimmerpet.example?subject=Hi"}));
+}
+
 // The address reaches the program as one argument, untouched by any shell.
 TEST(Links, SystemOpenerPassesAddressAsOneArgument) {
     std::string tmpl = (fs::temp_directory_path() / "glimmer-links-XXXXXX").string();

@@ -307,3 +307,50 @@ TEST_F(WebViewTest, OddButValidPagesStillRender) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages made to stall or exhaust the layout (they are the web view's fuzz corpus too): each ends
+// with the fallback page or with the page itself, never with a frozen or dead game.
+TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
+    const fs::path corpus = fs::path(GLIMMER_SOURCE) / "fuzz" / "corpus" / "webview";
+    const std::vector<std::pair<std::string, bool>> cases = {  // file, rendered (else the fallback)
+        {"descendant-selector-28.html", false}, {"descendant-selector-100.html", false},
+        {"span-div-150.html", false},           {"span-div-5000.html", false},
+        {"span-div-20000.html", false},
+        {"colspan-max.html", true},             {"rowspan-colspan-odd.html", true},
+        {"sibling-selector.html", false},       {"plain.html", true},
+    };
+    view_.attach({0, 0, 400, 300});
+    for (const auto& [file, rendered] : cases) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(fs::exists(corpus / file));
+        gLog.clear();
+        view_.load((corpus / file).string());
+        EXPECT_EQ(view_.title(), rendered ? "T" : "Page not available");
+        EXPECT_EQ(gLog.size(), rendered ? 0u : 1u) << (gLog.empty() ? "" : gLog[0]);
+        EXPECT_GT(view_.contentHeight(), 0);
+        view_.setScroll(1e9);
+        view_.setScroll(0);
+    }
+}
+
+// The same pages a little gentler still render: the budget is for pathological pages only.
+TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
+    std::string selector = "<title>T</title><style>p div div div div { color: red } ul li ~ li { color: blue }</style>";
+    for (int i = 0; i < 12; ++i) selector += "<div>";
+    std::string table = "<title>T</title><table>";
+    for (int r = 0; r < 40; ++r) table += "<tr><td colspan=30>row</td><td rowspan=2>x</td></tr>";
+    std::string spans = "<title>T</title>";
+    for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
+    view_.attach({0, 0, 400, 300});
+    for (const auto& page : {selector, table + "</table>", spans}) {
+        SCOPED_TRACE(page.substr(0, 80));
+        gLog.clear();
+        view_.load(write("gentle.html", page));
+        EXPECT_EQ(view_.title(), "T");
+        EXPECT_TRUE(gLog.empty()) << gLog[0];
+    }
+}
+
+}  // namespace

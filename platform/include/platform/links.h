@@ -14,6 +14,11 @@ namespace platform {
 /// recipient for mailto.
 bool isAllowedLink(std::string_view url);
 
+/// A mailto: address keeps its recipients and at most a subject and a body (the first of
+/// each); the rest of its query (attach=, cc=, bcc= and the like) and any fragment are
+/// dropped. Every opener applies it. Other addresses come back unchanged.
+std::string trimMailto(std::string_view url);
+
 class LinkOpener {
 public:
     virtual ~LinkOpener() = default;

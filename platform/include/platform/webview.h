@@ -4,7 +4,10 @@
 // Pages are laid out by an HTML engine and painted with our own fonts into a bitmap node on the
 // stage. It never touches the network: pictures in pages are skipped and http(s) addresses show a
 // friendly built-in "needs the internet" page. Anything that cannot be shown (missing file, bytes
-// that are not a page, a file over 1 MB) shows a built-in "Page not available" page instead.
+// that are not a page, a file over 1 MB) shows a built-in "Page not available" page instead. So
+// does a page that would not lay out within the view's fixed budget: too deep, too many tags or
+// words, tables too large, style rules too costly to match (measured with the engine's own HTML
+// and CSS parsers before layout); cell spans are held to 1000.
 //
 // The page scrolls by dragging and with the mouse wheel. Tapping a link (down and up on the same
 // link without dragging) resolves it against the page address and asks onLocationChanging first;
