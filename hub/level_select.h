@@ -4,7 +4,7 @@
 // chooser); the map remembers where it was when a screen was opened from it.
 #include <memory>
 
-#include "hub/drag_scroller.h"
+#include "core/drag_scroller.h"
 #include <string>
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "game_fixture.h"
 #include "core/dressing.h"
 #include "core/names.h"
-#include "hub/drag_scroller.h"
+#include "core/drag_scroller.h"
 #include "hub/level_select.h"
 #include "stage/content.h"
 #include "stage/render.h"

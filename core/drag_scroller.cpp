@@ -1,4 +1,4 @@
-#include "hub/drag_scroller.h"
+#include "core/drag_scroller.h"
 
 #include <cmath>
 
