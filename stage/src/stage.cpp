@@ -144,6 +144,9 @@ bool insideMask(const Node& n, Point p) {
 // its mouse input off lets taps through.
 Node* pick(Node& n, Point p) {
     if (!n.visible() || n.isMask()) return nullptr;
+    // Shrunk to nothing (a button scaled away) it covers no point: its matrix has no inverse, and
+    // the point brought back through it would land anywhere.
+    if (n.scaleX() == 0 || n.scaleY() == 0) return nullptr;
     if (!insideMask(n, p)) return nullptr;
     if (!n.mouseChildren()) return n.mouseEnabled() && anyHit(n, p) ? &n : nullptr;
     for (int i = n.numChildren() - 1; i >= 0; --i)

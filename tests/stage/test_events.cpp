@@ -409,3 +409,35 @@ TEST(Events, OpacityIsNotVisibilityForThePointer) {
         EXPECT_EQ(overs, std::string(c.hit) == "below" ? 0 : 1) << "a transparent zone notices the pointer";
     }
 }
+
+// A node shrunk to nothing (a button scaled away) covers no point anywhere on the stage; one
+// flattened on a single axis neither. The smallest real scale still counts.
+TEST(Events, ANodeScaledToNothingTakesNoTaps) {
+    struct Case {
+        double sx, sy;
+        const char* atCentre;  // what a tap at the zone's middle finds
+        const char* farAway;   // and one far from it
+    } cases[] = {
+        {1, 1, "zone", "below"},
+        {0, 0, "below", "below"},
+        {0, 1, "below", "below"},
+        {1, 0, "below", "below"},
+        {0.05, 0.05, "zone", "below"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sx) + " x " + std::to_string(c.sy));
+        Stage st;
+        auto below = box("below", 0, 0, 1280, 800);
+        auto holder = box("holder", 0, 0, 0, 0);
+        holder->setX(200);
+        holder->setY(200);
+        auto zone = box("zone", -50, -50, 100, 100);
+        holder->addChild(zone);
+        st.root().addChild(below);
+        st.root().addChild(holder);
+        holder->setScaleX(c.sx);
+        holder->setScaleY(c.sy);
+        EXPECT_EQ(st.hitTest({200, 200})->name(), c.atCentre);
+        EXPECT_EQ(st.hitTest({1000, 600})->name(), c.farAway);
+    }
+}
