@@ -1,6 +1,7 @@
 #include "care/register.h"
 
 #include "care/catch_game.h"
+#include "care/deco_engine.h"
 #include "care/feed.h"
 #include "care/doctor.h"
 #include "care/minigame_puzzle.h"
@@ -19,6 +20,7 @@ void registerCare(stage::Library& lib) {
     bindClass<StarMc2>(lib, "StarMc2");
     bindClass<Feed>(lib, "Feed");
     bindClass<Catch>(lib, "Catch");
+    bindClass<DecoEngine>(lib, "DecoEngine");
     bindClass<FallingObj>(lib, "FallingObj");
 }
 

@@ -73,7 +73,8 @@ def every_map_button_opens_its_frame(exe, data_dir):
                 g.tick(5)
             g.tap("**/" + button)
             expect(g.state()["frame"] == frame, "%s opens frame %d" % (button, frame), g.state())
-            g.tap("**/back")  # every screen opened from the map has a way back
+            # every screen opened from the map has a way back (the shop's is its done arrow)
+            g.tap("**/done" if g.state()["frame"] in (18, 22, 23, 24) else "**/back")
             g.tick(12)
             if g.visible("**/back_pannel"):  # an activity asks first
                 g.tap("**/back_pannel/yes")

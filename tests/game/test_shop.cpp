@@ -1,0 +1,439 @@
+// The decoration and dress-up shop through the real scenes: the catalogue's items against the
+// price lists and the slot frames, owning, buying at the edge of the coins, the price text and
+// experience, trying on and going back, the shared pony list, a prize from the daily reward,
+// the lists' settling, and the confirmation that buys once and only its own item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "care/deco_engine.h"
+#include "care/deco_prices.h"
+#include "core/data.h"
+#include "game_fixture.h"
+#include "stage/clip.h"
+
+using glimmer::Catalogue;
+using glimmer::Data;
+using glimmer::DecoEngine;
+
+namespace {
+
+struct Screen {
+    const char* label;
+    int frame;
+    Catalogue catalogue;
+    const char* scene;  // the symbol that deco_mc shows
+    int categories;     // how many the scene has slots for
+};
+const Screen kScreens[] = {
+    {"stable", 18, Catalogue::Stable, "Stable", 6},
+    {"horse", 22, Catalogue::Horse, "Horse", 13},
+    {"makeup", 23, Catalogue::Horse, "Horse", 13},
+    {"girl", 24, Catalogue::Girl, "Girl", 10},
+};
+
+class ShopTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+    }
+    void open(const std::string& label) {
+        outer().gotoAndStop(label);
+        ticks(1);
+        ASSERT_NE(shop(), nullptr) << label;
+        audio->takePlays();
+    }
+    DecoEngine* shop() { return dynamic_cast<DecoEngine*>(outer().childAt(0)); }
+    std::string screenName() { return shop() ? shop()->name() : "?"; }
+    stage::Node* at(const std::string& path) { return node(screenName() + "/" + path); }
+    int holderFrame(int category) {
+        auto* c = dynamic_cast<stage::Clip*>(at("deco_mc/holder_" + std::to_string(category)));
+        return c ? c->currentFrame() : -1;
+    }
+    /// A tap on the middle of a list's button (its tile; the picture on it may reach further).
+    /// A row below the four on show is first brought up, a whole number of rows, as a finger
+    /// sliding the list would.
+    void tapTile(stage::Node* b) {
+        ASSERT_NE(b, nullptr);
+        stage::Node* list = b->parent();
+        while (b->localToGlobal({0, 0}).y > 715) list->setY(list->y() - 125);
+        stage::Point c = b->localToGlobal({0, 0});
+        game->stage().pointerDown(c.x, c.y);
+        game->stage().pointerUp(c.x, c.y);
+        game->stage().flushInput();
+    }
+    /// Opens category n and waits for its items to grow in.
+    void openCategory(int n) {
+        tapTile(at("cat_holder/cat_" + std::to_string(n)));
+        ticks(60);
+        ASSERT_TRUE(at("buttons_mc")->visible());
+        ASSERT_EQ(shop()->category(), n);
+    }
+    void tapItem(int k) {
+        tapTile(at("buttons_mc/b_" + std::to_string(k)));
+        ticks(20);
+    }
+    void backToCategories() {
+        tap(at("b_0"));
+        ticks(60);
+    }
+    bool shown(const std::string& path) {
+        stage::Node* n = at(path);
+        return n && n->visible() && n->scaleX() > 0.5;
+    }
+    std::string priceShown() { return text(screenName() + "/buttons_mc/buy_button/price_text"); }
+    int plays(const std::string& name) {
+        int n = 0;
+        for (auto& p : audio->takePlays()) n += p.name == name;
+        return n;
+    }
+};
+
+// Every item of the catalogue has its frame in the slot that shows it, on the scene of every
+// screen, and a button in its category's panel.
+TEST_F(ShopTest, EveryItemHasItsFrameAndItsButton) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.label);
+        open(s.label);
+        auto* panel = dynamic_cast<stage::Clip*>(at("buttons_mc"));
+        ASSERT_NE(panel, nullptr);
+        for (int cat = 1; cat <= s.categories; ++cat) {
+            int count = glimmer::itemCount(s.catalogue, cat);
+            ASSERT_GT(count, 1) << cat;
+            auto* holder = dynamic_cast<stage::Clip*>(at("deco_mc/holder_" + std::to_string(cat)));
+            ASSERT_NE(holder, nullptr) << cat;
+            EXPECT_EQ(holder->totalFrames(), count) << "category " << cat;
+            panel->gotoAndStop(cat);
+            for (int k = 1; k <= count; ++k) EXPECT_NE(at("buttons_mc/b_" + std::to_string(k)), nullptr) << cat << "/" << k;
+            EXPECT_EQ(at("buttons_mc/b_" + std::to_string(count + 1)), nullptr) << cat;
+            EXPECT_DOUBLE_EQ(at("buttons_mc/background")->height(), count * 125.0) << cat;
+        }
+    }
+}
+
+// Item 1 is owned in every category of every catalogue: it offers the equip tag, not the buy tag.
+TEST_F(ShopTest, ItemOneIsOwnedEverywhere) {
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.label);
+        open(s.label);
+        std::vector<int> cats;
+        for (auto& c : at("cat_holder")->children())
+            if (c->name().rfind("cat_", 0) == 0) cats.push_back(std::stoi(c->name().substr(4)));
+        ASSERT_FALSE(cats.empty());
+        for (int cat : cats) {
+            SCOPED_TRACE("category " + std::to_string(cat));
+            openCategory(cat);
+            tapItem(1);
+            EXPECT_TRUE(shown("buttons_mc/equip_button")) << cat;
+            EXPECT_FALSE(at("buttons_mc/buy_button")->visible()) << cat;
+            backToCategories();
+        }
+    }
+}
+
+// Buying with exactly the price leaves 0 coins; the price text and the experience follow the
+// price; the item is equipped, owned once, saved, and the coins text shows the balance at once.
+TEST_F(ShopTest, BuyingAtTheEdgeOfTheCoins) {
+    struct Case {
+        const char* label;
+        int category, item;
+        int price;
+        const char* text;
+        int xp;
+    };
+    const Case cases[] = {
+        {"stable", 1, 6, 1500, "1.5k", 15},
+        {"horse", 10, 12, 100000, "100k", 1000},
+        {"stable", 3, 2, 100, "100", 1},
+        {"girl", 6, 6, 500, "500", 5},
+        {"horse", 7, 12, 5000, "5k", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.category) + "/" + std::to_string(c.item));
+        Data::TOTAL_MONEY = c.price;
+        Data::PLAYER_XP = 0;
+        open(c.label);
+        openCategory(c.category);
+        tapItem(c.item);
+        ASSERT_TRUE(shown("buttons_mc/buy_button"));
+        EXPECT_EQ(priceShown(), c.text);
+        tap(at("buttons_mc/buy_button"));
+        ticks(20);
+        ASSERT_TRUE(shop()->popupOpen());
+        EXPECT_EQ(text(screenName() + "/buy_pop/xp_text"), "+" + std::to_string(c.xp));
+        EXPECT_EQ(text(screenName() + "/buy_pop/buy_in_popup/price_text"), c.text);
+        audio->takePlays();
+        tap(at("buy_pop/buy_in_popup"));
+        EXPECT_EQ(Data::TOTAL_MONEY, 0);
+        EXPECT_EQ(text("coins_mc/money_text"), "0");
+        EXPECT_EQ(Data::PLAYER_XP, c.xp);
+        int row = int(c.label == std::string("stable") ? 0 : c.label == std::string("girl") ? 2 : 1);
+        EXPECT_EQ(Data::DECO_ARRAY[row][c.category], c.item);
+        auto& owned = Data::BUYED_ARRAY[row][c.category];
+        EXPECT_EQ(std::count(owned.begin(), owned.end(), c.item), 1);
+        EXPECT_EQ(plays("Bell"), 1);
+        ticks(30);
+        EXPECT_FALSE(at("buy_pop")->visible());
+        EXPECT_FALSE(at("buttons_mc/buy_button")->visible());
+        // Kept after going back, and after a restart.
+        backToCategories();
+        EXPECT_EQ(holderFrame(c.category), c.item);
+    }
+    boot();
+    EXPECT_EQ(Data::DECO_ARRAY[1][10], 12);
+    EXPECT_EQ(Data::TOTAL_MONEY, 0);
+}
+
+// One coin short: the tag wiggles and nothing opens.
+TEST_F(ShopTest, ShortOfCoinsTheTagWiggles) {
+    Data::TOTAL_MONEY = 1499;
+    open("stable");
+    openCategory(1);
+    tapItem(6);
+    tap(at("buttons_mc/buy_button"));
+    ticks(1);
+    EXPECT_FALSE(shop()->popupOpen());
+    EXPECT_GT(frame(screenName() + "/buttons_mc/buy_button"), 1);
+    ticks(30);
+    EXPECT_EQ(frame(screenName() + "/buttons_mc/buy_button"), 1);
+    EXPECT_EQ(Data::TOTAL_MONEY, 1499);
+    EXPECT_EQ(Data::DECO_ARRAY[0][1], 1);
+}
+
+// Trying an item on shows it at once; going back shows the equipped one again; equipping an
+// owned item keeps it.
+TEST_F(ShopTest, TryOnThenBackShowsTheEquippedItem) {
+    Data::BUYED_ARRAY[1][6] = {1, 4};
+    Data::DECO_ARRAY[1][6] = 4;
+    open("horse");
+    EXPECT_EQ(holderFrame(6), 4);
+    openCategory(6);
+    tapItem(9);
+    EXPECT_EQ(holderFrame(6), 9);
+    EXPECT_TRUE(shown("buttons_mc/buy_button"));
+    backToCategories();
+    EXPECT_EQ(holderFrame(6), 4);
+    EXPECT_TRUE(at("cat_holder")->visible());
+    EXPECT_FALSE(at("buttons_mc")->visible());
+
+    openCategory(6);
+    tapItem(1);
+    EXPECT_EQ(holderFrame(6), 1);
+    tap(at("buttons_mc/equip_button"));
+    EXPECT_EQ(Data::DECO_ARRAY[1][6], 1);
+    EXPECT_FALSE(at("buttons_mc/equip_button")->visible());
+    backToCategories();
+    EXPECT_EQ(holderFrame(6), 1);
+}
+
+// "horse" and "makeup" change the same list, and every scene of the pony shows it.
+TEST_F(ShopTest, HorseAndMakeupShareThePony) {
+    Data::TOTAL_MONEY = 10000;
+    open("makeup");
+    openCategory(12);
+    tapItem(3);
+    ASSERT_TRUE(shown("buttons_mc/buy_button"));
+    tap(at("buttons_mc/buy_button"));
+    ticks(20);
+    ASSERT_TRUE(shop()->popupOpen());
+    tap(at("buy_pop/buy_in_popup"));
+    ticks(30);
+    EXPECT_EQ(Data::DECO_ARRAY[1][12], 3);
+    open("horse");
+    EXPECT_EQ(holderFrame(12), 3);
+    open("stable");
+    auto* pony = dynamic_cast<stage::Clip*>(at("deco_mc2/holder_12"));
+    ASSERT_NE(pony, nullptr);
+    EXPECT_EQ(pony->currentFrame(), 3);
+    outer().gotoAndStop("view");
+    ticks(1);
+    EXPECT_EQ(frame("screen_13/decoHorse_mc/holder_12"), 3);
+}
+
+// A wing won in the daily reward is owned: the shop offers to put it on.
+TEST_F(ShopTest, ADailyPrizeShowsOwned) {
+    Data::BUYED_ARRAY[1][10].push_back(4);
+    Data::TOTAL_MONEY = 0;
+    open("horse");
+    openCategory(10);
+    tapItem(4);
+    EXPECT_TRUE(shown("buttons_mc/equip_button"));
+    EXPECT_FALSE(at("buttons_mc/buy_button")->visible());
+    tap(at("buttons_mc/equip_button"));
+    EXPECT_EQ(Data::DECO_ARRAY[1][10], 4);
+    tapItem(5);
+    EXPECT_TRUE(shown("buttons_mc/buy_button"));
+}
+
+// A released list comes to rest on the 125 px grid of its home, or pinned at an end.
+TEST_F(ShopTest, ReleasedListsSettleOnTheGridOrAnEnd) {
+    struct Drag {
+        const char* label;
+        int category;  // 0: the category list
+        double dy;
+        int steps;
+    };
+    const Drag drags[] = {
+        {"horse", 0, -200, 10}, {"horse", 0, -60, 12},  {"horse", 0, 300, 10}, {"girl", 0, -450, 3},
+        {"horse", 4, -180, 10}, {"horse", 4, -480, 2},  {"stable", 1, -90, 9}, {"girl", 7, -40, 10},
+        {"stable", 6, -120, 10}, {"horse", 10, 62.5, 10},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(std::string(d.label) + " " + std::to_string(d.category) + " " + std::to_string(d.dy));
+        open(d.label);
+        if (d.category) openCategory(d.category);
+        stage::Node* list = at(d.category ? "buttons_mc" : "cat_holder");
+        glimmer::DragScroller* s = d.category ? shop()->itemScroller() : shop()->categoryScroller();
+        ASSERT_NE(s, nullptr);
+        double home = list->y();
+        const stage::Rect box = s->settings().boundingBox;
+        // Pressed on the list and let go over the screen: upwards from low down, downwards from high up.
+        double x = 1166, y = d.dy < 0 ? 700 : 230;
+        game->stage().pointerDown(x, y);
+        ticks(1);
+        for (int i = 1; i <= d.steps; ++i) {
+            game->stage().pointerMove(x, y + d.dy * i / d.steps);
+            ticks(1);
+        }
+        game->stage().pointerUp(x, y + d.dy);
+        ticks(120);
+        double at = list->y();
+        double k = (at - home) / 125;
+        bool onGrid = std::abs(k - std::round(k)) < 1e-6;
+        bool pinned = std::abs(at - box.y) < 1e-6 || std::abs(at - box.bottom()) < 1e-6;
+        EXPECT_TRUE(onGrid || pinned) << "rests at " << at << " (home " << home << ", box " << box.y << ".." << box.bottom() << ")";
+        EXPECT_GE(at, box.y - 1e-6);
+        EXPECT_LE(at, box.bottom() + 1e-6);
+    }
+}
+
+// Four rows or fewer do not scroll: the make-up screen's four categories stay put.
+TEST_F(ShopTest, AShortListDoesNotScroll) {
+    open("makeup");
+    EXPECT_EQ(shop()->categoryScroller(), nullptr);
+    double y = at("cat_holder")->y();
+    game->stage().pointerDown(1166, 460);
+    for (int i = 1; i <= 10; ++i) {
+        game->stage().pointerMove(1166, 460 - 30 * i);
+        ticks(1);
+    }
+    game->stage().pointerUp(1166, 160);
+    ticks(60);
+    EXPECT_EQ(at("cat_holder")->y(), y);
+}
+
+// A press that became a drag buys nothing, opens no category and tries nothing on.
+TEST_F(ShopTest, APressThatBecameADragDoesNothing) {
+    Data::TOTAL_MONEY = 10000;
+    open("horse");
+    auto dragOver = [&](stage::Node* n, bool tile) {
+        ASSERT_NE(n, nullptr);
+        stage::Point c = tile ? n->localToGlobal({0, 0}) : n->bounds().center();
+        game->stage().pointerDown(c.x, c.y);
+        ticks(1);
+        for (int i = 1; i <= 9; ++i) {
+            game->stage().pointerMove(c.x, c.y + (i % 2 ? 3 : -3));
+            ticks(1);
+        }
+        game->stage().pointerUp(c.x, c.y);
+        game->stage().flushInput();
+        ticks(40);
+    };
+    dragOver(at("cat_holder/cat_3"), true);
+    EXPECT_EQ(shop()->category(), 0);
+    EXPECT_FALSE(at("buttons_mc")->visible());
+
+    openCategory(3);
+    dragOver(at("buttons_mc/b_5"), true);
+    EXPECT_EQ(holderFrame(3), 1);
+    EXPECT_FALSE(at("buttons_mc/buy_button")->visible());
+
+    tapItem(5);
+    ASSERT_TRUE(shown("buttons_mc/buy_button"));
+    dragOver(at("buttons_mc/buy_button"), false);
+    EXPECT_FALSE(shop()->popupOpen());
+    EXPECT_EQ(Data::TOTAL_MONEY, 10000);
+}
+
+// The confirmation buys once, and only the item it was opened for.
+TEST_F(ShopTest, TheConfirmationBuysOnceAndOnlyItsItem) {
+    struct Case {
+        const char* what;
+        bool doubleTap;    // a second tap on buy while it shrinks
+        int otherItem;     // an item tapped while it shows (0: none)
+        int coinsLater;    // coins changed while it shows (-1: left alone)
+    };
+    const Case cases[] = {
+        {"double tap", true, 0, -1},
+        {"another item tapped", false, 7, -1},
+        {"another item, then a double tap", true, 9, -1},
+        {"coins gone meanwhile", false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data::TOTAL_MONEY = 5000;
+        Data::PLAYER_XP = 0;
+        Data::DECO_ARRAY[0][5] = 1;
+        Data::BUYED_ARRAY[0][5] = {1};
+        open("stable");
+        openCategory(5);
+        tapItem(4);  // 1500
+        tap(at("buttons_mc/buy_button"));
+        ticks(20);
+        ASSERT_TRUE(shop()->popupOpen());
+        if (c.otherItem) tapTile(at("buttons_mc/b_" + std::to_string(c.otherItem)));
+        if (c.coinsLater >= 0) Data::TOTAL_MONEY = c.coinsLater;
+        tap(at("buy_pop/buy_in_popup"));
+        if (c.doubleTap) {
+            ticks(2);
+            tap(at("buy_pop/buy_in_popup"));
+        }
+        ticks(30);
+        const auto& owned = Data::BUYED_ARRAY[0][5];
+        if (c.coinsLater >= 0) {
+            EXPECT_EQ(Data::TOTAL_MONEY, c.coinsLater);
+            EXPECT_EQ(owned, std::vector<int>{1});
+            EXPECT_EQ(Data::DECO_ARRAY[0][5], 1);
+            continue;
+        }
+        EXPECT_EQ(Data::TOTAL_MONEY, 3500);
+        EXPECT_EQ(Data::PLAYER_XP, 15);
+        EXPECT_EQ(owned, (std::vector<int>{1, 4}));
+        EXPECT_EQ(Data::DECO_ARRAY[0][5], 4);
+        if (c.otherItem) {
+            auto o = std::find(owned.begin(), owned.end(), c.otherItem);
+            EXPECT_EQ(o, owned.end());
+        }
+    }
+}
+
+// Leaving saves and follows the leave routing.
+TEST_F(ShopTest, DoneLeavesThroughTheRouting) {
+    Data::firstTime = false;
+    open("girl");
+    tap(at("done"));
+    ticks(2);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+}
+
+TEST(ShopPrices, TextsAndExperience) {
+    struct Case {
+        int price;
+        const char* text;
+        int xp;
+    };
+    const Case cases[] = {{100, "100", 1}, {800, "800", 8}, {1000, "1k", 10}, {1500, "1.5k", 15},
+                          {2500, "2.5k", 25}, {5000, "5k", 50}, {15000, "15k", 150}, {100000, "100k", 1000}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(glimmer::priceText(c.price), c.text);
+        EXPECT_EQ(glimmer::experienceFor(c.price), c.xp);
+    }
+    EXPECT_EQ(glimmer::priceOf(Catalogue::Horse, 10, 12), 100000);
+    EXPECT_EQ(glimmer::priceOf(Catalogue::Horse, 10, 1), 0);
+    EXPECT_EQ(glimmer::priceOf(Catalogue::Horse, 10, 13), 0);
+    EXPECT_EQ(glimmer::itemCount(Catalogue::Girl, 11), 0);
+}
+
+}  // namespace
