@@ -1,6 +1,7 @@
 #include "audio/music_handler.h"
 
 #include "core/data.h"
+#include "core/notices.h"
 #include "core/services.h"
 #include "platform/audio.h"
 
@@ -12,6 +13,8 @@ MusicHandler::MusicHandler() {
     currentMusic_ = mainMusic;
     playCurrent();
     on(stage::Ev::EnterFrame, this, &MusicHandler::followVolume);
+    onNotice(notices::runMusic, this, &MusicHandler::toRunMusic);
+    onNotice(notices::mainMusic, this, &MusicHandler::toMainMusic);
 }
 
 MusicHandler::~MusicHandler() {

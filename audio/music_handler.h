@@ -20,6 +20,9 @@ public:
     const std::string runMusic = "RunMusic";
 
     void changeMusic(const std::string& music);
+    /// What the notices runMusic and mainMusic sent to this node do (screens reach it only so).
+    void toRunMusic() { changeMusic(runMusic); }
+    void toMainMusic() { changeMusic(mainMusic); }
     void setMusicVolumeToZero();
     void setMusicVolumeToNormal();
 

@@ -14,5 +14,7 @@ inline constexpr const char* gotGood = "gotGood";          // the catcher caught
 inline constexpr const char* gotBad = "gotBad";            // the catcher caught a bad thing
 inline constexpr const char* startRun = "start_run";       // the runner's horse ended its intro
 inline constexpr const char* gotUp = "gotUp";              // the runner's horse got up again
+inline constexpr const char* runMusic = "runMusic";        // to the music node: the run's track
+inline constexpr const char* mainMusic = "mainMusic";      // to the music node: the main track again
 
 }  // namespace glimmer::notices

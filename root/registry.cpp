@@ -5,6 +5,7 @@
 #include "core/register.h"
 #include "grooming/register.h"
 #include "hub/register.h"
+#include "minigames/register.h"
 #include "promo/register.h"
 
 namespace glimmer {
@@ -14,6 +15,7 @@ void registerClasses(stage::Library& lib) {
     registerHub(lib);
     registerGrooming(lib);
     registerCare(lib);
+    registerMinigames(lib);
     registerAudio(lib);
     registerPromo(lib);
 }

@@ -1,0 +1,166 @@
+#include "minigames/level_select_run.h"
+
+#include "core/data.h"
+#include "core/hud.h"
+#include "core/main_class.h"
+#include "core/names.h"
+#include "core/shell.h"
+#include "stage/content.h"
+#include "stage/log.h"
+
+namespace glimmer {
+
+namespace {
+std::string nth(const char* prefix, int n) { return prefix + std::to_string(n); }
+}  // namespace
+
+std::vector<std::string> LevelSelectRun::contract() {
+    std::vector<std::string> c{"back", "buttons_mc", "hint_mc", "hint_mc/next", "hint_mc/watchVideo"};
+    for (int n = 1; n <= kMaps; ++n) {
+        c.push_back("buttons_mc/" + nth("b_", n));
+        c.push_back("buttons_mc/" + nth("play_", n));
+        c.push_back("buttons_mc/" + nth("diamonds_", n) + "/txt");
+        c.push_back("buttons_mc/" + nth("small_", n) + "/mult_mc");
+    }
+    return c;
+}
+
+LevelSelectRun::LevelSelectRun() {
+    stop();
+    onTap(getChildByName("back"), this, &LevelSelectRun::goBack);
+    if (auto* hint = getChildByName("hint_mc")) {
+        onTap(hint->getChildByName("next"), this, &LevelSelectRun::closePanel);
+        onTap(hint->getChildByName("watchVideo"), this, &LevelSelectRun::watchVideo);
+        hint->setVisible(false);
+    }
+    if (auto* s = strip()) {
+        // Every visit starts on the first map: the strip's place is not remembered.
+        scroller_ = std::make_unique<DragScroller>(runningMapScroller(*s, *this, kStripWidth));
+        on(stage::Ev::EnterFrame, this, &LevelSelectRun::watchDrag);
+    }
+    loadLevels();
+}
+
+LevelSelectRun::~LevelSelectRun() = default;
+
+void LevelSelectRun::frameBuilt() {
+    if (auto* burst = shell::status().rewardBurst) burst->gotoAndStop(1);
+    initInterface();
+}
+
+stage::Node* LevelSelectRun::strip() const { return getChildByName("buttons_mc"); }
+
+void LevelSelectRun::loadLevels() {
+    stage::Node* s = strip();
+    if (!s) return;
+    for (int n = 1; n <= kMaps; ++n) {
+        if (auto* price = s->getChildByName(nth("diamonds_", n))) {
+            price->setVisible(false);
+            price->setScale(0);
+            if (auto* t = dynamic_cast<stage::TextField*>(price->getChildByName("txt")))
+                t->setText(std::to_string(Data::playLevelsPrice[std::size_t(n)]));
+            price->setMouseChildren(false);
+            onTap(price, this, &LevelSelectRun::goPlayAnimal);
+        }
+        if (auto* play = s->getChildByName(nth("play_", n))) {
+            play->setVisible(Data::unlockedLevels[std::size_t(n - 1)]);
+            play->setMouseChildren(false);
+            onTap(play, this, &LevelSelectRun::showDiamondButton);
+        }
+        if (auto* badge = s->getChildByName(nth("small_", n)))
+            if (auto* mult = dynamic_cast<stage::Clip*>(badge->getChildByName("mult_mc"))) {
+                mult->gotoAndStop(n);
+                mult->setVisible(true);
+            }
+    }
+    Data::saveData();
+}
+
+void LevelSelectRun::watchDrag() {
+    // Hide the prices once, the moment a press turns into a drag.
+    bool moved = scroller_ && scroller_->mouseMoved;
+    if (moved && !pricesHidden_) hidePrices();
+    pricesHidden_ = moved;
+}
+
+void LevelSelectRun::hidePrices() {
+    stage::Node* s = strip();
+    if (!s) return;
+    for (int n = 1; n <= kMaps; ++n)
+        if (auto* price = s->getChildByName(nth("diamonds_", n))) {
+            if (stage::Stage* st = stage()) st->killTweens(price);
+            price->setVisible(false);
+            price->setScale(0);
+        }
+}
+
+void LevelSelectRun::showDiamondButton(stage::Event& e) {
+    int n = e.current ? nameNumber(e.current->name()) : -1;
+    stage::Node* s = strip();
+    stage::Node* price = s && n >= 1 && n <= kMaps ? s->getChildByName(nth("diamonds_", n)) : nullptr;
+    if (!price) return;
+    price->setVisible(true);
+    if (stage::Stage* st = stage())
+        st->tween(nullptr, price, stage::Prop::Scale, 1, stage::Duration::seconds(0.2), stage::Ease::QuadOut);
+}
+
+void LevelSelectRun::goPlayAnimal(stage::Event& e) {
+    if (scroller_ && scroller_->mouseMoved) return;
+    int n = e.current ? nameNumber(e.current->name()) : -1;
+    if (n < 1 || n > kMaps) return;
+    int price = Data::playLevelsPrice[std::size_t(n)];
+    Data::playButtonSound();
+    if (price > Data::DIAMONDS) {
+        if (auto* hint = getChildByName("hint_mc")) hint->setVisible(true);
+        return;
+    }
+    Data::DIAMONDS -= price;
+    Data::saveData();
+    Data::currentLevel = n;
+    Data::showEndMc = false;
+    openScreen("game");
+}
+
+void LevelSelectRun::closePanel() {
+    Data::playButtonSound();
+    if (auto* hint = getChildByName("hint_mc")) hint->setVisible(false);
+}
+
+void LevelSelectRun::watchVideo() {
+    Data::playButtonSound();
+    Data::skipStep = true;
+    Data::stepToSkip = 6;
+    if (Data::firstTime) {
+        Data::firstTime = false;
+        openScreen("view");
+        return;
+    }
+    Data::DIAMONDS += 10;
+    Data::saveData();
+    reopen();
+}
+
+void LevelSelectRun::reopen() {
+    Data::frameToGo = kFrame;
+    openScreen("Replay");
+}
+
+void LevelSelectRun::goBack() {
+    offTap(getChildByName("back"), this, &LevelSelectRun::goBack);
+    if (Data::fromRunning) {
+        Data::fromRunning = false;
+        // The shared routing may send the child back here; this very frame must then be made
+        // anew (a fresh screen with the new balance), which only the replay frame does.
+        if (!Data::firstTime && Data::skipStep && Data::stepToSkip == 6) {
+            Data::DIAMONDS += 1;
+            Data::saveData();
+            reopen();
+            return;
+        }
+        leaveRouting();
+        return;
+    }
+    openScreen("view");
+}
+
+}  // namespace glimmer

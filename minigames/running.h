@@ -1,0 +1,194 @@
+#pragma once
+// The endless runner ("game"). The pony keeps its place while the world scrolls left under it;
+// the child jumps (twice in the air), flies while the wings have fuel, picks up what lies in the
+// air and jumps the obstacles on the ground.
+//
+// A run, in order:
+//   set-up   - the run music, five lives, the status bars lose a point, the map's layers, the
+//              ambient loop, the pony dressed; no wings: no fly button and no fuel gauge.
+//   intro    - the pony rears; its "start_run" notice starts the tick. Nothing moves before.
+//   running  - every tick: distance, spawns every 30 ticks (a pattern of pickups; an obstacle
+//              tried every other time), the layers scroll, flight spends fuel.
+//   hit      - a shield takes it; otherwise the pony stumbles, a life goes and 0.5 s later the
+//              world freezes and the continue panel opens. Lives never end a run by themselves.
+//   continue - free (through the pause panel), bought with diamonds (1, 2 … 14, 16, 18 …), or not:
+//              back or the fifth second of the countdown ends the run.
+//   end      - once per run: the world is cleared, a fade, the results and the coins they pay.
+//
+// Pickups and obstacles move on their own ticks and stop while Running::pause or
+// Running::collided is set; after a hit only the pony's "gotUp" starts the tick again.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/hud.h"
+#include "core/screen.h"
+#include "stage/clip.h"
+#include "stage/stage.h"
+#include "stage/tween.h"
+
+namespace platform {
+class Channel;
+}
+
+namespace glimmer {
+
+/// The pony's run clip: its frame scripts drive the shadow and send start_run and gotUp.
+class RunHorse : public stage::Clip {
+public:
+    RunHorse();
+
+private:
+    void shadow(const char* label);
+};
+
+/// A pickup of kind 1..5 (apple, shield, gold, diamond, lottery ticket), which is its frame.
+class Item : public stage::Clip {
+public:
+    Item();
+    void onAddedToStage() override;
+    void move();
+    int look() const { return kind_; }
+    void setKind(int k);
+    bool taken = false;
+    stage::Ref<stage::Node> target;  // the pony's hit box
+
+private:
+    int kind_ = 1;
+};
+
+/// An obstacle of kind 1..18 with its hit box (and a second one on some kinds). Hits once.
+class Obstacle : public stage::Clip {
+public:
+    Obstacle();
+    void onAddedToStage() override;
+    void move();
+    int look() const { return kind_; }
+    void setKind(int k);
+    bool hit = false;
+    stage::Ref<stage::Node> target;
+
+private:
+    int kind_ = 1;
+};
+
+/// The near ground and the far layer of a map: one frame per map, moved by the runner.
+class LevelBackground : public stage::Clip {
+public:
+    LevelBackground() { stop(); }
+};
+class BackDetails : public stage::Clip {
+public:
+    BackDetails() { stop(); }
+};
+
+class Running : public Screen {
+public:
+    static constexpr int kMaps = 6;
+    static constexpr double kJumpHeight = 130, kAscendSpeed = 15, kFuelMax = 500;
+    static constexpr double kTopY = 100;
+    static constexpr int kSpawnFreq = 30, kTickets = 3;
+    static constexpr int kObstacleDepth = 6, kItemDepth = 7;
+    static constexpr double kObstacleX = 1400, kObstacleDrop = 98;
+    static constexpr double kGone = -200, kObstacleGone = -500;
+    static constexpr std::array<double, 3> kColumns{1665, 1750, 1835};
+    static constexpr std::array<double, 3> kRows{235, 320, 405};
+    static constexpr std::array<int, 10> obstacleSpawnChance{60, 65, 70, 75, 80, 90, 100, 100, 100, 100};
+    static constexpr std::array<int, 10> diamondChanceArray{2, 4, 8, 15, 30, 60, 80, 80, 80, 80};
+    static constexpr std::array<int, 29> diamondCostArray{0,  1,  2,  3,  4,  5,   6,   7,   8,   9,
+                                                          10, 11, 12, 13, 14, 16,  18,  21,  25,  30,
+                                                          35, 45, 60, 100, 128, 256, 512, 1024, 99999};
+    static constexpr int kCountdown = 5;
+    static constexpr double kGoldMultiplier = 25, kAppleMultiplier = 1;
+
+    // Read by the pickups, the obstacles and the wings.
+    static bool goingUp, collided, running, shieldUp, pause;
+
+    Running();
+    ~Running() override;
+    static std::vector<std::string> contract();
+    void frameBuilt() override;
+
+    // --- the run -------------------------------------------------------------------------------
+    void startRun();
+    void restartRun();
+    void update();
+    void jump();
+    void land();
+    void goUp();
+    void goDown();
+    void spawnManager();
+    void spawnObstacle();
+    void handlePickedUpItem(stage::Event& e);
+    void handleCollision(stage::Event& e);
+    void removeObject(stage::Event& e);
+    void removeUpdate();
+    // --- the panels ----------------------------------------------------------------------------
+    void setPause();
+    void unPause();
+    void showContinueScreen();
+    void yesContinue();
+    void continueWithDiamonds();
+    void dontContinue();
+    void unPauseFromTimer();
+    void restartGameFromPause();
+    void endGame();
+    void restartGame();
+
+    /// The price of the next bought continue; 0 once the table has no next entry.
+    int nextContinuePrice() const;
+    bool ticking() const { return ticking_; }
+    bool ended() const { return ended_; }
+    bool wearsWings() const { return wings_; }
+    std::vector<Item*> items() const;
+    std::vector<Obstacle*> obstacles() const;
+    stage::Clip* horse() const;
+
+    int currentMap = 1;
+    double bg1speed = 20, bg2speed = 10;
+    double distance = 0;
+    int currentKm = 0;
+    double defaultHeight = 0;
+    double fuelLeft = kFuelMax;
+    bool doubleJumpReady = true;
+    bool triggerJump = false;
+    int spawnCounter = 0;
+    int squareChance = 10, plusChance = 10, xChance = 10, lineChance = 30;
+    bool obstacleSpawned = false;
+    int ticketsLeft = kTickets;
+    std::array<int, 6> objectCountArray{};
+    bool updateRemoved = false;
+    int restartNumber = 0;
+    /// Runs whose tally was paid by this screen (at most one).
+    int tallies = 0;
+    double lastTotal = 0;
+
+private:
+    stage::Stage* st() const;
+    stage::Clip* clip(const std::string& name) const;
+    void setTicking(bool on);
+    void freeze();
+    void resumeWorld();
+    void stopCountdown();
+    void showLives();
+    void fillResults();
+    void centrePickup();
+    void spawnItem(int kind, int col, int row);
+    void autoJump();
+    void jumpFromRun();
+    void applyAmbientVolume();
+    void afterFadeIn();
+
+    stage::Tween tweenVar, tweenVarLand;
+    stage::Delayed removeUpdateCall, panelSwap_;
+    double removeUpdateLeft_ = -1;  // seconds left of a freeze held up by a panel
+    stage::Timer contTimer, volumeTimer_;
+    std::shared_ptr<platform::Channel> ambient_;
+    std::unique_ptr<RewardCounters> rewards_;
+    double distanceSteps_ = 0;  // distance in hundredths of a metre, kept whole so the tally is exact
+    bool ticking_ = false, ended_ = false, wings_ = false, continueArmed_ = false;
+    int spawned_ = 0;
+};
+
+}  // namespace glimmer

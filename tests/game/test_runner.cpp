@@ -1,0 +1,413 @@
+// The running maps and the endless runner through the real scenes: paying for a map, a drag that
+// hides the prices, the pony's moves (jump, buffered jump, flight on fuel), the spawner's rhythm,
+// tickets, shields and hits, the continue prices, the countdown, the tally, and the ends of a run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data.h"
+#include "core/notices.h"
+#include "game_fixture.h"
+#include "minigames/level_select_run.h"
+#include "minigames/running.h"
+
+using glimmer::Data;
+using glimmer::LevelSelectRun;
+using glimmer::Running;
+
+namespace {
+
+int played(platform::HeadlessAudio& a, const std::string& name) {
+    int n = 0;
+    for (auto& p : a.takePlays()) n += p.name == name;
+    return n;
+}
+
+class RunnerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+    }
+    LevelSelectRun* map() { return dynamic_cast<LevelSelectRun*>(node("screen_9")); }
+    Running* run() { return dynamic_cast<Running*>(node("screen_10")); }
+    /// Opening the frame already shown would not make a new screen: step out first.
+    void fresh(const char* label) {
+        if (outer().currentFrameLabel() != label) return;
+        glimmer::openScreen("view");
+        ticks(1);
+    }
+    void openMap() {
+        fresh("LSRUN");
+        glimmer::openScreen("LSRUN");
+        ticks(1);
+        ASSERT_NE(map(), nullptr);
+        audio->takePlays();
+    }
+    /// The runner on map n, through its intro (the tick runs).
+    void openRun(int n = 1) {
+        fresh("game");
+        Data::currentLevel = n;
+        glimmer::openScreen("game");
+        ticks(1);
+        ASSERT_NE(run(), nullptr);
+        for (int i = 0; i < 60 && !run()->ticking(); ++i) ticks(1);
+        ASSERT_TRUE(run()->ticking());
+        ticks(2);  // on into "run"
+    }
+    stage::Clip* horse() { return run()->horse(); }
+    std::string label() { return horse()->currentLabel(); }
+    void pressJump() {
+        auto c = node("screen_10/jumpButton")->bounds().center();
+        game->stage().pointerDown(c.x, c.y);
+        game->stage().pointerUp(c.x, c.y);
+        game->stage().flushInput();
+    }
+    /// An obstacle right on the pony, as if the world had brought it there.
+    void hitNow() {
+        stage::Event e;
+        e.type = stage::Ev::Notice;
+        run()->handleCollision(e);
+    }
+    /// Hit, wait for the freeze: the continue panel is up.
+    void hitAndWait() {
+        hitNow();
+        ticks(16);
+        ASSERT_TRUE(node("screen_10/continueMenu")->visible());
+    }
+    void stopSpawning() { run()->spawnCounter = -100000; }
+};
+
+// --- the running maps ----------------------------------------------------------------------------
+
+TEST_F(RunnerTest, PayingForAMapTable) {
+    struct Case {
+        int map;
+        double diamonds;
+        bool starts;
+        double left;
+    } cases[] = {{1, 1, true, 0}, {4, 4, true, 0}, {6, 6, true, 0}, {3, 2, false, 2}, {6, 0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        openMap();
+        Data::DIAMONDS = c.diamonds;
+        stage::Node* strip = node("screen_9/buttons_mc");
+        // bring the card on screen the way a child would not need to: the strip's place is ours
+        strip->setX(-1280 - 447 * (c.map <= 3 ? 0 : 3));
+        tap(node("screen_9/buttons_mc/play_" + std::to_string(c.map)));
+        ticks(8);
+        EXPECT_TRUE(node("screen_9/buttons_mc/diamonds_" + std::to_string(c.map))->visible());
+        tap(node("screen_9/buttons_mc/diamonds_" + std::to_string(c.map)));
+        ticks(1);
+        EXPECT_EQ(played(*audio, "ButtonSound"), 1);
+        EXPECT_EQ(Data::DIAMONDS, c.left);
+        if (c.starts) {
+            EXPECT_EQ(outer().currentFrameLabel(), "game");
+            EXPECT_EQ(Data::currentLevel, c.map);
+            EXPECT_TRUE(Data::fromRunning);
+        } else {
+            EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+            EXPECT_TRUE(node("screen_9/hint_mc")->visible());
+        }
+    }
+}
+
+TEST_F(RunnerTest, DragPastThresholdHidesEveryPriceAndStartsNothing) {
+    openMap();
+    Data::DIAMONDS = 50;
+    for (int n = 1; n <= 6; ++n) map()->showDiamondButton(*[&] {
+        static stage::Event e;
+        e.current = node("screen_9/buttons_mc/play_" + std::to_string(n));
+        return &e;
+    }());
+    ticks(8);
+    auto c = node("screen_9/buttons_mc/diamonds_1")->bounds().center();
+    game->stage().pointerDown(c.x, c.y);
+    ticks(1);
+    for (int i = 0; i < 9; ++i) {
+        game->stage().pointerMove(c.x + (i % 2), c.y);
+        ticks(1);
+    }
+    game->stage().pointerUp(c.x, c.y);
+    ticks(1);
+    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(node("screen_9/buttons_mc/diamonds_" + std::to_string(n))->visible()) << n;
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+    EXPECT_EQ(Data::DIAMONDS, 50);
+    EXPECT_EQ(played(*audio, "ButtonSound"), 0);
+}
+
+TEST_F(RunnerTest, EveryEntryStartsOnTheFirstMap) {
+    for (int i = 0; i < 2; ++i) {
+        openMap();
+        EXPECT_EQ(node("screen_9/buttons_mc")->x(), -1280);
+        node("screen_9/buttons_mc")->setX(-2000);
+    }
+}
+
+TEST_F(RunnerTest, BackAfterARunWithASkipPendingPaysOneDiamondOnce) {
+    Data::firstTime = false;
+    Data::skipStep = true;
+    Data::stepToSkip = 6;
+    Data::DIAMONDS = 3;
+    openMap();
+    tap(node("screen_9/back"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");  // no run since the last clear
+    EXPECT_EQ(Data::DIAMONDS, 3);
+    Data::fromRunning = true;
+    openMap();
+    tap(node("screen_9/back"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+    EXPECT_EQ(Data::DIAMONDS, 4);
+    tap(node("screen_9/back"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+}
+
+// --- the run -------------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, SetUpDecaysTheBarsAndHidesFlightWithoutWings) {
+    Data::STABLE_HEALTH = 0;
+    Data::CLEAN_HEALTH = 40;
+    openRun();
+    EXPECT_EQ(Data::STABLE_HEALTH, 0);
+    EXPECT_EQ(Data::CLEAN_HEALTH, 39);
+    EXPECT_FALSE(run()->wearsWings());
+    EXPECT_FALSE(node("screen_10/flyButton")->visible());
+    EXPECT_FALSE(node("screen_10/fuel")->visible());
+    EXPECT_EQ(frame("screen_10/lives"), 6);
+    EXPECT_EQ(frame("screen_10/bg1_1"), 1);
+}
+
+TEST_F(RunnerTest, FirstSpawnCycleOnTheThirtiethTickTriesAnObstacleTheSecondDoesNot) {
+    Data::currentLevel = 1;
+    glimmer::openScreen("game");
+    ticks(1);
+    while (!run()->ticking()) ticks(1);
+    // the tick that started the run has run once already or not at all: count from the counter
+    int before = run()->spawnCounter;
+    ticks(Running::kSpawnFreq - before - 1);
+    EXPECT_FALSE(run()->obstacleSpawned);
+    ticks(1);
+    EXPECT_TRUE(run()->obstacleSpawned);
+    ticks(Running::kSpawnFreq);
+    EXPECT_FALSE(run()->obstacleSpawned);
+}
+
+TEST_F(RunnerTest, JumpsDoubleJumpAndABufferedJumpFiresAtTouchdown) {
+    openRun();
+    stopSpawning();
+    double ground = run()->defaultHeight;
+    pressJump();
+    ticks(1);
+    EXPECT_EQ(label(), "jump");
+    EXPECT_EQ(played(*audio, "JumpSound"), 1);
+    double top = ground;
+    for (int i = 0; i < 22; ++i) {
+        ticks(1);
+        top = std::min(top, horse()->y());
+    }
+    EXPECT_NEAR(top, ground - 130, 1);
+    // into the landing; wait for "landend" and press: nothing now, a jump at touchdown
+    for (int i = 0; i < 20 && label() != "landend"; ++i) ticks(1);
+    ASSERT_EQ(label(), "landend");
+    pressJump();
+    ticks(1);
+    EXPECT_TRUE(run()->triggerJump);
+    for (int i = 0; i < 20 && !(label() == "jump" && horse()->y() < ground); ++i) ticks(1);
+    EXPECT_EQ(label(), "jump");
+    EXPECT_FALSE(run()->triggerJump);
+    // a double jump is armed in the air
+    ticks(3);
+    pressJump();
+    ticks(1);
+    EXPECT_FALSE(run()->doubleJumpReady);
+    // and the pony comes back to the ground and runs
+    ticks(120);
+    EXPECT_EQ(horse()->y(), ground);
+    EXPECT_EQ(label(), "run");
+}
+
+TEST_F(RunnerTest, FiveHundredTicksOfFlightEmptyTheFuelThenThePonyLands) {
+    openRun();
+    stopSpawning();
+    double ground = run()->defaultHeight;
+    run()->goUp();
+    ticks(20);
+    EXPECT_LE(horse()->y(), ground - 130);
+    ticks(520);
+    EXPECT_EQ(run()->fuelLeft, 0);
+    EXPECT_EQ(frame("screen_10/fuel"), 1);
+    EXPECT_GE(horse()->y(), 100 - 15);
+    run()->goDown();
+    ticks(80);
+    EXPECT_EQ(horse()->y(), ground);
+    EXPECT_EQ(label(), "run");
+}
+
+TEST_F(RunnerTest, LettingGoOfFlyDuringTheRiseStillLands) {
+    openRun();
+    stopSpawning();
+    run()->goUp();
+    ticks(3);
+    run()->goDown();
+    ticks(90);
+    EXPECT_EQ(horse()->y(), run()->defaultHeight);
+    EXPECT_EQ(label(), "run");
+}
+
+TEST_F(RunnerTest, AShieldAbsorbsOneHitTheNextCostsALife) {
+    openRun();
+    stopSpawning();
+    Running::shieldUp = true;
+    node("screen_10/shield")->setVisible(true);
+    hitNow();
+    ticks(20);
+    EXPECT_FALSE(Running::shieldUp);
+    EXPECT_FALSE(node("screen_10/shield")->visible());
+    EXPECT_EQ(Data::currentLives, 5);
+    EXPECT_TRUE(run()->ticking());
+    EXPECT_FALSE(node("screen_10/continueMenu")->visible());
+    hitAndWait();
+    EXPECT_EQ(Data::currentLives, 4);
+    EXPECT_EQ(frame("screen_10/lives"), 5);
+    EXPECT_TRUE(Running::collided);
+    EXPECT_FALSE(run()->ticking());
+}
+
+TEST_F(RunnerTest, AtMostThreeTicketsPerRun) {
+    openRun(6);
+    Data::LOTTERY_TICKETS = 0;
+    int tickets = 0;
+    run()->currentKm = 0;
+    for (int cycle = 0; cycle < 3000; ++cycle) {
+        run()->spawnManager();
+        for (auto* i : run()->items()) {
+            tickets += i->look() == 5;
+            run()->removeChild(i);
+        }
+        for (auto* o : run()->obstacles()) run()->removeChild(o);
+    }
+    EXPECT_EQ(tickets, 3);
+    EXPECT_EQ(run()->ticketsLeft, 0);
+}
+
+TEST_F(RunnerTest, ContinuePricesFollowTheTableAndEndPastIt) {
+    openRun();
+    stopSpawning();
+    const int expect[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18};
+    Data::DIAMONDS = 1000;
+    double spent = 0;
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k + 1);
+        hitAndWait();
+        EXPECT_EQ(text("screen_10/continueMenu/unpauseWDiamonds/text"), std::to_string(expect[k]));
+        double before = Data::DIAMONDS;
+        tap(node("screen_10/continueMenu/unpauseWDiamonds"));
+        EXPECT_EQ(before - Data::DIAMONDS, expect[k]);
+        spent += expect[k];
+        ticks(60);  // the get-up
+        ASSERT_TRUE(run()->ticking());
+    }
+    EXPECT_EQ(run()->restartNumber, 16);
+    // the last entry bought, nothing is left to buy
+    run()->restartNumber = 28;
+    hitAndWait();
+    EXPECT_FALSE(node("screen_10/continueMenu/unpauseWDiamonds")->visible());
+}
+
+TEST_F(RunnerTest, NoDiamondsTheCountdownEndsTheRunAfterFiveSeconds) {
+    openRun();
+    stopSpawning();
+    Data::DIAMONDS = 0;
+    hitAndWait();
+    tap(node("screen_10/continueMenu/unpauseWDiamonds"));
+    EXPECT_EQ(Data::DIAMONDS, 0);
+    ticks(4 * 30);
+    EXPECT_EQ(text("screen_10/continueMenu/timeleft"), "1");
+    EXPECT_FALSE(run()->ended());
+    ticks(31);
+    EXPECT_TRUE(run()->ended());
+    ticks(70);
+    EXPECT_TRUE(node("screen_10/endMenu")->visible());
+    EXPECT_TRUE(node("screen_10/endMenu/panel/title")->visible());
+    EXPECT_EQ(run()->tallies, 1);
+}
+
+TEST_F(RunnerTest, TallyPaysExactly) {
+    struct Case {
+        int map;
+        int steps, apples, gold;
+        int coins;
+    } cases[] = {{1, 617, 10, 2, 183}, {4, 617, 10, 2, 917}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        openRun(c.map);
+        stopSpawning();
+        // the run is frozen at once so that the distance is exactly that of c.steps ticks
+        run()->setPause();
+        int already = int(std::lround(run()->distance / 0.2));
+        for (int i = already; i < c.steps; ++i) run()->update();
+        for (auto* i : run()->items()) run()->removeChild(i);
+        EXPECT_EQ(std::floor(run()->distance * 10 + 0.5), 1234);
+        run()->objectCountArray[1] = c.apples;
+        run()->objectCountArray[3] = c.gold;
+        Data::TOTAL_MONEY = 100;
+        Data::HIGHSCORE = 0;
+        tap(node("screen_10/pauseMenu/back"));
+        ticks(70);
+        EXPECT_EQ(Data::TOTAL_MONEY, 100 + c.coins);
+        EXPECT_EQ(text("screen_10/endMenu/panel/total"), std::to_string(c.coins));
+        EXPECT_EQ(text("screen_10/endMenu/panel/distancePanelTxt"), "123m");
+        // ended from the pause panel: no title
+        EXPECT_FALSE(node("screen_10/endMenu/panel/title")->visible());
+        EXPECT_TRUE(run()->items().empty());
+        EXPECT_TRUE(run()->obstacles().empty());
+    }
+}
+
+TEST_F(RunnerTest, ContinueThenBackWithinHalfASecondPaysOnce) {
+    openRun();
+    stopSpawning();
+    hitAndWait();
+    Data::TOTAL_MONEY = 0;
+    tap(node("screen_10/continueMenu/unpause"));
+    ticks(3);
+    tap(node("screen_10/continueMenu/back"));  // disarmed: nothing
+    ticks(15);
+    EXPECT_TRUE(node("screen_10/pauseMenu")->visible());
+    tap(node("screen_10/pauseMenu/back"));
+    ticks(70);
+    EXPECT_EQ(run()->tallies, 1);
+    int paid = Data::TOTAL_MONEY;
+    ticks(60);
+    EXPECT_EQ(Data::TOTAL_MONEY, paid);
+    tap(node("screen_10/endMenu/panel/restart"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+}
+
+TEST_F(RunnerTest, PauseFreezesTheWorldAndResumes) {
+    openRun();
+    run()->spawnObstacle();
+    run()->spawnManager();
+    stopSpawning();
+    ticks(10);
+    tap(node("screen_10/pauseButton"));
+    ticks(1);
+    ASSERT_TRUE(node("screen_10/pauseMenu")->visible());
+    double d = run()->distance;
+    std::vector<double> xs;
+    for (auto* o : run()->obstacles()) xs.push_back(o->x());
+    ticks(30);
+    EXPECT_EQ(run()->distance, d);
+    std::size_t k = 0;
+    for (auto* o : run()->obstacles()) EXPECT_EQ(o->x(), xs[k++]);
+    tap(node("screen_10/pauseMenu/unpause"));
+    ticks(2);
+    EXPECT_GT(run()->distance, d);
+}
+
+}  // namespace
