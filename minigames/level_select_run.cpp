@@ -1,6 +1,7 @@
 #include "minigames/level_select_run.h"
 
 #include "core/data.h"
+#include "core/dressing.h"
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/names.h"
@@ -33,17 +34,18 @@ LevelSelectRun::LevelSelectRun() {
         onTap(hint->getChildByName("watchVideo"), this, &LevelSelectRun::watchVideo);
         hint->setVisible(false);
     }
-    if (auto* s = strip()) {
-        // Every visit starts on the first map: the strip's place is not remembered.
-        scroller_ = std::make_unique<DragScroller>(runningMapScroller(*s, *this, kStripWidth));
-        on(stage::Ev::EnterFrame, this, &LevelSelectRun::watchDrag);
-    }
     loadLevels();
 }
 
 LevelSelectRun::~LevelSelectRun() = default;
 
 void LevelSelectRun::frameBuilt() {
+    // The scroller holds this screen weakly (it hears the release here), which it can only once
+    // the screen is on the outer timeline; every visit starts on the first map.
+    if (auto* s = strip()) {
+        scroller_ = std::make_unique<DragScroller>(runningMapScroller(*s, *this, kStripWidth));
+        on(stage::Ev::EnterFrame, this, &LevelSelectRun::watchDrag);
+    }
     if (auto* burst = shell::status().rewardBurst) burst->gotoAndStop(1);
     initInterface();
 }
@@ -67,6 +69,9 @@ void LevelSelectRun::loadLevels() {
             play->setMouseChildren(false);
             onTap(play, this, &LevelSelectRun::showDiamondButton);
         }
+        // the pony on each card is the child's own, in its outfit
+        if (auto* card = s->getChildByName(nth("b_", n)))
+            if (auto* look = card->getChildByName(nth("map_", n))) dress(look->getChildByName("pony"), Data::DECO_ARRAY[kHorseRow]);
         if (auto* badge = s->getChildByName(nth("small_", n)))
             if (auto* mult = dynamic_cast<stage::Clip*>(badge->getChildByName("mult_mc"))) {
                 mult->gotoAndStop(n);

@@ -192,6 +192,9 @@ Running::Running() {
     // 11: the pony in its outfit, the same one as in the stable
     stage::Node* pony = h ? h->getChildByName("pony") : nullptr;
     dress(pony, Data::DECO_ARRAY[kHorseRow]);
+    // The stable's pony brings a shadow of its own; here the shadow stays on the ground.
+    if (pony)
+        if (auto* own = pony->getChildByName("shadow")) own->setVisible(false);
     // 12-13
     if (auto* d = getChildByName("distanceText")) setText(d->getChildByName("text"), "0m");
     auto* wingsSlot = pony ? asClip(pony->getChildByName("holder_10")) : nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "core/dressing.h"
 #include "core/notices.h"
 #include "game_fixture.h"
 #include "minigames/level_select_run.h"
@@ -135,6 +136,26 @@ TEST_F(RunnerTest, DragPastThresholdHidesEveryPriceAndStartsNothing) {
     EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
     EXPECT_EQ(Data::DIAMONDS, 50);
     EXPECT_EQ(played(*audio, "ButtonSound"), 0);
+    // a long slide to the last cards, let go: the next taps are taps again
+    auto& s = game->stage();
+    s.pointerDown(1100, 300);
+    ticks(1);
+    for (int i = 1; i <= 10; ++i) {
+        s.pointerMove(1100 - 100 * i, 300);
+        ticks(1);
+    }
+    s.pointerUp(100, 300);
+    s.flushInput();
+    ticks(40);
+    EXPECT_FALSE(map()->scroller()->dragging());
+    EXPECT_GE(node("screen_9/buttons_mc")->x(), -2680);
+    EXPECT_LT(node("screen_9/buttons_mc")->x(), -1280);
+    tap(node("screen_9/buttons_mc/play_4"));
+    ticks(8);
+    tap(node("screen_9/buttons_mc/diamonds_4"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "game");
+    EXPECT_EQ(Data::DIAMONDS, 46);
 }
 
 TEST_F(RunnerTest, EveryEntryStartsOnTheFirstMap) {
@@ -167,6 +188,76 @@ TEST_F(RunnerTest, BackAfterARunWithASkipPendingPaysOneDiamondOnce) {
 }
 
 // --- the run -------------------------------------------------------------------------------------
+
+TEST_F(RunnerTest, WingsDecideFlight) {
+    struct Case {
+        int wings;
+        bool flies;
+    } cases[] = {{1, false}, {2, true}, {12, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wings);
+        Data::DECO_ARRAY[glimmer::kHorseRow][10] = c.wings;
+        openRun();
+        EXPECT_EQ(run()->wearsWings(), c.flies);
+        EXPECT_EQ(node("screen_10/flyButton")->visible(), c.flies);
+        EXPECT_EQ(node("screen_10/fuel")->visible(), c.flies);
+        EXPECT_EQ(frame("screen_10/horse/pony/holder_10"), c.wings);
+    }
+}
+
+// Three minutes of play as a child plays: jumping now and then, flying a little, taking the free
+// continue after every hit, pausing once in a while; then the end and the way back to the maps.
+TEST_F(RunnerTest, ThreeMinuteScriptedRun) {
+    Data::DECO_ARRAY[glimmer::kHorseRow][10] = 3;
+    openRun(3);
+    auto press = [&](const char* path) {
+        stage::Node* n = node(path);
+        if (!n || !n->visible()) return;
+        auto c = n->bounds().center();
+        game->stage().pointerDown(c.x, c.y);
+        game->stage().pointerUp(c.x, c.y);
+        game->stage().flushInput();
+    };
+    int hits = 0;
+    for (int t = 0; t < 180 * 30; ++t) {
+        if (node("screen_10/continueMenu")->visible() && node("screen_10/continueMenu/unpause")->visible()) {
+            ++hits;
+            press("screen_10/continueMenu/unpause");
+            ticks(20);
+            press("screen_10/pauseMenu/unpause");
+        }
+        if (t % 37 == 0) press("screen_10/jumpButton");
+        if (t % 53 == 0) press("screen_10/jumpButton");  // sometimes a double jump
+        if (t % 400 == 100) {
+            auto c = node("screen_10/flyButton")->bounds().center();
+            game->stage().pointerDown(c.x, c.y);
+            game->stage().flushInput();
+        }
+        if (t % 400 == 160) {
+            game->stage().pointerUp(0, 0);
+            game->stage().flushInput();
+        }
+        if (t % 900 == 450) {
+            press("screen_10/pauseButton");
+            ticks(5);
+            press("screen_10/pauseMenu/unpause");
+        }
+        ticks(1);
+        ASSERT_FALSE(run()->ended());
+        ASSERT_LE(run()->items().size() + run()->obstacles().size(), 60u);
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(run()->distance, 500);
+    EXPECT_GT(run()->objectCountArray[1], 0);
+    run()->setPause();
+    ticks(1);
+    press("screen_10/pauseMenu/back");
+    ticks(70);
+    EXPECT_TRUE(node("screen_10/endMenu")->visible());
+    press("screen_10/endMenu/panel/restart");
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+}
 
 TEST_F(RunnerTest, SetUpDecaysTheBarsAndHidesFlightWithoutWings) {
     Data::STABLE_HEALTH = 0;
