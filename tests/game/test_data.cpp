@@ -9,6 +9,8 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/hud.h"
 #include "game_fixture.h"
@@ -223,6 +225,63 @@ TEST_F(GameTest, DamagedStoresKeepEveryReadableField) {
         boot();
         EXPECT_EQ(Data::TOTAL_MONEY, c.saving ? 4321 : 1234);
     }
+}
+
+// A run that saved and died before closing the store leaves its log behind; the next start
+// takes the saves from it.
+TEST_F(GameTest, AStoreLeftOpenByARunThatDiedKeepsItsSaves) {
+    Data::TOTAL_MONEY = 1234;
+    Data::DIAMONDS = 55;
+    const auto record = Data::persistent();
+    game.reset();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        auto s = platform::Store::open(dir, "glimmerpet", platform::Store::Mode::Sync);
+        s->setMany(record);
+        _exit(s->flush() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(fs::file_size(dir / "glimmerpet.sqlite-wal"), 0u);
+    gStoreLog.clear();
+    stage::setLogSink(captureStoreLog);
+    boot();
+    stage::setLogSink(nullptr);
+    EXPECT_EQ(Data::TOTAL_MONEY, 1234);
+    EXPECT_EQ(Data::DIAMONDS, 55);
+    EXPECT_EQ(gStoreLog.size(), 1u) << ::testing::PrintToString(gStoreLog);
+}
+
+// The game in a folder it may not write to (as root, which writes anywhere, from a child that
+// gives up its privileges): the progress is loaded and shown, saving is off.
+TEST_F(GameTest, AReadOnlyFolderLoadsTheProgressWithSavingOff) {
+    Data::TOTAL_MONEY = 1234;
+    Data::DIAMONDS = 55;
+    Data::saveData();
+    game.reset();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        gStoreLog.clear();
+        stage::setLogSink(captureStoreLog);
+        boot();
+        if (Data::TOTAL_MONEY != 1234 || Data::DIAMONDS != 55) _exit(11);
+        Data::TOTAL_MONEY = 1;
+        Data::saveData();
+        Data::saveData();
+        game.reset();
+        _exit(gStoreLog.size() == 1 ? 0 : 12);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root, 11: progress not loaded, 12: not one log line";
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 1234) << "nothing was written over the progress";
 }
 
 TEST_F(GameTest, AFullDiskLoadsTheProgressWithSavingOff) {
