@@ -8,6 +8,7 @@
 #include "app/content.h"
 #include "app/driver.h"
 #include "app/options.h"
+#include "app/second_copy.h"
 #include "root/game.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
                      "glimmerpet: another copy of the game is already playing with the progress in %s.\n"
                      "Close that one first (or give this one its own folder with --data-dir).\n",
                      data.c_str());
+        if (!o.headless) showSecondCopy(assets);
         return 3;
     }
 
