@@ -85,6 +85,8 @@ def stable_svg(looks):
         body += f"  <!-- {STABLE_NAMES[cat]} -->\n"
         if cat in stable_items.SWATCHED:
             body += f'  <g id="s{cat}_1_icon">{stable_items.default_swatch(cat)}</g>\n'
+        if cat == 5:
+            body += f'  <g id="s5_1_icon">{stable_items.PLANTS_ICON}</g>\n'
         for item, part, d in items:
             defs += d
             body += f'  <g id="s{cat}_{item}">{part}</g>\n'
@@ -188,6 +190,8 @@ def icon_use(kind, cat, item, name="icon"):
     counts, boxes, anchor, prefix, drawn = catalogue(kind)
     if not drawn(cat, item):
         return f'      <art name="{name}" src="shop_ui.svg#none_mark" origin="60,60" mouse="false"/>\n'
+    if kind == "stable" and cat == 5 and item == 1:
+        return f'      <art name="{name}" src="shop_stable_items.svg#s5_1_icon" origin="48,68" mouse="false"/>\n'
     if kind == "stable" and cat in stable_items.SWATCHED:
         # a wall or a floor is the whole room: its button shows a piece of it
         return f'      <art name="{name}" src="shop_stable_items.svg#s{cat}_{item}_icon" origin="48,48" mouse="false"/>\n'

@@ -85,8 +85,9 @@ def emblem(kind, cx, cy, s, fill, w=2.5):
         return "".join(f'<circle cx="{f(cx + dx * s)}" cy="{f(cy + dy * s)}" r="{f(s * 0.34)}" {st}/>'
                        for dx, dy in ((-0.6, 0.3), (0.6, 0.3), (0, -0.55)))
     if kind == "moon":
+        # a crescent: round on the left, its inner edge a flatter arc back to the top
         return (f'<path d="M{f(cx + s * 0.3)} {f(cy - s)} A{f(s)} {f(s)} 0 1 0 {f(cx + s * 0.3)} {f(cy + s)} '
-                f'A{f(s * 0.75)} {f(s * 0.75)} 0 1 1 {f(cx + s * 0.3)} {f(cy - s)} Z" {st}/>')
+                f'A{f(s * 1.3)} {f(s * 1.3)} 0 0 1 {f(cx + s * 0.3)} {f(cy - s)} Z" {st}/>')
     if kind == "gem":
         return (f'<path d="M{f(cx - s)} {f(cy - s * 0.3)} L{f(cx - s * 0.5)} {f(cy - s * 0.85)} L{f(cx + s * 0.5)} {f(cy - s * 0.85)} '
                 f'L{f(cx + s)} {f(cy - s * 0.3)} L{f(cx)} {f(cy + s)} Z" {st}/>'

@@ -26,7 +26,7 @@ def base_parts():
             f'<path d="M244 244 C264 290 276 340 284 396" fill="none" stroke="{SKIN}" stroke-width="23" stroke-linecap="round"/>'
             f'<circle cx="116" cy="404" r="16" {sk}/><circle cx="284" cy="404" r="16" {sk}/>'
             f'<rect x="186" y="196" width="28" height="40" {sk}/>'
-            f'<path d="M152 246 C152 230 176 226 200 226 C224 226 248 230 248 246 L254 448 H146 Z" {sk}/>')
+            f'<path d="M152 246 C152 230 176 226 200 226 C224 226 248 230 248 246 L252 392 H148 Z" {sk}/>')
     head = (f'<circle cx="200" cy="140" r="68" {sk}/>'
             f'<ellipse cx="176" cy="146" rx="10" ry="13" fill="#3A2A1E"/><ellipse cx="224" cy="146" rx="10" ry="13" fill="#3A2A1E"/>'
             f'<circle cx="172" cy="140" r="4" fill="#FFFFFF"/><circle cx="220" cy="140" r="4" fill="#FFFFFF"/>'

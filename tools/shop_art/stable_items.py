@@ -12,6 +12,16 @@ DEFAULT_ART = {1: "stable.svg#wall_wood", 2: "stable.svg#floor_straw", 3: "stabl
 
 # Categories whose buttons show a square piece of the item instead of the whole of it.
 SWATCHED = (1, 2)
+# The plain stable's pot plants stand in two places (one on the window sill): their button shows
+# the big pot alone.
+PLANTS_ICON = ('<path d="M48 88 C26 76 30 52 42 46 C42 60 44 74 48 88 Z" fill="#8ED46B" stroke="#3E6A2E" stroke-width="3"/>'
+               '<path d="M48 88 C70 76 66 52 54 46 C54 60 52 74 48 88 Z" fill="#8ED46B" stroke="#3E6A2E" stroke-width="3"/>'
+               '<path d="M48 88 C40 66 42 40 50 30 C58 44 58 66 48 88 Z" fill="#6CC05A" stroke="#3E6A2E" stroke-width="3"/>'
+               '<circle cx="30" cy="44" r="8" fill="#FF6F91" stroke="#B8405E" stroke-width="2.5"/>'
+               '<circle cx="66" cy="42" r="8" fill="#FF6F91" stroke="#B8405E" stroke-width="2.5"/>'
+               '<circle cx="50" cy="24" r="8" fill="#FFFFFF" stroke="#8A8AA0" stroke-width="2.5"/>'
+               '<path d="M24 84 H72 L66 112 H30 Z" fill="#E0784A" stroke="#8A3A1E" stroke-width="3.5" stroke-linejoin="round"/>'
+               '<rect x="20" y="78" width="56" height="10" rx="4" fill="#E0784A" stroke="#8A3A1E" stroke-width="3"/>')
 
 
 def swatch(cat, item):
