@@ -229,7 +229,8 @@ void DecoEngine::placeTag(stage::Node* tag, int item) {
 }
 
 void DecoEngine::chooseItem(stage::Event& e) {
-    if (popupOpen_ || pressWasDrag() || !e.current) return;
+    // Not while the list changes: an item tried on as the panel shrinks away would stay on show.
+    if (!catTapsAllowed_ || popupOpen_ || pressWasDrag() || !e.current) return;
     int n = nameNumber(e.current->name());
     if (n < 1 || n > itemCount(catalogue_, category_)) return;
     Data::playButtonSound();

@@ -218,6 +218,16 @@ TEST_F(ShopTest, TryOnThenBackShowsTheEquippedItem) {
     EXPECT_TRUE(at("cat_holder")->visible());
     EXPECT_FALSE(at("buttons_mc")->visible());
 
+    // An item tapped while the panel shrinks away is not tried on.
+    openCategory(6);
+    tap(at("b_0"));
+    ticks(2);
+    tapTile(at("buttons_mc/b_7"));
+    ticks(60);
+    EXPECT_EQ(holderFrame(6), 4);
+    EXPECT_FALSE(at("buttons_mc")->visible());
+    EXPECT_FALSE(at("buttons_mc/buy_button")->visible());
+
     openCategory(6);
     tapItem(1);
     EXPECT_EQ(holderFrame(6), 1);
