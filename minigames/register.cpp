@@ -1,6 +1,7 @@
 #include "minigames/register.h"
 
 #include "core/registration.h"
+#include "minigames/jump_race.h"
 #include "minigames/level_select_run.h"
 #include "minigames/running.h"
 
@@ -14,6 +15,17 @@ void registerMinigames(stage::Library& lib) {
     bindClass<Obstacle>(lib, "Obstacle");
     bindClass<LevelBackground>(lib, "LevelBackground");
     bindClass<BackDetails>(lib, "BackDetails");
+    // the jump race
+    bindClass<race::Init>(lib, "Init");
+    bindClass<race::GameEngine2>(lib, "GameEngine2");
+    bindClass<race::UI>(lib, "UI");
+    bindClass<race::Horse1>(lib, "Horse1");
+    bindClass<race::Obstacol>(lib, "Obstacol");
+    bindClass<race::Extras>(lib, "Extras");
+    bindClass<race::ShieldClass>(lib, "ShieldClass");
+    bindClass<race::LevelBackground>(lib, "RaceLevelBackground");
+    bindClass<race::BackDetails>(lib, "RaceBackDetails");
+    bindClass<race::BackDetails2>(lib, "RaceBackDetails2");
 }
 
 }  // namespace glimmer

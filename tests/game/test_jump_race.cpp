@@ -1,0 +1,467 @@
+// The jump race through the real scenes on outer frame 21: what a race start wears down and keeps,
+// when things on the track begin to act, the extras' effects, the shield's reach, the pointer's
+// pull on the speed, the goal and the finish, winning and losing, pause and taps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/data.h"
+#include "game_fixture.h"
+#include "minigames/jump_race.h"
+
+using glimmer::Data;
+using glimmer::race::Extras;
+using glimmer::race::GameEngine2;
+using glimmer::race::Init;
+using glimmer::race::Obstacol;
+using glimmer::race::UI;
+
+namespace {
+
+int played(platform::HeadlessAudio& a, const std::string& name, double* volume = nullptr) {
+    int n = 0;
+    for (auto& p : a.takePlays())
+        if (p.name == name) {
+            ++n;
+            if (volume) *volume = p.volume;
+        }
+    return n;
+}
+
+class RaceTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+    }
+    /// Opens the race on a map, as the running map leaves it in currentLevel.
+    void open(int level = 1) {
+        Data::currentLevel = level;
+        if (outer().currentFrame() == 21) {  // a new race each time: leave the last one first
+            outer().gotoAndStop("view");
+            ticks(1);
+        }
+        outer().gotoAndStop(21);
+        ticks(1);
+        ASSERT_NE(race(), nullptr);
+        audio->takePlays();
+    }
+    Init* race() { return dynamic_cast<Init*>(node("screen_21")); }
+    GameEngine2& engine() { return *race()->engine(); }
+    UI& ui() { return *race()->ui(); }
+    stage::Node& pony() { return *GameEngine2::cal.get(); }
+    /// Holds the race still: nothing arrives on its own and the world does not move.
+    void hold() {
+        // what the kept counters brought on the race's first tick goes
+        for (auto* o : engine().obstacles()) o->removeThis();
+        for (auto* e : engine().extras()) e->removeThis();
+        GameEngine2::obsTime = GameEngine2::obsDTime = false;
+        GameEngine2::obstacolCTime = 0;
+        GameEngine2::obstacolMaxDistance = 1e9;
+        GameEngine2::extraCt = -100000;
+        GameEngine2::speed = 0;
+    }
+    /// A point on the race's open track, on screen (away from every button of the overlay).
+    void tapTrack() {
+        game->stage().pointerDown(1100, 650);
+        game->stage().pointerUp(1100, 650);
+        game->stage().flushInput();
+    }
+    double ponyMiddleX() { return pony().x() + 130; }
+};
+
+TEST_F(RaceTest, TheStartWearsThreeBarsDownWithoutSavingAndKeepsTheCounters) {
+    struct Row {
+        int before, after;
+    };
+    for (Row r : {Row{0, 0}, Row{1, 0}, Row{50, 49}, Row{100, 99}}) {
+        SCOPED_TRACE(r.before);
+        Data::STABLE_HEALTH = Data::CLEAN_HEALTH = Data::HORSESHOE_HEALTH = r.before;
+        Data::FACIAL_HEALTH = Data::DOCTOR_HEALTH = 40;
+        GameEngine2::obstacolCTime = 123;
+        GameEngine2::extraCt = 17;
+        GameEngine2::obstacolMaxDistance = 456;
+        open();
+        EXPECT_EQ(Data::STABLE_HEALTH, r.after);
+        EXPECT_EQ(Data::CLEAN_HEALTH, r.after);
+        EXPECT_EQ(Data::HORSESHOE_HEALTH, r.after);
+        EXPECT_EQ(Data::FACIAL_HEALTH, 40);
+        EXPECT_EQ(Data::DOCTOR_HEALTH, 40);
+        // one tick of the race has run on the kept counters
+        EXPECT_EQ(GameEngine2::obstacolCTime, 124);
+        EXPECT_EQ(GameEngine2::extraCt, 18);
+        EXPECT_EQ(GameEngine2::playerHealth, 5);
+        EXPECT_EQ(UI::score, 0);
+        EXPECT_EQ(text("screen_21/ui/scoreTxt"), "0m/600m");
+        EXPECT_FALSE(node("screen_21/ui/gpsMc")->visible());
+        EXPECT_FALSE(node("screen_21/ui/pause_pan")->visible());
+        EXPECT_DOUBLE_EQ(race()->scaleX(), Init::kScale);
+    }
+    // nothing of the start is saved: a new program start finds the bars as they were saved
+    Data::STABLE_HEALTH = 50;
+    Data::saveData();
+    open();
+    EXPECT_EQ(Data::STABLE_HEALTH, 49);
+    Data::flushSaves();
+    boot();
+    EXPECT_EQ(Data::STABLE_HEALTH, 50);
+}
+
+TEST_F(RaceTest, TheActivityMapsButton18OpensTheRace) {
+    outer().gotoAndStop("LS");
+    ticks(5);
+    stage::Node* b = node("screen_3/map/b_18");
+    ASSERT_NE(b, nullptr);
+    // The button may lie off screen on the sliding map: the click goes to it directly.
+    stage::Event e;
+    e.type = stage::Ev::Click;
+    e.target = b;
+    b->dispatch(e);
+    ticks(1);
+    EXPECT_EQ(outer().currentFrame(), 21);
+    EXPECT_NE(race(), nullptr);
+}
+
+TEST_F(RaceTest, ThingsOnTheTrackActOnlyOnceTheScoreIsAbove70) {
+    struct Row {
+        int score;
+        bool acts;
+    };
+    for (Row r : {Row{70, false}, Row{71, true}}) {
+        SCOPED_TRACE(r.score);
+        open();
+        hold();
+        Data::TOTAL_MONEY = 100;
+        UI::score = r.score;
+        GameEngine2::speed = 0;
+        engine().placeObstacle(1, ponyMiddleX(), 450);
+        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);
+        ticks(1);
+        EXPECT_EQ(GameEngine2::calMort, r.acts);
+        EXPECT_EQ(Data::TOTAL_MONEY, r.acts ? 101 : 100);
+        EXPECT_EQ(engine().extras().size(), r.acts ? 0u : 1u);
+        ticks(1);
+        EXPECT_EQ(GameEngine2::playerHealth, r.acts ? 4 : 5);
+        EXPECT_EQ(node("screen_21/ui/inima1Mc")->visible(), !r.acts);
+    }
+}
+
+TEST_F(RaceTest, EachExtraDoesItsOwnThing) {
+    struct Row {
+        int kind, level, hearts;
+        int coins, flowers, heartsAfter;
+        bool gps, shield;
+    };
+    // V is 1 on the first map, 5 on the fourth
+    for (Row r : {Row{Extras::Flower, 1, 5, 1, 1, 5, false, false}, Row{Extras::BigFlower, 1, 5, 4, 1, 5, false, false},
+                  Row{Extras::Flower, 4, 5, 5, 5, 5, false, false}, Row{Extras::BigFlower, 4, 5, 20, 5, 5, false, false},
+                  Row{Extras::Heart, 1, 5, 0, 0, 5, false, false}, Row{Extras::Heart, 1, 3, 0, 0, 4, false, false},
+                  Row{Extras::Gps, 1, 5, 0, 0, 5, true, false}, Row{Extras::Shield, 1, 5, 0, 0, 5, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << " map " << r.level << " hearts " << r.hearts);
+        open(r.level);
+        hold();
+        while (GameEngine2::playerHealth > r.hearts) ui().decHealth();
+        std::map<int, bool> heartsShown;
+        for (int n = 1; n <= 5; ++n) heartsShown[n] = ui().heart(n)->visible();
+        Data::TOTAL_MONEY = 100;
+        UI::score = 100;
+        engine().placeExtra(r.kind, ponyMiddleX(), 400);
+        ticks(1);
+        EXPECT_EQ(Data::TOTAL_MONEY, 100 + r.coins);
+        EXPECT_EQ(UI::flowerScore, r.flowers);
+        EXPECT_EQ(GameEngine2::playerHealth, r.heartsAfter);
+        EXPECT_EQ(GameEngine2::gpsVis, r.gps);
+        EXPECT_EQ(GameEngine2::power, r.shield);
+        EXPECT_FALSE(GameEngine2::gameOver);
+        EXPECT_EQ(frame("screen_21/ui/extras_hint"), r.kind);
+        if (r.heartsAfter == r.hearts) {
+            for (int n = 1; n <= 5; ++n) EXPECT_EQ(ui().heart(n)->visible(), heartsShown[n]) << "heart " << n;
+        }
+        ticks(12);
+        EXPECT_NEAR(node("screen_21/ui/extras_hint")->scaleX(), 1, 0.01);
+    }
+}
+
+TEST_F(RaceTest, TheShieldCoversTheTrackAndTheFirstObstacleAfterItAndGoesAtTheSecond) {
+    open();
+    hold();
+    UI::score = 100;
+    engine().placeObstacle(2, 1000, 450);  // already on the track when the shield comes
+    engine().placeExtra(Extras::Shield, ponyMiddleX(), 400);
+    ticks(1);
+    ASSERT_TRUE(GameEngine2::power);
+    ASSERT_EQ(GameEngine2::powerNr, 2);
+    ticks(1);
+    EXPECT_TRUE(engine().shieldShown());
+    engine().obstacles().front()->setX(ponyMiddleX());
+    ticks(2);
+    EXPECT_FALSE(GameEngine2::calMort) << "an obstacle on the track when the shield came";
+    engine().addObs();  // the first placed after the pickup
+    EXPECT_TRUE(GameEngine2::power);
+    engine().obstacles().back()->setX(ponyMiddleX());
+    ticks(2);
+    EXPECT_FALSE(GameEngine2::calMort) << "the first obstacle placed after the shield";
+    EXPECT_EQ(GameEngine2::playerHealth, 5);
+    engine().addObs();  // the second
+    EXPECT_FALSE(GameEngine2::power);
+    ticks(1);
+    EXPECT_FALSE(engine().shieldShown());
+    engine().obstacles().back()->setX(ponyMiddleX());
+    ticks(2);
+    EXPECT_TRUE(GameEngine2::calMort) << "the second obstacle placed after the shield";
+    EXPECT_EQ(GameEngine2::playerHealth, 4);
+}
+
+TEST_F(RaceTest, ThePointerAtRaceX500HoldsTheSpeedNear15OnceItReaches10) {
+    open();
+    GameEngine2::obstacolMaxDistance = 1e9;  // no obstacle comes to stop the pony
+    game->stage().pointerMove(625, 400);
+    ticks(1);
+    EXPECT_NEAR(engine().pointerX(), 500, 1e-9);
+    int ticksTo10 = 0;
+    while (GameEngine2::speed < 10 && ticksTo10 < 200) {
+        ticks(1);
+        ++ticksTo10;
+    }
+    ASSERT_LT(ticksTo10, 200);
+    ticks(1);  // the pull is reckoned before the speed moves
+    EXPECT_NEAR(GameEngine2::maxSpeed, 15, 1e-9);
+    ticks(60);
+    for (int i = 0; i < 40; ++i) {
+        ticks(1);
+        ASSERT_NEAR(GameEngine2::speed, 15, 0.1 + 1e-9) << "tick " << i;
+    }
+    // the pony follows the pointer but stays left of 400
+    EXPECT_LE(pony().x(), GameEngine2::kRightmost);
+    EXPECT_GE(pony().x(), GameEngine2::kRightmost - GameEngine2::kStep);
+}
+
+TEST_F(RaceTest, TheScoreStopsAtTheGoalThenNoObstacleComesButExtrasDo) {
+    for (int level : {1, 6}) {
+        SCOPED_TRACE(level);
+        open(level);
+        hold();
+        UI::score = 590;
+        GameEngine2::speed = 15;
+        ticks(6);
+        EXPECT_EQ(UI::score, 600);
+        EXPECT_EQ(text("screen_21/ui/scoreTxt"), "600m/600m");
+        EXPECT_TRUE(Data::showEndMc);
+        ticks(1);
+        // the finish came, once, from the end and not from the draw
+        auto ex = engine().extras();
+        ASSERT_EQ(ex.size(), 1u);
+        EXPECT_EQ(ex[0]->currentFrame(), Extras::Finish);
+        EXPECT_DOUBLE_EQ(ex[0]->y(), 340);
+        GameEngine2::obstacolCTime = GameEngine2::obstacolMaxTime;
+        GameEngine2::obstacolMaxDistance = 0;
+        GameEngine2::extraCt = GameEngine2::extraCTotal;
+        ticks(1);
+        EXPECT_TRUE(GameEngine2::obsTime && GameEngine2::obsDTime);
+        EXPECT_TRUE(engine().obstacles().empty());
+        EXPECT_EQ(engine().extras().size(), 2u);
+        EXPECT_EQ(UI::score, 600);
+    }
+}
+
+TEST_F(RaceTest, ExtrasAreFlowersFourteenTimesInEighteenAndNeverTheFinish) {
+    open();
+    hold();
+    std::map<int, int> kinds;
+    for (int i = 0; i < 1800; ++i) engine().addExtra();
+    for (auto* e : engine().extras()) {
+        ++kinds[e->currentFrame()];
+        EXPECT_GE(e->x(), 1101);
+        EXPECT_LE(e->x(), 1200);
+    }
+    EXPECT_EQ(kinds.count(Extras::Finish), 0u);
+    for (int k = 1; k <= 5; ++k) EXPECT_GT(kinds[k], 0) << k;
+    EXPECT_GT(kinds[Extras::Flower], 1800 * 12 / 18);
+    EXPECT_LT(kinds[Extras::Flower], 1800 * 16 / 18);
+}
+
+TEST_F(RaceTest, WinningWithThreeHeartsAddsSixtyCoinsAndTheNextButtonSaves) {
+    open();
+    hold();
+    ui().decHealth();
+    ui().decHealth();
+    Data::TOTAL_MONEY = 500;
+    UI::score = 600;
+    engine().placeExtra(Extras::Finish, ponyMiddleX(), 340);
+    ticks(1);
+    ASSERT_TRUE(GameEngine2::gameOver);
+    EXPECT_EQ(Data::TOTAL_MONEY, 560);
+    EXPECT_EQ(UI::bonusScore, 60);
+    EXPECT_EQ(text("screen_21/ui/gameGoodPannel/bonusScoreTxt"), "Bonus: 3 x 20");
+    EXPECT_EQ(text("screen_21/ui/coinsDisplay/money_text"), "560");
+    EXPECT_TRUE(engine().extras().empty());
+    ticks(20);
+    EXPECT_NEAR(node("screen_21/ui/gameGoodPannel")->y(), UI::kWinY, 1e-6);
+    // the race is over: taps on the track do nothing
+    tapTrack();
+    EXPECT_FALSE(GameEngine2::jumpUp);
+    tap(node("screen_21/ui/gameGoodPannel/next"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+    Data::flushSaves();
+    Data::TOTAL_MONEY = 0;
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 560);
+}
+
+TEST_F(RaceTest, LosingTheLastHeartEndsTheRaceWithoutSavingAndNextOpensTheRunningMap) {
+    for (bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "next tapped" : "program restarted");
+        Data::TOTAL_MONEY = 300;
+        Data::saveData();
+        open();
+        hold();
+        UI::score = 200;
+        while (GameEngine2::playerHealth > 1) ui().decHealth();
+        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);  // a coin before the crash
+        engine().placeObstacle(3, ponyMiddleX(), 450);
+        ticks(2);
+        EXPECT_TRUE(GameEngine2::gameOver);
+        EXPECT_EQ(GameEngine2::playerHealth, 0);
+        EXPECT_FALSE(engine().restartPending());
+        ticks(20);
+        EXPECT_NEAR(node("screen_21/ui/gameOverPannel")->y(), UI::kLoseY, 1e-6);
+        EXPECT_EQ(text("screen_21/ui/gameOverPannel/scoreTxtGo"), "200m");
+        EXPECT_EQ(Data::TOTAL_MONEY, 301);
+        if (leave) {
+            tap(node("screen_21/ui/gameOverPannel/next"));
+            ticks(1);
+            EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+        } else {
+            Data::flushSaves();
+            boot();
+            toTitle();
+            EXPECT_EQ(Data::TOTAL_MONEY, 300) << "the race saved on losing";
+        }
+    }
+}
+
+TEST_F(RaceTest, AJumpRisesHangsAndFallsAndOneTapIsOneJump) {
+    open();
+    hold();
+    tapTrack();
+    ASSERT_TRUE(GameEngine2::jumpUp);
+    EXPECT_EQ(frame("screen_21/engine/cal"), 2);
+    EXPECT_FALSE(engine().listening());
+    ticks(20);
+    EXPECT_NEAR(pony().y(), GameEngine2::kGround - 180, 1e-9);
+    EXPECT_TRUE(engine().stayingUp());
+    tapTrack();  // in the air: not heard
+    ticks(10);
+    EXPECT_TRUE(GameEngine2::jumpDown && GameEngine2::fall);
+    ticks(20);
+    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9);
+    EXPECT_FALSE(GameEngine2::jumpUp || GameEngine2::jumpDown || GameEngine2::fall);
+    EXPECT_EQ(frame("screen_21/engine/cal"), 1);
+    EXPECT_TRUE(engine().listening());
+    ticks(5);
+    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9) << "the tap in the air left no jump behind";
+}
+
+TEST_F(RaceTest, PauseAndTheOverlayButtonsNeverJump) {
+    open();
+    hold();
+    tap(node("screen_21/ui/pauseButton"));
+    EXPECT_TRUE(GameEngine2::gamePaused);
+    EXPECT_TRUE(node("screen_21/ui/pause_pan")->visible());
+    EXPECT_FALSE(GameEngine2::jumpUp);
+    tapTrack();
+    ticks(3);
+    EXPECT_FALSE(GameEngine2::jumpUp) << "a tap while paused";
+    double x = pony().x();
+    ticks(10);
+    EXPECT_DOUBLE_EQ(pony().x(), x) << "nothing moves while paused";
+    tap(node("screen_21/ui/pause_pan/resume"));
+    EXPECT_FALSE(GameEngine2::gamePaused);
+    ticks(5);
+    EXPECT_FALSE(GameEngine2::jumpUp) << "resuming does not jump by itself";
+    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9);
+    tapTrack();
+    EXPECT_TRUE(GameEngine2::jumpUp) << "able to jump at once after resuming";
+}
+
+TEST_F(RaceTest, ACrashRestartDueDuringAPauseLetsNoTapJump) {
+    open();
+    hold();
+    UI::score = 100;
+    engine().placeObstacle(4, ponyMiddleX(), 450);
+    ticks(2);
+    ASSERT_TRUE(GameEngine2::calMort);
+    ASSERT_TRUE(engine().restartPending());
+    tap(node("screen_21/ui/pauseButton"));
+    ticks(60);  // the restart falls due while paused
+    tapTrack();
+    ticks(1);
+    EXPECT_FALSE(GameEngine2::jumpUp);
+    tap(node("screen_21/ui/pause_pan/resume"));
+    ticks(1);
+    EXPECT_FALSE(GameEngine2::calMort);
+    EXPECT_FALSE(GameEngine2::jumpUp);
+    tapTrack();
+    EXPECT_TRUE(GameEngine2::jumpUp);
+}
+
+TEST_F(RaceTest, ThePauseLeaveSavesAndOpensTheRunningMap) {
+    open();
+    Data::TOTAL_MONEY = 777;
+    tap(node("screen_21/ui/pauseButton"));
+    tap(node("screen_21/ui/pause_pan/playAgainButton"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+    Data::flushSaves();
+    Data::TOTAL_MONEY = 0;
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 777);
+}
+
+TEST_F(RaceTest, FlowersRingTheBellAtTheEffectsVolumeAndTheSoundSwitchSilencesIt) {
+    struct Row {
+        double effects;
+        bool quiet;
+        int plays;
+        double volume;
+    };
+    for (Row r : {Row{1, false, 1, 1}, Row{0, false, 1, 0}, Row{1, true, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << "effects " << r.effects << " quiet " << r.quiet);
+        open();
+        hold();
+        Data::effectsVolume = r.effects;
+        Data::effectsVolMultiplier = 1;
+        Data::quietMode = r.quiet;
+        UI::score = 100;
+        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);
+        ticks(1);
+        double volume = -1;
+        EXPECT_EQ(played(*audio, "Bell", &volume), r.plays);
+        if (r.plays) {
+            EXPECT_DOUBLE_EQ(volume, r.volume);
+        }
+        Data::quietMode = false;
+        Data::effectsVolume = 1;
+    }
+}
+
+TEST_F(RaceTest, TheSpeedBarFollowsTheSpeed) {
+    open();
+    hold();
+    stage::Node* mask = node("screen_21/ui/speedMc/bar/speedMask");
+    ASSERT_NE(mask, nullptr);
+    struct Row {
+        double speed, x;
+    };
+    for (Row r : {Row{0, -68}, Row{12.5, -34}, Row{25, 0}}) {
+        GameEngine2::gamePaused = true;  // the bar follows also while paused
+        GameEngine2::speed = r.speed;
+        ticks(1);
+        EXPECT_NEAR(mask->x(), r.x, 1e-9) << r.speed;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Screenshots of the jump race, through the automation driver:
+tools/race_shots.py OUT_DIR  (after ./glimmer build)."""
+
+import os
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+from driver import Game  # noqa: E402
+from feeding import to_map  # noqa: E402
+
+
+def open_race(g):
+    """From the activity map: scrolls the race's button into view and taps it."""
+    b = g.node("**/b_18")["bounds"]
+    if not 0 <= b["x"] + b["w"] / 2 < 1280:
+        strip_x = b["x"] - g.node("**/map")["x"]
+        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
+        g.tap("**/back")
+        g.tap("**/play_button")
+        g.tick(5)
+    g.tap("**/b_18")
+    g.tick(2)
+
+
+out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-race")
+os.makedirs(out, exist_ok=True)
+exe = os.path.join(here, "..", "build", "glimmerpet")
+with Game(exe, tempfile.mkdtemp(prefix="glimmer-race-")) as g:
+    def shot(name):
+        g.ok("screenshot", path=os.path.join(out, name + ".png"))
+
+    to_map(g)
+    open_race(g)
+    shot("race-start")
+    # the pointer at the middle of the track: the pony heads for full speed
+    g.ok("pointer", action="move", x=900, y=500)
+    g.tick(150)
+    shot("race-galloping")
+    g.ok("pointer", action="down", x=900, y=500)
+    g.ok("pointer", action="up", x=900, y=500)
+    g.tick(18)
+    shot("race-jump")
+    g.tick(60)
+    g.tap("screen_21/ui/pauseButton")
+    g.tick(2)
+    shot("race-paused")
+    g.tap("screen_21/ui/pause_pan/resume")
+    g.tick(400)
+    shot("race-late")
