@@ -9,6 +9,7 @@
 #include "core/screen.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/settings.h"
 #include "platform/store.h"
@@ -52,7 +53,7 @@ void MainClass::frameEntered(int frame) {
         case 1: stop(); break;
         case 2: startUp(); break;
         case 3: enterActivityMap(); break;
-        case 10: break;  // the banner advertisement hides here once adverts exist
+        case 10: if (auto* ads = services().ads) ads->hideBanner(); break;  // a failure changes nothing
         case 11: enterEndScreen(); break;
         case 12: openScreen(int(Data::frameToGo)); break;
         case 14: openScreen("LS"); break;
@@ -88,7 +89,46 @@ void MainClass::startUp() {
         onTap(panel->getChildByName("dispose"), this, &MainClass::dispose_hand);
 }
 
-void MainClass::initAds() {}
+void MainClass::initAds() {
+    // The title is entered again after every end screen: one service start, one set of listeners
+    // and one interstitial are all the game ever needs.
+    platform::AdService* ads = services().ads;
+    if (adsStarted_ || !ads || !stage()) return;
+    adsStarted_ = true;
+    auto setting = [](const char* name) { return services().settings ? services().settings->get(name) : std::string(); };
+    ads->start(stage()->root(), setting("ads_app_id"));
+    ads->listen([ref = ref()](platform::AdNotice n, platform::AdKind k) {
+        auto* self = dynamic_cast<MainClass*>(ref.get());
+        if (!self) return;
+        switch (n) {
+            case platform::AdNotice::Opened: self->onAdOpened(); break;
+            case platform::AdNotice::LeftApplication: self->onAdLeftApp(); break;
+            case platform::AdNotice::Closed: self->onAdClosed(k == platform::AdKind::Interstitial); break;
+            case platform::AdNotice::Failed: self->onAdFailed(); break;
+            case platform::AdNotice::Loaded: self->onAdLoaded(); break;
+            case platform::AdNotice::BannerSizeMeasured: self->onBannerAdSizeReceived(); break;
+        }
+    });
+    ads->setUpBanner(setting("ads_banner_unit"), platform::BannerSize::AdaptiveLandscape);
+    ads->loadBanner(platform::AdRequest{.childDirected = true});
+    ads->hideBanner();
+    ads->setUpInterstitial(setting("ads_interstitial_unit"));
+    ads->loadInterstitial(platform::AdRequest{.childDirected = true});
+}
+
+void MainClass::onAdOpened() {
+    if (auto* a = services().audio) a->setGlobalVolume(0);
+}
+
+void MainClass::onAdLeftApp() {
+    if (auto* a = services().audio) a->setGlobalVolume(0);
+}
+
+void MainClass::onAdClosed(bool interstitial) {
+    if (auto* a = services().audio) a->setGlobalVolume(1);
+    if (interstitial)
+        if (auto* ads = services().ads) ads->loadInterstitial(platform::AdRequest{.childDirected = true});
+}
 
 void MainClass::enterActivityMap() {
     if (Data::skipStep) {
@@ -96,6 +136,8 @@ void MainClass::enterActivityMap() {
         giveReward();
     }
     onTap(getChildByName("daily"), this, &MainClass::showDaily);
+    if (auto* wheel = dynamic_cast<shell::SpinButtonPanel*>(shell::panel(shell::Panel::LuckyWheel)))
+        wheel->resetSpinButton();
 }
 
 void MainClass::giveReward() {

@@ -51,6 +51,13 @@ public:
     void dispose_hand();
     void onLocationChanging(const std::string& url, bool& cancel);
     void initAds();
+    void onAdOpened();
+    void onAdLeftApp();
+    /// Sound back on; a closed interstitial makes way for the next one.
+    void onAdClosed(bool interstitial);
+    void onAdFailed() {}
+    void onAdLoaded() {}
+    void onBannerAdSizeReceived() {}
 
     bool exitTimerRunning() const { return exitTimer_.running(); }
 
@@ -69,6 +76,7 @@ private:
     std::shared_ptr<platform::Channel> bing_;
     std::unique_ptr<platform::Store> privacyStore_;
     stage::Ref<stage::Node> pressed_;
+    bool adsStarted_ = false;
     double pressedScaleX_ = 1, pressedScaleY_ = 1;
 };
 

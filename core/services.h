@@ -12,6 +12,7 @@ class Library;
 class Object;
 }  // namespace stage
 namespace platform {
+class AdService;
 class Audio;
 class Channel;
 class LinkOpener;
@@ -30,6 +31,8 @@ struct Services {
     platform::WallClock* clock = nullptr;
     platform::Settings* settings = nullptr;
     platform::WebView* web = nullptr;
+    /// The advertising service (never null in a running game; may be in tests of single parts).
+    platform::AdService* ads = nullptr;
     std::filesystem::path dataDir;
     /// Ends the program (after the caller saved what it wanted kept).
     std::function<void(int code)> exit;

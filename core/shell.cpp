@@ -50,6 +50,7 @@ stage::Node* panel(Panel p) {
         case Panel::Privacy: return outer("privacy_panel");
         case Panel::DailyReward: return outer("day_reward");
         case Panel::GrownUpGate: return outer("grownUpGate");
+        case Panel::LuckyWheel: return outer("wheelScreen");
     }
     return nullptr;
 }

@@ -37,10 +37,19 @@ enum class Panel {
     Privacy,      // privacy_panel (the full privacy notice)
     DailyReward,  // day_reward
     GrownUpGate,  // grownUpGate (class GrownUpGate: the question before anything leaves the game)
+    LuckyWheel,   // wheelScreen (class LuckyWheel of rewards/)
 };
 stage::Node* panel(Panel p);
 /// Shows or hides a panel (nothing when the frame lacks it).
 void showPanel(Panel p, bool shown);
+
+/// What the lucky wheel's panel offers the shell: the map's entry sets its spin button from the
+/// ticket count (tickets may have come from elsewhere since).
+class SpinButtonPanel {
+public:
+    virtual ~SpinButtonPanel() = default;
+    virtual void resetSpinButton() = 0;
+};
 
 /// The background music's node (class MusicHandler of audio/).
 stage::Node* music();

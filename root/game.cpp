@@ -8,6 +8,7 @@
 #include "root/registry.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
@@ -20,6 +21,12 @@ namespace glimmer {
 
 void addDefaultSettings(platform::Settings& s, const std::filesystem::path& assetsDir) {
     s.setDefault("privacy_url", "file://" + (assetsDir / "web" / "privacy.html").string());
+    // The advertising service: "unavailable" (none) or "house" (our own promotion panel). The
+    // identifiers are the service's own and mean nothing to ours.
+    s.setDefault("ads", "unavailable");
+    s.setDefault("ads_app_id", "glimmerpet");
+    s.setDefault("ads_banner_unit", "banner");
+    s.setDefault("ads_interstitial_unit", "interstitial");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
@@ -29,6 +36,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     stage_ = std::make_unique<stage::Stage>(stage::StageConfig{.fps = opts_.fps, .seed = opts_.seed});
     library_ = std::make_unique<stage::Library>(*stage_);
     web_ = std::make_unique<platform::WebView>(*stage_);
+    ads_ = platform::makeAdService(settings, *stage_, *library_);
     Data::reset();
     Services& sv = services();
     sv = Services{};
@@ -39,6 +47,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     sv.clock = &clock;
     sv.settings = &settings;
     sv.web = web_.get();
+    sv.ads = ads_.get();
     sv.dataDir = opts_.dataDir;
     sv.exit = [this](int code) {
         exitRequested_ = true;

@@ -13,6 +13,7 @@ namespace stage {
 class Renderer;
 }
 namespace platform {
+class AdService;
 class Audio;
 class HeadlessAudio;
 class LinkOpener;
@@ -51,6 +52,7 @@ public:
     stage::Library& library() { return *library_; }
     MainClass* main() const;
     platform::WebView& web() { return *web_; }
+    platform::AdService& ads() { return *ads_; }
     const std::vector<std::string>& loadErrors() const { return errors_; }
 
     /// Prepares the pictures of the screens a child is likely to open next, a little per call
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<stage::Stage> stage_;
     std::unique_ptr<stage::Library> library_;
     std::unique_ptr<platform::WebView> web_;
+    std::unique_ptr<platform::AdService> ads_;
     stage::NodePtr main_;
     std::vector<std::string> errors_;
     bool exitRequested_ = false;

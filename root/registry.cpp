@@ -7,6 +7,7 @@
 #include "hub/register.h"
 #include "minigames/register.h"
 #include "promo/register.h"
+#include "rewards/register.h"
 
 namespace glimmer {
 
@@ -18,6 +19,7 @@ void registerClasses(stage::Library& lib) {
     registerMinigames(lib);
     registerAudio(lib);
     registerPromo(lib);
+    registerRewards(lib);
 }
 
 std::vector<std::string> warmUpList() {

@@ -43,6 +43,7 @@ protected:
         o.dataDir = dir;
         o.seed = 7;
         glimmer::addDefaultSettings(*settings, o.assetsDir);
+        for (const auto& [name, value] : settingsOverride) settings->setDefault(name, value);
         game = std::make_unique<glimmer::Game>(o, *audio, *links, *clock, *settings);
         ASSERT_TRUE(game->start());
     }
@@ -105,6 +106,8 @@ protected:
     }
 
     fs::path dir;
+    /// Settings of the next boot() beyond the built-in defaults (name, value).
+    std::vector<std::pair<std::string, std::string>> settingsOverride;
     std::unique_ptr<platform::HeadlessAudio> audio;
     std::unique_ptr<platform::RecordingLinkOpener> links;
     std::unique_ptr<platform::SettableClock> clock;

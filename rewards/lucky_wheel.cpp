@@ -1,0 +1,177 @@
+#include "rewards/lucky_wheel.h"
+
+#include <cmath>
+
+#include "core/data.h"
+#include "core/screen.h"
+#include "core/services.h"
+#include "platform/ads.h"
+#include "stage/content.h"
+#include "stage/tween.h"
+
+namespace glimmer {
+
+const std::vector<int>& LuckyWheel::speedTable() {
+    static const std::vector<int> t{74, 75, 78, 78, 79, 79, 80, 80, 81, 83, 84, 84, 84};
+    return t;
+}
+
+LuckyWheel::Prize LuckyWheel::prizeOf(int speed) {
+    switch (speed) {
+        case 74: return {5000, 0};
+        case 75: return {50, 0};
+        case 78: return {10, 0};
+        case 79: return {500, 0};
+        case 80: return {300, 0};
+        case 81: return {100, 0};
+        case 83: return {0, 5};
+        case 84: return {0, 1};
+        default: return {};
+    }
+}
+
+double LuckyWheel::stoppingAngle(int speed) {
+    double a = 0, s = speed;
+    while (s >= kStopSpeed) {
+        a += s;
+        s *= kFriction;
+    }
+    return a;
+}
+
+std::vector<std::string> LuckyWheel::contract() {
+    return {"luckywheel", "spin_button", "ad_button", "exit_button", "ticketsTxt"};
+}
+
+LuckyWheel::LuckyWheel() {
+    stop();
+    onTap(getChildByName("ad_button"), this, &LuckyWheel::adTapped);
+    showTickets();
+    setSpinLook(Data::LOTTERY_TICKETS >= 1 ? 1 : 2);
+    onTap(getChildByName("spin_button"), this, &LuckyWheel::spinTapped);
+    onTap(getChildByName("exit_button"), this, &LuckyWheel::exitTapped);
+}
+
+LuckyWheel::~LuckyWheel() = default;
+
+// The draw happens as the spin starts (not when the panel is made, which happens at every change
+// of screens): the panel takes nothing from the game's one random source until it is used.
+void LuckyWheel::drawSpeed() {
+    const auto& t = speedTable();
+    int pick = services().stage ? services().stage->random().between(1, int(t.size())) : 1;
+    startingSpeed_ = t[std::size_t(pick - 1)];
+    speed_ = startingSpeed_;
+}
+
+void LuckyWheel::showTickets() {
+    if (auto* t = child<stage::TextField>("ticketsTxt")) t->setText(std::to_string(Data::LOTTERY_TICKETS));
+}
+
+void LuckyWheel::setSpinLook(int frame) {
+    if (auto* b = child<stage::Clip>("spin_button")) b->gotoAndStop(frame);
+}
+
+void LuckyWheel::resetSpinButton() {
+    showTickets();
+    // A wheel still turning keeps its inactive look until it is back at rest.
+    if (state_ == State::Ready) setSpinLook(Data::LOTTERY_TICKETS >= 1 ? 1 : 2);
+}
+
+void LuckyWheel::setBusyInput(bool busy) {
+    for (const char* name : {"exit_button", "ad_button"})
+        if (auto* n = getChildByName(name)) {
+            n->setMouseEnabled(!busy);
+            n->setMouseChildren(!busy);  // its pictures would pass a tap on to it
+        }
+}
+
+void LuckyWheel::spinTapped() {
+    auto* b = child<stage::Clip>("spin_button");
+    if (state_ != State::Ready || !b || b->currentFrame() != 1) return;
+    Data::playButtonSound();
+    if (Data::LOTTERY_TICKETS < 1) {
+        setSpinLook(2);
+        return;
+    }
+    Data::LOTTERY_TICKETS -= 1;
+    showTickets();
+    setSpinLook(2);
+    setBusyInput(true);
+    state_ = State::Spinning;
+    drawSpeed();
+    angle_ = 0;
+    clickCounter_ = 0;
+    on(stage::Ev::EnterFrame, this, &LuckyWheel::spinTick);
+}
+
+void LuckyWheel::spinTick() {
+    if (state_ != State::Spinning) return;
+    angle_ += speed_;
+    if (auto* w = getChildByName("luckywheel")) w->setRotation(angle_);
+    speed_ *= kFriction;
+    double clickVolume = 0.7 * Data::effectsVolume * Data::effectsVolMultiplier;
+    if (speed_ > kClickSpeed) {
+        playSound("ClickSound", clickVolume);
+    } else {
+        clickCounter_ += speed_;
+        if (clickCounter_ > kClickSpeed) {
+            playSound("ClickSound", clickVolume);
+            clickCounter_ = 0;
+        }
+    }
+    if (speed_ < kStopSpeed) stopSpin();
+}
+
+void LuckyWheel::stopSpin() {
+    off(stage::Ev::EnterFrame, this, &LuckyWheel::spinTick);
+    state_ = State::Waiting;
+    if (!rewards_) rewards_ = std::make_unique<RewardCounters>(*this);
+    Prize p = prizeOf(startingSpeed_);
+    if (p.coins > 0) rewards_->addMoney(p.coins);
+    if (p.diamonds > 0) rewards_->addDiamonds(p.diamonds);
+    auto* st = services().stage;
+    if (!st) return;
+    st->delay(this, kWaitSeconds, [this, st] {
+        state_ = State::Returning;
+        stage::Node* w = getChildByName("luckywheel");
+        if (!w) {
+            backAtRest();
+            return;
+        }
+        // From the angle within one turn: the node keeps it between -180 and 180, so the way
+        // back is never more than half a turn.
+        w->setRotation(std::fmod(angle_, 360.0));
+        st->tween(this, w, stage::Prop::Rotation, 0, stage::Duration::seconds(kReturnSeconds), stage::Ease::QuadOut)
+            .onComplete([this] { backAtRest(); });
+    });
+}
+
+void LuckyWheel::backAtRest() {
+    angle_ = 0;
+    state_ = State::Ready;
+    setSpinLook(1);
+    setBusyInput(false);
+}
+
+void LuckyWheel::adTapped() {
+    if (!adArmed_ || state_ != State::Ready) return;
+    Data::playButtonSound();
+    adArmed_ = false;
+    if (auto* ads = services().ads; ads && ads->interstitialLoaded()) ads->showInterstitial();
+    if (auto* st = services().stage) st->delay(this, kAdTicketSeconds, [this] { adTicket(); });
+}
+
+void LuckyWheel::adTicket() {
+    Data::LOTTERY_TICKETS = Data::addCount(Data::LOTTERY_TICKETS, 1);
+    showTickets();
+    if (state_ == State::Ready) setSpinLook(1);
+    Data::saveData();
+    adArmed_ = true;
+}
+
+void LuckyWheel::exitTapped() {
+    if (state_ != State::Ready) return;
+    setVisible(false);
+}
+
+}  // namespace glimmer

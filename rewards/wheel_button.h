@@ -1,0 +1,12 @@
+#pragma once
+#include "core/buttons.h"
+
+namespace glimmer {
+
+/// Shows the lucky wheel (with the button sound).
+class WheelButton : public TapButton {
+public:
+    void tapped() override;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,654 @@
+// The daily reward and the lucky wheel through the real scenes, with the device clock pinned;
+// the advertising service with our own interstitial.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data.h"
+#include "core/dressing.h"
+#include "game_fixture.h"
+#include "platform/ads.h"
+#include "rewards/daily_reward.h"
+#include "rewards/lucky_wheel.h"
+#include "stage/content.h"
+
+using glimmer::Data;
+using glimmer::DailyReward;
+using glimmer::LuckyWheel;
+
+namespace {
+
+constexpr double kT0 = 1781000000000.0;  // a June morning in 2026
+constexpr double kDayMs = 24.0 * 3600 * 1000;
+
+class RewardsTest : public GameTest {
+protected:
+    /// Through the title to the stable view (where the daily panel is first made).
+    void toView() {
+        toTitle();
+        tap(node("title/play_button"));
+        ASSERT_EQ(outer().currentFrameLabel(), "view");
+        ticks(4);
+    }
+    void toMap() {
+        toView();
+        closeDaily();
+        tap(node("screen_13/play_button"));
+        ASSERT_EQ(outer().currentFrameLabel(), "LS");
+        ticks(4);
+    }
+    void closeDaily() {
+        if (daily() && daily()->visible()) tap(node("day_reward/ok"));
+    }
+    DailyReward* daily() { return dynamic_cast<DailyReward*>(node("day_reward")); }
+    LuckyWheel* wheel() { return dynamic_cast<LuckyWheel*>(node("wheelScreen")); }
+    void openDaily() {
+        tap(node("daily"));
+        ticks(1);  // the panel notices it is shown on the next tick
+        ASSERT_TRUE(daily()->visible());
+    }
+    stage::Clip* card(int day) { return dynamic_cast<stage::Clip*>(node("day_reward/card_holder/card_" + std::to_string(day))); }
+    int cardFrame(int day, const char* part) {
+        auto* c = dynamic_cast<stage::Clip*>(card(day)->getChildByName(part));
+        return c ? c->currentFrame() : -1;
+    }
+    /// Days whose card shows the ready-to-claim mark.
+    std::vector<int> readyCards() {
+        std::vector<int> days;
+        for (int d = 1; d <= DailyReward::kDays; ++d)
+            if (cardFrame(d, "check") == 2) days.push_back(d);
+        return days;
+    }
+    /// A tap on a card where it is now on the stage.
+    void tapCard(int day) { tap(card(day)); }
+    /// The state a claim `ago` milliseconds before the clock leaves, with `day` the next card.
+    void claimedAgo(int day, double agoMs) {
+        Data::DAY_NUMBER = day;
+        Data::DAILY_TIME = clock->nowMs() - agoMs;
+    }
+};
+
+TEST_F(RewardsTest, FirstStartOpensNothingAndCardOneIsClaimableAtOnce) {
+    clock->set(kT0);
+    toMap();
+    EXPECT_FALSE(daily()->visible()) << "the very first start opens nothing";
+    EXPECT_EQ(Data::DAILY_TIME, kT0) << "the calendar starts now";
+    EXPECT_TRUE(node("wheelScreen")) << "the wheel lives beside it";
+    int coins = Data::TOTAL_MONEY, diamonds = int(Data::DIAMONDS);
+    openDaily();
+    EXPECT_EQ(text("day_reward/time_left"), "Reward ready!");
+    EXPECT_EQ(readyCards(), std::vector<int>{1});
+    EXPECT_EQ(node("day_reward/card_holder")->x(), 270) << "the next card is the first in view";
+    audio->takePlays();
+    tapCard(1);
+    EXPECT_FALSE(daily()->visible()) << "a claim closes the panel";
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 100);
+    EXPECT_EQ(Data::DIAMONDS, diamonds + 20);
+    EXPECT_EQ(Data::DAY_NUMBER, 2);
+    EXPECT_EQ(Data::DAILY_TIME, kT0);
+    bool bell = false;
+    for (auto& p : audio->takePlays()) bell |= p.name == "Bell";
+    EXPECT_TRUE(bell);
+
+    // Right after the claim, with the clock standing still, the next showing counts a full day.
+    openDaily();
+    EXPECT_EQ(text("day_reward/time_left"), "23:59:59");
+    EXPECT_TRUE(readyCards().empty());
+    EXPECT_EQ(cardFrame(1, "bg"), 2);
+    EXPECT_EQ(cardFrame(1, "check"), 1);
+    EXPECT_EQ(cardFrame(2, "check"), 3);
+    EXPECT_EQ(cardFrame(2, "bg"), 3) << "day 2 is a special card";
+    EXPECT_EQ(node("day_reward/card_holder")->x(), 270);  // the panel made on this screen came first
+
+    // The claim was saved: a new start of the program has it.
+    Data::flushSaves();
+    boot();
+    EXPECT_EQ(Data::DAY_NUMBER, 2);
+    EXPECT_EQ(Data::DAILY_TIME, kT0);
+}
+
+TEST_F(RewardsTest, TheCountdownIsTakenFromTheClockAtEveryShowing) {
+    struct Case {
+        const char* what;
+        double sinceClaimMs;  // negative: the clock now stands before the stored claim
+        const char* shows;
+        bool due;
+    };
+    const Case cases[] = {
+        {"just claimed", 0, "23:59:59", false},
+        {"an hour later", 3600e3, "22:59:59", false},
+        {"a second short of a day", kDayMs - 1000, "Reward ready!", true},
+        {"a day later", kDayMs, "Reward ready!", true},
+        {"three days later", 3 * kDayMs, "Reward ready!", true},
+        {"the clock set back a year", -365 * kDayMs, "23:59:59", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boot();
+        clock->set(kT0);
+        claimedAgo(5, c.sinceClaimMs);
+        toMap();
+        closeDaily();
+        openDaily();
+        EXPECT_EQ(text("day_reward/time_left"), c.shows);
+        EXPECT_LE(daily()->secondsLeft(), 24 * 3600.0);
+        EXPECT_EQ(readyCards(), c.due ? std::vector<int>{5} : std::vector<int>{});
+    }
+}
+
+TEST_F(RewardsTest, AClockSetBackAYearWaitsNoMoreThanADay) {
+    clock->set(kT0);
+    claimedAgo(3, -365 * kDayMs);
+    toMap();
+    EXPECT_FALSE(daily()->visible());
+    clock->set(kT0 + kDayMs);
+    openDaily();
+    EXPECT_EQ(readyCards(), std::vector<int>{3}) << "one day after the clock was put right";
+}
+
+TEST_F(RewardsTest, StartingThreeDaysLaterOpensThePanelWithTheNextCardOnly) {
+    clock->set(kT0);
+    claimedAgo(6, 3 * kDayMs);
+    toView();
+    ASSERT_TRUE(daily()->visible()) << "a due card opens the panel by itself";
+    ticks(1);
+    EXPECT_EQ(readyCards(), std::vector<int>{6});
+    EXPECT_EQ(text("day_reward/time_left"), "Reward ready!");
+    EXPECT_EQ(node("day_reward/card_holder")->x(), 270 - 5 * 209.0);
+    for (int d = 1; d < 6; ++d) EXPECT_EQ(cardFrame(d, "check"), 1) << d;
+    int coins = Data::TOTAL_MONEY;
+    tapCard(6);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 600) << "only the next card is given";
+    EXPECT_EQ(Data::DAY_NUMBER, 7);
+}
+
+TEST_F(RewardsTest, APanelOpenedAfterTheDueMomentOffersTheCardAtOnce) {
+    clock->set(kT0);
+    claimedAgo(4, kDayMs - 60e3);
+    toMap();
+    EXPECT_FALSE(daily()->visible());
+    openDaily();
+    EXPECT_EQ(text("day_reward/time_left"), "00:00:59");
+    tap(node("day_reward/ok"));
+    ticks(1);
+    clock->set(kT0 + 61e3);  // the game ran on past the due moment
+    openDaily();
+    EXPECT_EQ(readyCards(), std::vector<int>{4});
+}
+
+TEST_F(RewardsTest, TheCountdownRunsWhileShownAndReachesReadyWithTheCard) {
+    clock->set(kT0);
+    claimedAgo(4, kDayMs - 3000);
+    toMap();
+    openDaily();
+    EXPECT_EQ(text("day_reward/time_left"), "00:00:02");
+    ticks(31);
+    EXPECT_EQ(text("day_reward/time_left"), "00:00:01");
+    EXPECT_TRUE(readyCards().empty());
+    ticks(30);
+    EXPECT_EQ(text("day_reward/time_left"), "Reward ready!");
+    EXPECT_EQ(readyCards(), std::vector<int>{4}) << "the card turns claimable at zero";
+}
+
+TEST_F(RewardsTest, ASpecialCardGivesItsWingsAndNoCoins) {
+    const int days[] = {2, 7, 12, 20};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(days[k]);
+        boot();
+        clock->set(kT0);
+        claimedAgo(days[k], kDayMs);
+        toView();
+        ASSERT_TRUE(daily()->visible());
+        ticks(1);
+        EXPECT_EQ(cardFrame(days[k], "prize"), k + 2);
+        EXPECT_EQ(cardFrame(days[k], "bg"), 3);
+        int coins = Data::TOTAL_MONEY;
+        double diamonds = Data::DIAMONDS;
+        tapCard(days[k]);
+        EXPECT_EQ(Data::TOTAL_MONEY, coins);
+        EXPECT_EQ(Data::DIAMONDS, diamonds);
+        EXPECT_EQ(Data::DECO_ARRAY[glimmer::kHorseRow][10], k + 2) << "equipped";
+        const auto& owned = Data::BUYED_ARRAY[glimmer::kHorseRow][10];
+        EXPECT_EQ(std::count(owned.begin(), owned.end(), k + 2), 1) << "owned once";
+    }
+}
+
+TEST_F(RewardsTest, EveryDayPaysItsTableAmount) {
+    const int coins[] = {100, 0, 300, 400, 500, 600, 0, 800, 900, 1000, 1100, 0, 1300, 1400,
+                         1500, 1600, 1700, 1800, 1900, 0, 2100, 2200, 2300, 2400, 2500, 2600, 2700, 2800};
+    const int diamonds[] = {20, 0, 30, 30, 30, 30, 0, 30, 30, 30, 30, 0, 40, 50,
+                            50, 50, 60, 60, 60, 0, 60, 70, 70, 70, 80, 80, 100, 100};
+    clock->set(kT0);
+    toMap();
+    openDaily();
+    for (int d = 1; d <= 28; ++d) {
+        SCOPED_TRACE(d);
+        auto r = DailyReward::rewardOf(d);
+        EXPECT_EQ(r.coins, coins[d - 1]);
+        EXPECT_EQ(r.diamonds, diamonds[d - 1]);
+        auto* prize = card(d)->getChildByName("prize");
+        if (coins[d - 1]) {
+            EXPECT_EQ(dynamic_cast<stage::TextField*>(prize->getChildByName("coins"))->text(), std::to_string(coins[d - 1]));
+            EXPECT_EQ(dynamic_cast<stage::TextField*>(prize->getChildByName("diamonds"))->text(),
+                      std::to_string(diamonds[d - 1]));
+        }
+        EXPECT_EQ(card(d)->x(), (d - 1) * 209.0);
+        EXPECT_EQ(dynamic_cast<stage::TextField*>(card(d)->getChildByName("day"))->text(), std::to_string(d));
+    }
+}
+
+TEST_F(RewardsTest, AfterCardTwentyEightNothingOpensOrArms) {
+    clock->set(kT0);
+    claimedAgo(28, kDayMs);
+    toView();
+    ASSERT_TRUE(daily()->visible());
+    ticks(1);
+    tapCard(28);
+    EXPECT_EQ(Data::DAY_NUMBER, 29);
+    Data::flushSaves();
+    boot();
+    clock->set(kT0 + 5 * kDayMs);
+    toView();
+    EXPECT_FALSE(daily()->visible()) << "the calendar is over";
+    closeDaily();
+    tap(node("screen_13/play_button"));
+    ticks(4);
+    openDaily();
+    EXPECT_TRUE(readyCards().empty());
+    EXPECT_EQ(daily()->claimable(), nullptr);
+    int coins = Data::TOTAL_MONEY;
+    tapCard(28);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins);
+    EXPECT_EQ(Data::DAY_NUMBER, 29);
+}
+
+TEST_F(RewardsTest, ADragOfTheStripDoesNotClaim) {
+    clock->set(kT0);
+    toMap();
+    openDaily();
+    auto c = card(1)->bounds().center();
+    auto& st = game->stage();
+    st.pointerDown(c.x, c.y);
+    st.flushInput();
+    for (int i = 1; i <= 12; ++i) {
+        st.pointerMove(c.x + i, c.y);
+        st.flushInput();
+        ticks(1);
+    }
+    st.pointerUp(c.x + 12, c.y);
+    st.flushInput();
+    EXPECT_EQ(Data::DAY_NUMBER, 1) << "a slide of the strip is no tap";
+    EXPECT_TRUE(daily()->visible());
+    ticks(30);  // let the strip come to rest
+    tapCard(1);
+    EXPECT_EQ(Data::DAY_NUMBER, 2) << "a real tap afterwards claims";
+}
+
+TEST_F(RewardsTest, TheStripSlidesToTheLastCardsAndSpringsBack) {
+    clock->set(kT0);
+    toMap();
+    openDaily();
+    auto* strip = node("day_reward/card_holder");
+    auto& st = game->stage();
+    st.pointerDown(700, 480);
+    st.flushInput();
+    for (int x = 700; x >= 100; x -= 20) {
+        st.pointerMove(x, 480);
+        st.flushInput();
+        ticks(1);
+    }
+    st.pointerUp(100, 480);
+    st.flushInput();
+    ticks(120);
+    EXPECT_LE(strip->x(), 270 - 600.0) << "the strip follows the finger";
+    EXPECT_GE(strip->x(), -4770);
+    EXPECT_EQ(strip->y(), 355);
+}
+
+// --- the lucky wheel ------------------------------------------------------------------------
+
+class WheelTest : public RewardsTest {
+protected:
+    void SetUp() override {
+        RewardsTest::SetUp();
+        clock->set(kT0);
+    }
+    void openWheel() {
+        tap(node("wheel_button"));
+        ASSERT_TRUE(wheel()->visible());
+    }
+    /// Seeds the game's random source so that the next spin starts at `speed`.
+    void nextSpeedIs(int speed) {
+        const auto& table = LuckyWheel::speedTable();
+        for (std::uint64_t s = 1; s < 10000; ++s) {
+            stage::Random r;
+            r.seed(s);
+            if (table[std::size_t(r.between(1, int(table.size())) - 1)] == speed) {
+                game->stage().random().seed(s);
+                return;
+            }
+        }
+        FAIL() << "no seed starts at " << speed;
+    }
+    /// Ticks until the wheel is at rest again; the ticks taken.
+    int untilReady(int limit = 1000) {
+        int t = 0;
+        while (wheel()->state() != LuckyWheel::State::Ready && t < limit) {
+            ticks(1);
+            ++t;
+        }
+        return t;
+    }
+};
+
+TEST_F(WheelTest, TheStoppingAnglesSitWellInsideTheirPrizesSectors) {
+    // The sectors as the wheel's art draws them: clockwise from the pointer, on the wheel at rest.
+    struct Sector {
+        double from, to;
+        int coins, diamonds;
+    };
+    const Sector sectors[] = {{0, 50, 0, 5},    {50, 90, 500, 0},   {90, 140, 50, 0},  {140, 190, 10, 0},
+                              {190, 220, 5000, 0}, {220, 260, 100, 0}, {260, 310, 0, 1}, {310, 360, 300, 0}};
+    struct Case {
+        int speed;
+        double stops;
+    };
+    const Case cases[] = {{74, 150.4}, {75, 250.2}, {78, 190.3}, {79, 290.1},
+                          {80, 30.0},  {81, 130.4}, {83, 330.2}, {84, 70.1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        double turned = LuckyWheel::stoppingAngle(c.speed);
+        EXPECT_GT(turned, 7350 - 1);
+        EXPECT_LT(turned, 8350 + 1);
+        double stop = std::fmod(turned, 360);
+        EXPECT_NEAR(stop, c.stops, 0.05);
+        // Turned clockwise by `stop`, the wheel shows the sector at 360 - stop under the pointer.
+        double under = std::fmod(360 - stop, 360);
+        auto prize = LuckyWheel::prizeOf(c.speed);
+        int hits = 0;
+        for (const Sector& s : sectors) {
+            if (under < s.from || under >= s.to) continue;
+            ++hits;
+            EXPECT_EQ(prize.coins, s.coins);
+            EXPECT_EQ(prize.diamonds, s.diamonds);
+            EXPECT_GE(std::min(under - s.from, s.to - under), 9.5) << "well inside, away from the lines";
+        }
+        EXPECT_EQ(hits, 1);
+    }
+}
+
+TEST_F(WheelTest, EveryStartingSpeedPaysItsPrize) {
+    struct Case {
+        int speed, coins, diamonds;
+    };
+    const Case cases[] = {{74, 5000, 0}, {75, 50, 0}, {78, 10, 0}, {79, 500, 0},
+                          {80, 300, 0},  {81, 100, 0}, {83, 0, 5}, {84, 0, 1}};
+    toMap();
+    Data::LOTTERY_TICKETS = 8;
+    openWheel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        int coins = Data::TOTAL_MONEY;
+        double diamonds = Data::DIAMONDS;
+        int tickets = Data::LOTTERY_TICKETS;
+        nextSpeedIs(c.speed);
+        tap(node("wheelScreen/spin_button"));
+        ASSERT_EQ(wheel()->state(), LuckyWheel::State::Spinning);
+        EXPECT_EQ(wheel()->startingSpeed(), c.speed);
+        EXPECT_EQ(Data::LOTTERY_TICKETS, tickets - 1);
+        EXPECT_EQ(text("wheelScreen/ticketsTxt"), std::to_string(tickets - 1));
+        int spinTicks = 0;
+        while (wheel()->state() == LuckyWheel::State::Spinning && spinTicks < 600) {
+            ticks(1);
+            ++spinTicks;
+        }
+        EXPECT_NEAR(spinTicks, 504, 7) << "about 500 ticks";
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + c.coins);
+        EXPECT_EQ(Data::DIAMONDS, diamonds + c.diamonds);
+        untilReady();
+        EXPECT_EQ(node("wheelScreen/luckywheel")->rotation(), 0) << "back at rest";
+        EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    }
+}
+
+TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
+    toMap();
+    openWheel();
+    Data::effectsVolume = 0.5;
+    nextSpeedIs(84);
+    audio->takePlays();
+    tap(node("wheelScreen/spin_button"));
+    int clicks = 0, ticksFast = 0;
+    while (wheel()->state() == LuckyWheel::State::Spinning) {
+        bool fast = wheel()->speed() > LuckyWheel::kClickSpeed;
+        ticks(1);
+        ticksFast += fast;
+        for (auto& p : audio->takePlays()) {
+            if (p.name != "ClickSound") continue;
+            ++clicks;
+            EXPECT_DOUBLE_EQ(p.volume, 0.7 * 0.5);
+        }
+    }
+    EXPECT_GT(clicks, ticksFast) << "a click every fast tick, then fewer";
+    EXPECT_LT(clicks - ticksFast, 120) << "slowly, only every 15 degrees";
+    int waited = 0;
+    double before = node("wheelScreen/luckywheel")->rotation();
+    EXPECT_NEAR(before, 70.1, 0.1) << "stopped on its prize";
+    while (wheel()->state() == LuckyWheel::State::Waiting) {
+        ticks(1);
+        ++waited;
+    }
+    EXPECT_NEAR(waited, 60, 1) << "2 s";
+    ASSERT_EQ(wheel()->state(), LuckyWheel::State::Returning);
+    double worst = 0;
+    while (wheel()->state() == LuckyWheel::State::Returning) {
+        ticks(1);
+        double now = node("wheelScreen/luckywheel")->rotation();
+        worst = std::max(worst, std::abs(now - before));
+        before = now;
+    }
+    EXPECT_LT(worst, 71) << "never whirls round";
+}
+
+TEST_F(WheelTest, TheExitButtonIsDeadFromTheSpinUntilTheWheelIsBack) {
+    toMap();
+    openWheel();
+    nextSpeedIs(80);
+    tap(node("wheelScreen/spin_button"));
+    for (auto want : {LuckyWheel::State::Spinning, LuckyWheel::State::Waiting, LuckyWheel::State::Returning}) {
+        while (wheel()->state() != want) ticks(1);
+        tap(node("wheelScreen/exit_button"));
+        EXPECT_TRUE(wheel()->visible()) << int(want);
+    }
+    untilReady();
+    tap(node("wheelScreen/exit_button"));
+    EXPECT_FALSE(wheel()->visible());
+}
+
+TEST_F(WheelTest, NoTicketsMeansAnInactiveButtonThatDoesNothing) {
+    toView();
+    Data::LOTTERY_TICKETS = 0;  // spent elsewhere: the map's entry brings the button up to date
+    closeDaily();
+    tap(node("screen_13/play_button"));
+    ticks(4);
+    openWheel();
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 2);
+    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "0");
+    tap(node("wheelScreen/spin_button"));
+    ticks(5);
+    EXPECT_EQ(wheel()->state(), LuckyWheel::State::Ready);
+    EXPECT_EQ(node("wheelScreen/luckywheel")->rotation(), 0);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+}
+
+TEST_F(WheelTest, AfterTheLastTicketTheButtonLooksActiveUntilTheNextTap) {
+    toMap();
+    ASSERT_EQ(Data::LOTTERY_TICKETS, 1);
+    openWheel();
+    tap(node("wheelScreen/spin_button"));
+    untilReady();
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    tap(node("wheelScreen/spin_button"));
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 2);
+    EXPECT_EQ(wheel()->state(), LuckyWheel::State::Ready);
+}
+
+TEST_F(WheelTest, TheAdvertButtonGivesOneTicketHalfASecondLaterAndIsSaved) {
+    toMap();
+    Data::LOTTERY_TICKETS = 0;
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ticks(5);
+    tap(node("wheelScreen/ad_button"));  // again before the ticket came: nothing more
+    ticks(9);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    ticks(2);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    ticks(30);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "one tap, one ticket";
+    Data::flushSaves();
+    boot();
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket is saved at once";
+}
+
+TEST_F(WheelTest, AnAdvertTicketDuringASpinNeverStartsASecondOne) {
+    toMap();
+    ASSERT_EQ(Data::LOTTERY_TICKETS, 1);
+    openWheel();
+    nextSpeedIs(78);
+    int coins = Data::TOTAL_MONEY;
+    tap(node("wheelScreen/ad_button"));
+    ticks(3);
+    tap(node("wheelScreen/spin_button"));
+    ASSERT_EQ(wheel()->state(), LuckyWheel::State::Spinning);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    ticks(20);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket came";
+    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 2) << "but the turning wheel keeps the inactive look";
+    tap(node("wheelScreen/spin_button"));
+    tap(node("wheelScreen/ad_button"));
+    untilReady();
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "no second spin, no second advert ticket";
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10) << "one prize";
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    ticks(30);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+}
+
+// --- the advertising service -------------------------------------------------------------------
+
+class AdsTest : public WheelTest {
+protected:
+    void SetUp() override {
+        settingsOverride = {{"ads", "house"}};
+        WheelTest::SetUp();
+        boot();
+        clock->set(kT0);
+    }
+    platform::HouseAds& house() { return dynamic_cast<platform::HouseAds&>(game->ads()); }
+    int requestsOf(platform::AdKind k) {
+        int n = 0;
+        for (auto& [kind, r] : game->ads().requests()) n += kind == k;
+        return n;
+    }
+    void endScreenToTitle() {
+        outer().gotoAndStop(11);
+        ticks(1);
+        tap(node("end_screen/next") ? node("end_screen/next") : node("next"));
+        ASSERT_EQ(outer().currentFrameLabel(), "TS");
+    }
+};
+
+TEST_F(AdsTest, NoServiceReportsFailuresQuietlyAndTheWheelStillGivesItsTicket) {
+    settingsOverride.clear();
+    boot();
+    clock->set(kT0);
+    toMap();
+    EXPECT_EQ(dynamic_cast<platform::UnavailableAds*>(&game->ads()) != nullptr, true) << "the default";
+    EXPECT_FALSE(game->ads().bannerVisible());
+    Data::LOTTERY_TICKETS = 0;
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ticks(16);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+    EXPECT_EQ(audio->globalVolume(), 1);
+}
+
+TEST_F(AdsTest, TheInterstitialSilencesTheGameUntilClosedAndANewOneIsRequested) {
+    toMap();
+    EXPECT_FALSE(game->ads().bannerVisible()) << "no banner, ever";
+    ASSERT_TRUE(game->ads().interstitialLoaded());
+    EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 1);
+    Data::LOTTERY_TICKETS = 0;
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ASSERT_TRUE(house().interstitialShowing());
+    stage::Node* panel = house().panel();
+    EXPECT_EQ(game->stage().root().childAt(game->stage().root().numChildren() - 1), panel) << "over everything";
+    EXPECT_EQ(audio->globalVolume(), 0);
+    ticks(16);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the ticket comes while the advert shows";
+    EXPECT_EQ(audio->globalVolume(), 0);
+    // A tap anywhere but the cross stays on the advert.
+    game->stage().pointerDown(640, 400);
+    game->stage().pointerUp(640, 400);
+    game->stage().flushInput();
+    EXPECT_TRUE(house().interstitialShowing());
+    tap(panel->getChildByName("close"));
+    EXPECT_FALSE(house().interstitialShowing());
+    EXPECT_EQ(audio->globalVolume(), 1) << "sound comes back";
+    EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 2) << "the next one is asked for at once";
+    EXPECT_FALSE(game->ads().interstitialLoaded());
+    // Tapped again before the new one has loaded: no advert, still a ticket.
+    tap(node("wheelScreen/ad_button"));
+    EXPECT_FALSE(house().interstitialShowing());
+    ticks(16);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 2);
+    EXPECT_TRUE(game->ads().interstitialLoaded());
+    tap(node("wheelScreen/ad_button"));
+    EXPECT_TRUE(house().interstitialShowing());
+}
+
+TEST_F(AdsTest, EveryRequestIsChildDirectedAndOneWithoutTheFlagNeverLeaves) {
+    toMap();
+    openWheel();
+    for (int i = 0; i < 3; ++i) {
+        ticks(16);  // the button is armed again and the next advert loaded
+        tap(node("wheelScreen/ad_button"));
+        ASSERT_TRUE(house().interstitialShowing());
+        tap(house().panel()->getChildByName("close"));
+    }
+    ASSERT_EQ(requestsOf(platform::AdKind::Interstitial), 4);
+    ASSERT_EQ(requestsOf(platform::AdKind::Banner), 1);
+    for (auto& [kind, r] : game->ads().requests()) EXPECT_TRUE(r.childDirected);
+    ticks(2);
+    std::size_t before = game->ads().requests().size();
+    game->ads().loadInterstitial(platform::AdRequest{.childDirected = false});
+    EXPECT_EQ(game->ads().requests().size(), before);
+}
+
+TEST_F(AdsTest, ASecondTitleEntryStartsNothingTwice) {
+    toMap();
+    endScreenToTitle();
+    endScreenToTitle();
+    EXPECT_EQ(requestsOf(platform::AdKind::Banner), 1);
+    EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 1);
+    tap(node("title/play_button"));
+    ticks(4);
+    closeDaily();
+    tap(node("screen_13/play_button"));
+    ticks(4);
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ASSERT_TRUE(house().interstitialShowing());
+    tap(house().panel()->getChildByName("close"));
+    EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 2) << "one listener: one new request";
+    EXPECT_FALSE(game->ads().bannerVisible());
+}
+
+}  // namespace
