@@ -38,7 +38,7 @@ target_compile_definitions(game_core PUBLIC GLIMMER_ASSETS="${GLIMMER_ASSETS_DIR
 
 # The screen folders. A new folder is one more name here (its target appears once it has code)
 # and one registration call in root/registry.cpp.
-set(GLIMMER_SCREEN_FOLDERS hub grooming care minigames rewards audio promo)
+set(GLIMMER_SCREEN_FOLDERS hub grooming care minigames bubbles rewards audio promo)
 set(GLIMMER_SCREEN_TARGETS)
 foreach(folder ${GLIMMER_SCREEN_FOLDERS})
   glimmer_game_library(game_${folder} ${folder} game_core)

@@ -3,6 +3,7 @@
 #include "core/registration.h"
 #include "hub/decoration_menu.h"
 #include "hub/level_select.h"
+#include "hub/minigames_menu.h"
 #include "hub/view_screen.h"
 
 namespace glimmer {
@@ -11,6 +12,7 @@ void registerHub(stage::Library& lib) {
     bindClass<ViewScreen>(lib, "ViewScreen");
     bindClass<LevelSelect>(lib, "LevelSelect");
     bindClass<DecorationMenu>(lib, "DecorationMenu");
+    bindClass<MiniGamesMenu>(lib, "MiniGamesMenu");
 }
 
 }  // namespace glimmer

@@ -1,6 +1,7 @@
 #include "root/registry.h"
 
 #include "audio/register.h"
+#include "bubbles/register.h"
 #include "care/register.h"
 #include "core/register.h"
 #include "grooming/register.h"
@@ -17,6 +18,7 @@ void registerClasses(stage::Library& lib) {
     registerGrooming(lib);
     registerCare(lib);
     registerMinigames(lib);
+    registerBubbles(lib);
     registerAudio(lib);
     registerPromo(lib);
     registerRewards(lib);

@@ -1,0 +1,93 @@
+#include "hub/minigames_menu.h"
+
+#include "core/data.h"
+#include "core/hud.h"
+#include "core/main_class.h"
+#include "stage/log.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kPanelSeconds = 0.3;
+}
+
+std::vector<std::string> MiniGamesMenu::contract() {
+    std::vector<std::string> c{"back", "back_pannel", "back_pannel/yes", "back_pannel/no"};
+    for (const auto& p : kPages) c.push_back("goTo_" + p);
+    return c;
+}
+
+MiniGamesMenu::MiniGamesMenu() {
+    stop();
+    // Each page change wires the tabs of the page it shows.
+    for (const auto& p : kPages)
+        if (int f = frameOfLabel(p)) addFrameScript(f, [this] { wireTabs(); });
+    if (!gotoAndStop(std::string("bubbles"))) stage::logWarn("minigames: no page \"bubbles\"");
+    wireTabs();
+    onTap(getChildByName("back"), this, &MiniGamesMenu::goBack);
+    if (auto* panel = getChildByName("back_pannel")) {
+        panel->setScale(0);
+        panel->setVisible(false);
+        onTap(panel->getChildByName("no"), this, &MiniGamesMenu::pressNo);
+        onTap(panel->getChildByName("yes"), this, &MiniGamesMenu::pressYes);
+    }
+}
+
+void MiniGamesMenu::frameBuilt() { glimmer::initInterface(); }
+
+std::vector<stage::Node*> MiniGamesMenu::tabs() const {
+    std::vector<stage::Node*> out;
+    for (auto& c : children())
+        if (c->name().find("goTo") != std::string::npos) out.push_back(c.get());
+    return out;
+}
+
+void MiniGamesMenu::wireTabs() {
+    for (auto* t : tabs()) onTap(t, this, &MiniGamesMenu::onGoToClick);
+}
+
+void MiniGamesMenu::unwireTabs() {
+    for (auto* t : tabs()) offTap(t, this, &MiniGamesMenu::onGoToClick);
+}
+
+void MiniGamesMenu::onGoToClick(stage::Event& e) {
+    if (!e.current) return;
+    std::string name = e.current->name();
+    auto cut = name.find('_');
+    if (cut == std::string::npos) return;
+    unwireTabs();
+    if (!gotoAndStop(name.substr(cut + 1))) {
+        stage::logWarn("minigames: no page for tab " + name);
+        wireTabs();
+    }
+    Data::playButtonSound();
+}
+
+void MiniGamesMenu::goBack() {
+    auto* p = getChildByName("back_pannel");
+    stage::Stage* st = stage();
+    if (!p || !st) return;
+    p->setVisible(true);
+    st->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    Data::playPanelSound();
+}
+
+void MiniGamesMenu::pressNo() {
+    auto* p = getChildByName("back_pannel");
+    stage::Stage* st = stage();
+    if (!p || !st) return;
+    st->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+        .onComplete([this] {
+            if (auto* panel = getChildByName("back_pannel")) panel->setVisible(false);
+        });
+    Data::playPanelSound();
+}
+
+void MiniGamesMenu::pressYes() {
+    Data::saveData();
+    leaveRouting();
+    Data::playButtonSound();
+}
+
+}  // namespace glimmer

@@ -1,0 +1,33 @@
+#pragma once
+// The minigames menu (outer frame 20): one small game per frame of its own timeline, a column of
+// tabs (goTo_<page>) that switch between them, and a back button that asks before leaving. It
+// always opens on the bubble shooter. The games themselves are their pages' own classes, bound
+// by their folders; the menu only turns its pages.
+#include <string>
+#include <vector>
+
+#include "core/screen.h"
+
+namespace glimmer {
+
+class MiniGamesMenu : public Screen {
+public:
+    static inline const std::vector<std::string> kPages{"bubbles", "albaneagra", "flappy", "match", "puzzle"};
+
+    MiniGamesMenu();
+    static std::vector<std::string> contract();
+    void frameBuilt() override;
+
+    void onGoToClick(stage::Event& e);
+    void goBack();
+    void pressYes();
+    void pressNo();
+
+private:
+    /// Wires every tab on the current page (a tab wired already stays wired once).
+    void wireTabs();
+    void unwireTabs();
+    std::vector<stage::Node*> tabs() const;
+};
+
+}  // namespace glimmer

@@ -1,0 +1,100 @@
+// The minigames menu through the real scenes: it opens on the bubble shooter whatever page it
+// showed last, its tabs turn the pages (and a page left and come back to is a new game), the
+// back question grows and shrinks from wherever it is, and "yes" saves before it leaves.
+#include <gtest/gtest.h>
+
+#include "bubbles/bubbles.h"
+#include "core/data.h"
+#include "hub/minigames_menu.h"
+#include "game_fixture.h"
+
+using glimmer::Data;
+using glimmer::MiniGamesMenu;
+using glimmer::bubbles::BubblesHost;
+
+namespace {
+
+class MiniGamesMenuTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+        open();
+    }
+    void open() {
+        outer().gotoAndStop(20);
+        ticks(1);
+        ASSERT_NE(menu(), nullptr);
+    }
+    MiniGamesMenu* menu() { return dynamic_cast<MiniGamesMenu*>(node("screen_20")); }
+    BubblesHost* bubbles() { return dynamic_cast<BubblesHost*>(node("screen_20/bubbles_page")); }
+    double panelScale() { return node("screen_20/back_pannel")->scaleX(); }
+};
+
+TEST_F(MiniGamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
+    EXPECT_EQ(menu()->currentLabel(), "bubbles");
+    for (const char* page : {"match", "albaneagra", "puzzle", "flappy", "bubbles", "match"}) {
+        tap(node(std::string("screen_20/goTo_") + page));
+        EXPECT_EQ(menu()->currentLabel(), page);
+        for (const auto& p : MiniGamesMenu::kPages)
+            EXPECT_TRUE(node("screen_20/goTo_" + p)->buttonMode()) << page << ": tab " << p << " wired";
+        EXPECT_EQ(bubbles() != nullptr, std::string(page) == "bubbles");
+    }
+}
+
+TEST_F(MiniGamesMenuTest, AlwaysOpensOnTheBubblesAndAPageComeBackToIsANewGame) {
+    auto* first = bubbles()->game();
+    first->nextLevel();
+    tap(node("screen_20/goTo_flappy"));
+    tap(node("screen_20/goTo_bubbles"));
+    ASSERT_NE(bubbles(), nullptr);
+    EXPECT_EQ(bubbles()->game()->level(), 1) << "a new game";
+    EXPECT_EQ(bubbles()->game()->balls().size(), 2u * 22 + 1);
+
+    tap(node("screen_20/goTo_puzzle"));
+    outer().gotoAndStop("view");
+    ticks(2);
+    open();
+    EXPECT_EQ(menu()->currentLabel(), "bubbles");
+    ASSERT_NE(bubbles(), nullptr);
+    EXPECT_EQ(bubbles()->game()->level(), 1);
+}
+
+TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
+    auto* panel = node("screen_20/back_pannel");
+    EXPECT_FALSE(panel->visible());
+    EXPECT_EQ(panelScale(), 0);
+    tap(node("screen_20/back"));
+    EXPECT_TRUE(panel->visible());
+    ticks(3);
+    double grown = panelScale();
+    ASSERT_GT(grown, 0);
+    ASSERT_LT(grown, 1);
+    tap(node("screen_20/back_pannel/no"));
+    ticks(1);
+    EXPECT_LE(panelScale(), grown + 0.05) << "no jump to full size first";
+    EXPECT_GT(panelScale(), 0) << "no jump to nothing";
+    ticks(15);
+    EXPECT_EQ(panelScale(), 0);
+    EXPECT_FALSE(panel->visible());
+    // Asked again, it grows to full size.
+    tap(node("screen_20/back"));
+    ticks(15);
+    EXPECT_NEAR(panelScale(), 1, 1e-9);
+}
+
+TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
+    Data::firstTime = false;
+    Data::skipStep = false;
+    Data::TOTAL_MONEY = 4321;
+    tap(node("screen_20/back"));
+    ticks(12);
+    tap(node("screen_20/back_pannel/yes"));
+    ticks(1);
+    EXPECT_EQ(outer().currentLabel(), "view");
+    Data::flushSaves();
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 4321);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Screenshots of the minigames menu and its games, through the automation driver:
+tools/minigames_shots.py OUT_DIR  (after ./glimmer build)."""
+
+import os
+import sys
+import tempfile
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
+from driver import Game  # noqa: E402
+from feeding import to_map  # noqa: E402
+
+out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-minigames")
+os.makedirs(out, exist_ok=True)
+exe = os.path.join(here, "..", "build", "glimmerpet")
+with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
+    def shot(name):
+        g.ok("screenshot", path=os.path.join(out, name + ".png"))
+
+    to_map(g)
+    b = g.node("**/b_17")["bounds"]
+    if not 0 <= b["x"] + b["w"] / 2 < 1280:
+        strip_x = b["x"] - g.node("**/map")["x"]
+        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
+        g.tap("**/back")
+        g.tap("**/play_button")
+        g.tick(5)
+    g.tap("**/b_17")
+    g.tick(12)
+    shot("bubbles-start")
+    # aim up and to the right, bounce off the wall, and fire a few times
+    for x, y in ((1000, 420), (420, 330), (880, 300), (300, 500), (640, 300)):
+        g.ok("pointer", action="move", x=x, y=y)
+        g.ok("pointer", action="down", x=x, y=y)
+        g.ok("pointer", action="up", x=x, y=y)
+        g.tick(2)
+        if x == 1000:
+            shot("bubbles-flying")
+        g.tick(30)
+    shot("bubbles-after-shots")
+    for page in ("albaneagra", "flappy", "match", "puzzle"):
+        g.tap("screen_20/goTo_" + page)
+        g.tick(20)
+        shot("page-" + page)
+    g.tap("screen_20/goTo_bubbles")
+    g.tick(10)
+    g.tap("screen_20/back")
+    g.tick(12)
+    shot("back-panel")
