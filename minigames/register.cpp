@@ -3,12 +3,14 @@
 #include "core/registration.h"
 #include "minigames/jump_race.h"
 #include "minigames/level_select_run.h"
+#include "minigames/memory_match.h"
 #include "minigames/running.h"
 
 namespace glimmer {
 
 void registerMinigames(stage::Library& lib) {
     bindClass<LevelSelectRun>(lib, "LevelSelectRun");
+    bindClass<MemoryMatch>(lib, "MemoryMatch");
     bindClass<Running>(lib, "Running");
     bindClass<RunHorse>(lib, "RunHorse");
     bindClass<Item>(lib, "Item");

@@ -43,6 +43,11 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
         g.tap("screen_20/goTo_" + page)
         g.tick(20)
         shot("page-" + page)
+        if page == "match":
+            g.tap("screen_20/match_page/card_1")
+            g.tap("screen_20/match_page/card_2")
+            g.tick(8)
+            shot("match-two-up")
     g.tap("screen_20/goTo_bubbles")
     g.tick(10)
     g.tap("screen_20/back")

@@ -1,0 +1,103 @@
+#include "minigames/memory_match.h"
+
+#include <utility>
+
+#include "core/names.h"
+#include "core/services.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kHalfTurn = 0.12;
+}
+
+std::vector<std::string> MemoryMatch::contract() {
+    std::vector<std::string> c;
+    for (int n = 1; n <= kCards; ++n) c.push_back("card_" + std::to_string(n));
+    return c;
+}
+
+MemoryMatch::MemoryMatch() {
+    stop();
+    for (int n = 1; n <= kCards; ++n)
+        if (auto* c = card(n)) {
+            c->setButtonMode(true);
+            c->on(stage::Ev::Click, this, &MemoryMatch::tapCard);
+        }
+    deal();
+}
+
+stage::Clip* MemoryMatch::card(int n) const { return dynamic_cast<stage::Clip*>(getChildByName("card_" + std::to_string(n))); }
+
+void MemoryMatch::deal() {
+    for (int n = 0; n < kCards; ++n) faces_[n] = n / 2 + 1;
+    if (stage::Stage* st = stage() ? stage() : services().stage)
+        for (int n = kCards - 1; n > 0; --n) std::swap(faces_[n], faces_[st->random().between(0, n)]);
+    for (int n = 1; n <= kCards; ++n) {
+        up_[n - 1] = false;
+        if (auto* c = card(n)) {
+            c->gotoAndStop(1);
+            c->setScaleX(1);
+        }
+    }
+    first_ = second_ = found_ = 0;
+    waiting_ = false;
+}
+
+void MemoryMatch::turn(int n, bool faceUp) {
+    up_[n - 1] = faceUp;
+    stage::Clip* c = card(n);
+    stage::Stage* st = stage();
+    int frame = faceUp ? face(n) + 1 : 1;
+    if (!c) return;
+    if (!st) {
+        c->gotoAndStop(frame);
+        return;
+    }
+    // A card turns over: it narrows to nothing, shows its other side and widens again.
+    st->tween(this, c, stage::Prop::ScaleX, 0, stage::Duration::seconds(kHalfTurn), stage::Ease::QuadIn)
+        .onComplete([this, n, frame] {
+            stage::Clip* cc = card(n);
+            if (!cc || !stage()) return;
+            cc->gotoAndStop(frame);
+            stage()->tween(this, cc, stage::Prop::ScaleX, 1, stage::Duration::seconds(kHalfTurn), stage::Ease::QuadOut);
+        });
+}
+
+void MemoryMatch::tapCard(stage::Event& e) {
+    if (!e.current || waiting_) return;
+    int n = nameNumber(e.current->name(), 1);
+    if (n < 1 || n > kCards || isUp(n)) return;
+    turn(n, true);
+    playEffect("ButtonSound");
+    if (!first_) {
+        first_ = n;
+        return;
+    }
+    second_ = n;
+    stage::Stage* st = stage();
+    if (face(first_) == face(second_)) {
+        ++found_;
+        first_ = second_ = 0;
+        playEffect("Sparkle");
+        if (found_ * 2 == kCards) {
+            playEffect("Tada");
+            waiting_ = true;
+            if (st) st->delay(this, kDealAgainSeconds, [this] { deal(); });
+        }
+        return;
+    }
+    // A look at both, then they turn back.
+    waiting_ = true;
+    if (st) st->delay(this, kLookSeconds, [this] { turnBack(); });
+}
+
+void MemoryMatch::turnBack() {
+    if (first_) turn(first_, false);
+    if (second_) turn(second_, false);
+    first_ = second_ = 0;
+    waiting_ = false;
+}
+
+}  // namespace glimmer
