@@ -3,6 +3,7 @@
 #include "care/catch_game.h"
 #include "care/deco_engine.h"
 #include "care/feed.h"
+#include "care/jigsaw_page.h"
 #include "care/doctor.h"
 #include "care/minigame_puzzle.h"
 #include "care/minigame_squish.h"
@@ -16,6 +17,7 @@ void registerCare(stage::Library& lib) {
     bindClass<MinigameSquish>(lib, "MinigameSquish");
     bindClass<SquishObj>(lib, "SquishObj");
     bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");
+    bindClass<JigsawPage>(lib, "JigsawPage");
     bindClass<StarMc>(lib, "StarMc");
     bindClass<StarMc2>(lib, "StarMc2");
     bindClass<Feed>(lib, "Feed");

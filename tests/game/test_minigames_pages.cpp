@@ -1,12 +1,17 @@
-// The minigames menu's small games through the real pages: the memory cards.
+// The minigames menu's small games through the real pages: the memory cards and the jigsaw.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
+#include "care/jigsaw_page.h"
+#include "care/minigame_puzzle.h"
 #include "game_fixture.h"
 #include "minigames/memory_match.h"
 
+using glimmer::JigsawPage;
 using glimmer::MemoryMatch;
+using glimmer::MinigamePuzzle;
 
 namespace {
 
@@ -81,6 +86,58 @@ TEST_F(MemoryMatchTest, AllPairsFoundDealsAgain) {
     for (int n = 1; n <= MemoryMatch::kCards; ++n) {
         EXPECT_FALSE(page()->isUp(n));
         EXPECT_EQ(frameOf(n), 1);
+    }
+}
+
+// --- the jigsaw -----------------------------------------------------------------------------------
+
+class JigsawTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+        outer().gotoAndStop(20);
+        ticks(1);
+        tap(node("screen_20/goTo_puzzle"));
+        ticks(1);
+        ASSERT_NE(page(), nullptr);
+    }
+    JigsawPage* page() { return dynamic_cast<JigsawPage*>(node("screen_20/puzzle_page")); }
+    std::optional<stage::Point> grabPoint(stage::Node* p) {
+        stage::Rect b = p->bounds();
+        for (double y = b.y + 4; y < b.bottom(); y += 6)
+            for (double x = b.x + 4; x < b.right(); x += 6)
+                if (game->stage().hitTest({x, y}) == p) return stage::Point{x, y};
+        return std::nullopt;
+    }
+    /// Carries every piece to its place, as a child would.
+    void solve() {
+        MinigamePuzzle* p = page()->puzzle();
+        ASSERT_NE(p, nullptr);
+        for (int i = 1; i <= p->totalPieces; ++i) {
+            stage::Node* piece = p->getChildByName("piece_" + std::to_string(i));
+            auto g = grabPoint(piece);
+            ASSERT_TRUE(g) << i;
+            stage::Point mid = piece->localToGlobal({0, 0});
+            stage::Point to = p->getChildByName("zone_" + std::to_string(i))->bounds().center();
+            game->stage().pointerDown(g->x, g->y);
+            ticks(1);
+            game->stage().pointerMove(to.x + g->x - mid.x, to.y + g->y - mid.y);
+            ticks(2);
+            game->stage().pointerUp(to.x + g->x - mid.x, to.y + g->y - mid.y);
+            ticks(1);
+        }
+        EXPECT_EQ(p->piecesSolved, p->totalPieces);
+    }
+};
+
+TEST_F(JigsawTest, AFinishedPictureIsFollowedByTheNext) {
+    for (int picture : {1, 2, 3, 1}) {
+        ASSERT_EQ(page()->picture(), picture);
+        EXPECT_EQ(page()->puzzle()->currentFrame(), picture);
+        EXPECT_EQ(page()->puzzle()->piecesSolved, 0);
+        solve();
+        ticks(int(JigsawPage::kNextSeconds * 30) + 5);
     }
 }
 
