@@ -5,12 +5,14 @@
 #include "minigames/level_select_run.h"
 #include "minigames/memory_match.h"
 #include "minigames/running.h"
+#include "minigames/shadow_pairs.h"
 
 namespace glimmer {
 
 void registerMinigames(stage::Library& lib) {
     bindClass<LevelSelectRun>(lib, "LevelSelectRun");
     bindClass<MemoryMatch>(lib, "MemoryMatch");
+    bindClass<ShadowPairs>(lib, "ShadowPairs");
     bindClass<Running>(lib, "Running");
     bindClass<RunHorse>(lib, "RunHorse");
     bindClass<Item>(lib, "Item");

@@ -1,17 +1,21 @@
-// The minigames menu's small games through the real pages: the memory cards and the jigsaw.
+// The minigames menu's small games through the real pages: the memory cards, the jigsaw and the
+// black-and-white pairs.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "care/jigsaw_page.h"
 #include "care/minigame_puzzle.h"
 #include "game_fixture.h"
 #include "minigames/memory_match.h"
+#include "minigames/shadow_pairs.h"
 
 using glimmer::JigsawPage;
 using glimmer::MemoryMatch;
 using glimmer::MinigamePuzzle;
+using glimmer::ShadowPairs;
 
 namespace {
 
@@ -138,6 +142,51 @@ TEST_F(JigsawTest, AFinishedPictureIsFollowedByTheNext) {
         EXPECT_EQ(page()->puzzle()->piecesSolved, 0);
         solve();
         ticks(int(JigsawPage::kNextSeconds * 30) + 5);
+    }
+}
+
+// --- the black-and-white pairs ---------------------------------------------------------------------
+
+class ShadowPairsTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+        outer().gotoAndStop(20);
+        ticks(1);
+        tap(node("screen_20/goTo_albaneagra"));
+        ticks(1);
+        ASSERT_NE(page(), nullptr);
+    }
+    ShadowPairs* page() { return dynamic_cast<ShadowPairs*>(node("screen_20/pairs_page")); }
+    int choiceWith(bool right) {
+        for (int k = 1; k <= ShadowPairs::kChoices; ++k)
+            if ((page()->choice(k) == page()->target()) == right) return k;
+        return 0;
+    }
+    void tapChoice(int k) { tap(node("screen_20/pairs_page/choice_" + std::to_string(k))); }
+};
+
+TEST_F(ShadowPairsTest, OnlyTheSameShapeLeadsOn) {
+    for (int round = 1; round <= 5; ++round) {
+        std::set<int> shapes;
+        for (int k = 1; k <= ShadowPairs::kChoices; ++k) shapes.insert(page()->choice(k));
+        EXPECT_EQ(shapes.size(), 3u) << "three different shapes";
+        EXPECT_EQ(shapes.count(page()->target()), 1u) << "one of them is the black card's";
+        EXPECT_EQ(frame("screen_20/pairs_page/target"), page()->target());
+        int target = page()->target();
+        tapChoice(choiceWith(false));
+        ticks(20);
+        EXPECT_EQ(page()->found(), round - 1) << "a wrong one leads nowhere";
+        EXPECT_EQ(page()->target(), target);
+        tapChoice(choiceWith(true));
+        EXPECT_EQ(page()->found(), round);
+        EXPECT_TRUE(page()->waiting());
+        tapChoice(1);  // taps while the right one glows change nothing
+        EXPECT_EQ(page()->found(), round);
+        ticks(int(ShadowPairs::kNextSeconds * 30) + 5);
+        EXPECT_FALSE(page()->waiting());
+        EXPECT_NE(page()->target(), target) << "never the same shape twice running";
     }
 }
 

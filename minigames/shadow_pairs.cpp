@@ -1,0 +1,86 @@
+#include "minigames/shadow_pairs.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/names.h"
+#include "core/services.h"
+#include "stage/stage.h"
+
+namespace glimmer {
+
+namespace {
+constexpr double kShake = 0.08;
+}
+
+std::vector<std::string> ShadowPairs::contract() {
+    std::vector<std::string> c{"target"};
+    for (int k = 1; k <= kChoices; ++k) c.push_back("choice_" + std::to_string(k));
+    return c;
+}
+
+ShadowPairs::ShadowPairs() {
+    stop();
+    for (int k = 1; k <= kChoices; ++k)
+        if (auto* c = card("choice_" + std::to_string(k))) {
+            c->setButtonMode(true);
+            c->on(stage::Ev::Click, this, &ShadowPairs::tapChoice);
+        }
+    newRound();
+}
+
+stage::Clip* ShadowPairs::card(const std::string& name) const { return dynamic_cast<stage::Clip*>(getChildByName(name)); }
+
+void ShadowPairs::newRound() {
+    stage::Stage* st = stage() ? stage() : services().stage;
+    std::array<int, kShapes> shapes{};
+    for (int i = 0; i < kShapes; ++i) shapes[i] = i + 1;
+    if (st)
+        for (int i = kShapes - 1; i > 0; --i) std::swap(shapes[i], shapes[st->random().between(0, i)]);
+    // Three different shapes; one of them, never the same one twice running, is the black card's.
+    int previous = target_;
+    std::copy_n(shapes.begin(), kChoices, choices_.begin());
+    int pick = st ? st->random().between(0, kChoices - 1) : 0;
+    if (choices_[pick] == previous && found_ > 0) pick = (pick + 1) % kChoices;
+    target_ = choices_[pick];
+    if (auto* t = card("target")) t->gotoAndStop(target_);
+    for (int k = 1; k <= kChoices; ++k)
+        if (auto* c = card("choice_" + std::to_string(k))) {
+            c->gotoAndStop(choices_[k - 1]);
+            c->setScale(1);
+            c->setRotation(0);
+        }
+    waiting_ = false;
+}
+
+void ShadowPairs::tapChoice(stage::Event& e) {
+    if (!e.current || waiting_) return;
+    int k = nameNumber(e.current->name(), 1);
+    if (k < 1 || k > kChoices) return;
+    stage::Stage* st = stage();
+    stage::Node* c = e.current;
+    if (choice(k) == target_) {
+        ++found_;
+        waiting_ = true;
+        playEffect("Sparkle");
+        if (st) {
+            st->tween(this, c, stage::Prop::Scale, 1.15, stage::Duration::seconds(0.25), stage::Ease::BackOut);
+            st->delay(this, kNextSeconds, [this] { newRound(); });
+        }
+        return;
+    }
+    playEffect("WrongSound");
+    if (!st) return;
+    // A little "no" shake.
+    st->tween(this, c, stage::Prop::Rotation, 8, stage::Duration::seconds(kShake), stage::Ease::QuadOut)
+        .onComplete([this, ref = c->ref()] {
+            if (auto* n = ref.get(); n && stage())
+                stage()->tween(this, n, stage::Prop::Rotation, -8, stage::Duration::seconds(kShake * 2), stage::Ease::QuadInOut)
+                    .onComplete([this, ref] {
+                        if (auto* m = ref.get(); m && stage())
+                            stage()->tween(this, m, stage::Prop::Rotation, 0, stage::Duration::seconds(kShake), stage::Ease::QuadOut);
+                    });
+        });
+}
+
+}  // namespace glimmer
