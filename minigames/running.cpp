@@ -250,7 +250,16 @@ void Running::frameBuilt() {
         s.diamondSparkle->setVisible(false);
     }
     if (s.coins && s.coins->parent()) s.coins->parent()->setVisible(false);
+    // The run needs the top of the screen: a flying pony rises to y 100, where the status bars
+    // are; they come back with the results.
+    showStatusBars(false);
     rewards_ = std::make_unique<RewardCounters>(*this);
+}
+
+void Running::showStatusBars(bool shown) {
+    auto s = shell::status();
+    for (stage::Clip* bar : {s.stableBar, s.cleanBar, s.horseshoeBar, s.facialBar, s.doctorBar, s.feedBar})
+        if (bar) bar->setVisible(shown);
 }
 
 void Running::applyAmbientVolume() {
@@ -326,12 +335,26 @@ void Running::update() {
             tweenVar = s->tween(this, h, stage::Prop::Y, apex, stage::Duration::frames(17), stage::Ease::QuadOut);
         h->gotoAndPlay("jump");
     }
-    // the wings rest on their first frame once the pony runs again
-    if (running && wings_)
-        if (auto* pony = h->getChildByName("pony"))
-            if (auto* slot = pony->getChildByName("holder_10"))
-                if (auto* w = asClip(slot->getChildByName("flywings")))
-                    if (w->isPlaying() && w->currentFrame() == 1) w->stop();
+    flapWings();
+}
+
+void Running::flapWings() {
+    if (!wings_) return;
+    stage::Clip* h = horse();
+    stage::Node* pony = h ? h->getChildByName("pony") : nullptr;
+    if (!pony) return;
+    // A wing clip of the outfit's own, where there is one, loops while the pony flies.
+    if (auto* slot = pony->getChildByName("holder_10"))
+        if (auto* w = asClip(slot->getChildByName("flywings"))) {
+            if (running && w->isPlaying() && w->currentFrame() == 1) w->stop();
+            return;
+        }
+    // Otherwise the wings beat: a stroke of kFlapTicks, finished before they rest again.
+    if (running && flapTick_ == 0) return;
+    flapTick_ = (flapTick_ + 1) % kFlapTicks;
+    double beat = std::sin(flapTick_ * 2 * 3.14159265358979 / kFlapTicks);
+    for (const char* n : {"holder_10", "extra_10_1"})
+        if (auto* w = pony->getChildByName(n)) w->setRotation(flapTick_ == 0 ? 0 : -18 * beat);
 }
 
 void Running::jumpFromRun() {
@@ -539,7 +562,8 @@ void Running::handleCollision(stage::Event&) {
     tweenVarLand = {};
     // Two hits close together freeze the run once.
     removeUpdateCall.cancel();
-    removeUpdateCall = s->delay(this, 0.5, [this] { removeUpdate(); });
+    removeUpdateCall = s->delay(this, kFreezeDelay, [this] { removeUpdate(); });
+    removeUpdateDue_ = s->now() + kFreezeDelay;
     removeUpdateLeft_ = -1;
     Data::currentLives -= 1;
     showLives();
@@ -568,7 +592,7 @@ void Running::freeze() {
     // A freeze still to come after a hit waits for the panel too.
     if (removeUpdateCall.pending() && st()) {
         removeUpdateCall.cancel();
-        removeUpdateLeft_ = 0.5;
+        removeUpdateLeft_ = std::max(0.0, removeUpdateDue_ - st()->now());
     }
     std::string label = h ? h->currentLabel() : "";
     if (h && label != "jump" && label != "land" && label != "landend") {
@@ -591,6 +615,7 @@ void Running::resumeWorld() {
     tweenVarLand.resume();
     if (removeUpdateLeft_ >= 0 && st()) {
         removeUpdateCall = st()->delay(this, removeUpdateLeft_, [this] { removeUpdate(); });
+        removeUpdateDue_ = st()->now() + removeUpdateLeft_;
         removeUpdateLeft_ = -1;
     }
 }
@@ -705,6 +730,7 @@ void Running::endGame() {
         if (auto* c = getChildByName(n)) c->setVisible(false);
     if (auto* coins = shell::status().coins)
         if (coins->parent()) coins->parent()->setVisible(true);
+    showStatusBars(true);
     setTicking(false);
     if (stage::Stage* s = st()) s->root().off(stage::Ev::Up, this, &Running::goDown);
     if (auto* j = getChildByName("jumpButton")) j->off(stage::Ev::Down, this, &Running::jump);

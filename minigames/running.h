@@ -100,6 +100,8 @@ public:
                                                           10, 11, 12, 13, 14, 16,  18,  21,  25,  30,
                                                           35, 45, 60, 100, 128, 256, 512, 1024, 99999};
     static constexpr int kCountdown = 5;
+    static constexpr double kFreezeDelay = 0.5;
+    static constexpr int kFlapTicks = 12;
     static constexpr double kGoldMultiplier = 25, kAppleMultiplier = 1;
 
     // Read by the pickups, the obstacles and the wings.
@@ -179,16 +181,20 @@ private:
     void jumpFromRun();
     void applyAmbientVolume();
     void afterFadeIn();
+    void flapWings();
+    void showStatusBars(bool shown);
 
     stage::Tween tweenVar, tweenVarLand;
     stage::Delayed removeUpdateCall, panelSwap_;
     double removeUpdateLeft_ = -1;  // seconds left of a freeze held up by a panel
+    double removeUpdateDue_ = 0;
     stage::Timer contTimer, volumeTimer_;
     std::shared_ptr<platform::Channel> ambient_;
     std::unique_ptr<RewardCounters> rewards_;
     double distanceSteps_ = 0;  // distance in hundredths of a metre, kept whole so the tally is exact
     bool ticking_ = false, ended_ = false, wings_ = false, continueArmed_ = false;
     int spawned_ = 0;
+    int flapTick_ = 0;
 };
 
 }  // namespace glimmer

@@ -10,38 +10,13 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-from driver import Game, expect  # noqa: E402
+from driver import Game  # noqa: E402
 from feeding import to_map  # noqa: E402
+from running import open_running_maps, start_map  # noqa: E402
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-runner")
 os.makedirs(out, exist_ok=True)
 exe = os.path.join(here, "..", "build", "glimmerpet")
-
-
-def open_running_maps(g):
-    """From the activity map: the running card (b_6) scrolled into view and tapped."""
-    b = g.node("**/b_6")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_6")
-    g.tick(5)
-    expect(g.state()["label"] == "LSRUN", "the running maps after the map's running card")
-
-
-def start_map(g, n):
-    if n >= 4:  # the last three cards: slide the strip to its left end
-        g.ok("drag", **{"from": [1100, 300], "to": [100, 300], "steps": 10, "ticks": 1})
-        g.tick(40)
-    if not g.node(f"screen_9/buttons_mc/diamonds_{n}")["visible"]:
-        g.tap(f"screen_9/buttons_mc/play_{n}")  # the price grows over the play button
-        g.tick(8)
-    g.tap(f"screen_9/buttons_mc/diamonds_{n}")
-    g.tick(1)
-    expect(g.state()["label"] == "game", f"the runner on map {n}")
 
 
 with Game(exe, tempfile.mkdtemp(prefix="glimmer-runner-")) as g:
@@ -75,10 +50,21 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-runner-")) as g:
     g.tick(8)
     shot("running-maps-price")
     for n in range(1, 7):
+        if n == 3:  # from here on the pony wears wings
+            deco = g.data("DECO_ARRAY")
+            deco[1][10] = 3
+            g.set("DECO_ARRAY", deco)
         start_map(g, n)
         g.tick(50)  # the intro
         play(150)
         shot(f"run-map-{n}")
+        if n == 3:
+            b = g.node("screen_10/flyButton")["bounds"]
+            g.ok("pointer", action="down", x=b["x"] + b["w"] / 2, y=b["y"] + b["h"] / 2)
+            g.tick(40)
+            shot("run-map-3-flying")
+            g.ok("pointer", action="up", x=b["x"] + b["w"] / 2, y=b["y"] + b["h"] / 2)
+            g.tick(40)
         if n == 2:
             # no jumps: the first obstacle opens the continue panel
             for _ in range(100):

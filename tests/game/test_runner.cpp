@@ -158,6 +158,32 @@ TEST_F(RunnerTest, DragPastThresholdHidesEveryPriceAndStartsNothing) {
     EXPECT_EQ(Data::DIAMONDS, 46);
 }
 
+TEST_F(RunnerTest, TheVideoOfferTable) {
+    struct Case {
+        bool firstTime;
+        const char* to;
+        double diamonds;
+    } cases[] = {{true, "view", 0}, {false, "LSRUN", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstTime);
+        openMap();
+        Data::DIAMONDS = 0;
+        Data::firstTime = c.firstTime;
+        Data::skipStep = false;
+        tap(node("screen_9/buttons_mc/play_2"));
+        ticks(8);
+        tap(node("screen_9/buttons_mc/diamonds_2"));
+        ASSERT_TRUE(node("screen_9/hint_mc")->visible());
+        tap(node("screen_9/hint_mc/watchVideo"));
+        ticks(2);
+        EXPECT_EQ(outer().currentFrameLabel(), c.to);
+        EXPECT_EQ(Data::DIAMONDS, c.diamonds);
+        EXPECT_TRUE(Data::skipStep);
+        EXPECT_EQ(Data::stepToSkip, 6);
+        EXPECT_FALSE(Data::firstTime);
+    }
+}
+
 TEST_F(RunnerTest, EveryEntryStartsOnTheFirstMap) {
     for (int i = 0; i < 2; ++i) {
         openMap();
@@ -366,6 +392,22 @@ TEST_F(RunnerTest, AShieldAbsorbsOneHitTheNextCostsALife) {
     EXPECT_EQ(frame("screen_10/lives"), 5);
     EXPECT_TRUE(Running::collided);
     EXPECT_FALSE(run()->ticking());
+}
+
+TEST_F(RunnerTest, APauseRightAfterAHitHoldsTheFreezeBack) {
+    openRun();
+    stopSpawning();
+    hitNow();
+    ticks(6);
+    tap(node("screen_10/pauseButton"));
+    ticks(60);
+    EXPECT_FALSE(node("screen_10/continueMenu")->visible());
+    tap(node("screen_10/pauseMenu/unpause"));
+    ticks(6);
+    EXPECT_FALSE(node("screen_10/continueMenu")->visible());
+    ticks(10);
+    EXPECT_TRUE(node("screen_10/continueMenu")->visible());
+    EXPECT_EQ(Data::currentLives, 4);
 }
 
 TEST_F(RunnerTest, AtMostThreeTicketsPerRun) {
