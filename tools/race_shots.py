@@ -10,19 +10,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
 from driver import Game  # noqa: E402
 from feeding import to_map  # noqa: E402
-
-
-def open_race(g):
-    """From the activity map: scrolls the race's button into view and taps it."""
-    b = g.node("**/b_18")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_18")
-    g.tick(2)
+from race import open_race, play_to_finish, tap_track  # noqa: E402
 
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-race")
@@ -39,8 +27,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-race-")) as g:
     g.ok("pointer", action="move", x=900, y=500)
     g.tick(150)
     shot("race-galloping")
-    g.ok("pointer", action="down", x=900, y=500)
-    g.ok("pointer", action="up", x=900, y=500)
+    tap_track(g)
     g.tick(18)
     shot("race-jump")
     g.tick(60)
@@ -48,5 +35,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-race-")) as g:
     g.tick(2)
     shot("race-paused")
     g.tap("screen_21/ui/pause_pan/resume")
-    g.tick(400)
-    shot("race-late")
+    g.tick(2)
+    play_to_finish(g, shot=shot)
+    g.tick(20)
+    shot("race-won")

@@ -448,6 +448,39 @@ TEST_F(RaceTest, FlowersRingTheBellAtTheEffectsVolumeAndTheSoundSwitchSilencesIt
     }
 }
 
+TEST_F(RaceTest, TheGpsCountsDownToTheNextObstacleAndGoesOffOnceItPasses) {
+    open();
+    hold();
+    UI::score = 100;
+    engine().placeExtra(Extras::Gps, ponyMiddleX(), 400);
+    ticks(1);
+    ASSERT_TRUE(GameEngine2::gpsVis);
+    ticks(1);
+    EXPECT_TRUE(node("screen_21/ui/gpsMc")->visible());
+    EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "") << "no obstacle ahead yet";
+    engine().placeObstacle(1, 1000.5, 450);
+    ticks(1);
+    EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "200");
+    engine().obstacles().back()->setX(790);
+    ticks(1);
+    EXPECT_FALSE(GameEngine2::gpsVis);
+    EXPECT_FALSE(node("screen_21/ui/gpsMc")->visible());
+    EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "");
+}
+
+TEST_F(RaceTest, TheFramesStatusDisplayHidesDuringTheRaceAndComesBackAfter) {
+    outer().gotoAndStop("view");
+    ticks(2);
+    ASSERT_TRUE(node("coins_mc")->visible());
+    open();
+    EXPECT_FALSE(node("coins_mc")->visible()) << "the race shows its own coins";
+    EXPECT_FALSE(node("stable_mc")->visible());
+    outer().gotoAndStop("view");
+    ticks(2);
+    EXPECT_TRUE(node("coins_mc")->visible());
+    EXPECT_TRUE(node("stable_mc")->visible());
+}
+
 TEST_F(RaceTest, TheSpeedBarFollowsTheSpeed) {
     open();
     hold();
