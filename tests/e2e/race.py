@@ -48,7 +48,7 @@ def play_to_finish(g, shot=None, max_ticks=3000):
         for name in g.node("screen_21/engine/holderObstacole").get("children", []):
             b = g.node("screen_21/engine/holderObstacole/" + name)["bounds"]
             gap = b["x"] - front
-            if name.startswith("obstacle_") and 0 < gap < 120 and pony["y"] >= 430:
+            if name.startswith("obstacle_") and 0 < gap < 330 and pony["y"] >= 430:
                 once("race-obstacle-ahead")
                 tap_track(g)
             if name.startswith("extra_") and b["h"] > 300 and 0 < gap < 200:

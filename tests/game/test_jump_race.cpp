@@ -481,6 +481,33 @@ TEST_F(RaceTest, TheFramesStatusDisplayHidesDuringTheRaceAndComesBackAfter) {
     EXPECT_TRUE(node("stable_mc")->visible());
 }
 
+TEST_F(RaceTest, EveryObstacleAndExtraIsTheSizeItLooks) {
+    // A thing whose box reached far beyond its picture would be met, or pass, where no child sees it.
+    open();
+    hold();
+    struct Row {
+        bool obstacle;
+        int kind;
+        double maxW, maxH;
+    };
+    for (Row r : {Row{true, 1, 180, 130}, Row{true, 2, 180, 130}, Row{true, 3, 180, 130}, Row{true, 4, 180, 130},
+                  Row{false, 1, 120, 120}, Row{false, 2, 120, 120}, Row{false, 3, 120, 120}, Row{false, 4, 120, 120},
+                  Row{false, 5, 120, 120}, Row{false, 6, 300, 380}}) {
+        SCOPED_TRACE(testing::Message() << (r.obstacle ? "obstacle " : "extra ") << r.kind);
+        stage::Node* n = r.obstacle ? static_cast<stage::Node*>(engine().placeObstacle(r.kind, 600, 450))
+                                    : engine().placeExtra(r.kind, 600, 400);
+        ASSERT_NE(n, nullptr);
+        stage::Rect b = n->bounds();
+        EXPECT_GT(b.w, 20);
+        EXPECT_LT(b.w / Init::kScale, r.maxW);
+        EXPECT_LT(b.h / Init::kScale, r.maxH);
+        if (r.obstacle) {
+            // standing on the ground line (race y 560)
+            EXPECT_NEAR((b.y + b.h) / Init::kScale, 560, 12);
+        }
+    }
+}
+
 TEST_F(RaceTest, TheSpeedBarFollowsTheSpeed) {
     open();
     hold();
