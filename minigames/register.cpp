@@ -2,6 +2,7 @@
 
 #include "core/registration.h"
 #include "minigames/jump_race.h"
+#include "minigames/flappy_flight.h"
 #include "minigames/level_select_run.h"
 #include "minigames/memory_match.h"
 #include "minigames/running.h"
@@ -13,6 +14,7 @@ void registerMinigames(stage::Library& lib) {
     bindClass<LevelSelectRun>(lib, "LevelSelectRun");
     bindClass<MemoryMatch>(lib, "MemoryMatch");
     bindClass<ShadowPairs>(lib, "ShadowPairs");
+    bindClass<FlappyFlight>(lib, "FlappyFlight");
     bindClass<Running>(lib, "Running");
     bindClass<RunHorse>(lib, "RunHorse");
     bindClass<Item>(lib, "Item");

@@ -43,6 +43,11 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
         g.tap("screen_20/goTo_" + page)
         g.tick(20)
         shot("page-" + page)
+        if page == "flappy":
+            for _ in range(6):
+                g.tap("screen_20/flappy_page/sky")
+                g.tick(9)
+            shot("flappy-flying")
         if page == "match":
             g.tap("screen_20/match_page/card_1")
             g.tap("screen_20/match_page/card_2")

@@ -1,5 +1,5 @@
-// The minigames menu's small games through the real pages: the memory cards, the jigsaw and the
-// black-and-white pairs.
+// The minigames menu's small games through the real pages: the memory cards, the jigsaw, the
+// black-and-white pairs and the pony's flight.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,9 +9,11 @@
 #include "care/jigsaw_page.h"
 #include "care/minigame_puzzle.h"
 #include "game_fixture.h"
+#include "minigames/flappy_flight.h"
 #include "minigames/memory_match.h"
 #include "minigames/shadow_pairs.h"
 
+using glimmer::FlappyFlight;
 using glimmer::JigsawPage;
 using glimmer::MemoryMatch;
 using glimmer::MinigamePuzzle;
@@ -188,6 +190,73 @@ TEST_F(ShadowPairsTest, OnlyTheSameShapeLeadsOn) {
         EXPECT_FALSE(page()->waiting());
         EXPECT_NE(page()->target(), target) << "never the same shape twice running";
     }
+}
+
+// --- the pony's flight ----------------------------------------------------------------------------
+
+class FlappyTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+        outer().gotoAndStop(20);
+        ticks(1);
+        tap(node("screen_20/goTo_flappy"));
+        ticks(1);
+        ASSERT_NE(page(), nullptr);
+    }
+    FlappyFlight* page() { return dynamic_cast<FlappyFlight*>(node("screen_20/flappy_page")); }
+    void flap() {
+        // Anywhere on the sky, even right over a cloud or the pony.
+        auto p = node("screen_20/flappy_page/pony")->bounds().center();
+        game->stage().pointerDown(p.x, p.y);
+        game->stage().pointerUp(p.x, p.y);
+        game->stage().flushInput();
+    }
+    /// The gate the pony meets next.
+    int nextGate() {
+        int best = 0;
+        for (int k = 1; k <= FlappyFlight::kGates; ++k)
+            if (page()->gateX(k) + FlappyFlight::kHalfWidth >= FlappyFlight::kPonyX - FlappyFlight::kRadius &&
+                (!best || page()->gateX(k) < page()->gateX(best)))
+                best = k;
+        return best;
+    }
+};
+
+TEST_F(FlappyTest, WaitsForTheFirstTapThenRisesAndSinks) {
+    double y = page()->ponyY(), gate = page()->gateX(1);
+    ticks(60);
+    EXPECT_FALSE(page()->flying());
+    EXPECT_EQ(page()->ponyY(), y);
+    EXPECT_EQ(page()->gateX(1), gate);
+    EXPECT_TRUE(node("screen_20/flappy_page/hint")->visible());
+    flap();
+    ticks(1);
+    EXPECT_TRUE(page()->flying());
+    EXPECT_FALSE(node("screen_20/flappy_page/hint")->visible());
+    EXPECT_LT(page()->ponyY(), y);
+    EXPECT_LT(page()->gateX(1), gate);
+    ticks(20);
+    EXPECT_GT(page()->velocity(), 0) << "sinks again by itself";
+}
+
+TEST_F(FlappyTest, GapsFlownThroughCountAndABumpStartsAgain) {
+    flap();
+    for (int i = 0; i < 900 && page()->stars() < 3; ++i) {
+        int g = nextGate();
+        if (page()->ponyY() > page()->gapY(g) + 30 && page()->velocity() > 0) flap();
+        ticks(1);
+        ASSERT_TRUE(page()->flying()) << "tick " << i;
+    }
+    EXPECT_EQ(page()->stars(), 3);
+    EXPECT_EQ(text("screen_20/flappy_page/stars"), "3");
+    // No more taps: down to the ground, and the flight starts again.
+    for (int i = 0; i < 200 && page()->flying(); ++i) ticks(1);
+    EXPECT_FALSE(page()->flying());
+    EXPECT_EQ(page()->stars(), 0);
+    EXPECT_EQ(page()->ponyY(), FlappyFlight::kStartY);
+    EXPECT_EQ(page()->gateX(1), FlappyFlight::kFirstGateX);
 }
 
 }  // namespace
