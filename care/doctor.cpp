@@ -336,7 +336,8 @@ void Doctor::pageRule() {
 
 // --- the games -----------------------------------------------------------------------------------
 
-void Doctor::openSquish() {
+// Both games open over the page dimmed the same way.
+void Doctor::dimForGame() {
     gameOpened_ = true;
     canGrab_ = false;
     if (auto* o = getChildByName("overlay")) {
@@ -345,6 +346,10 @@ void Doctor::openSquish() {
         o->setVisible(true);
         if (st()) st()->tween(this, o, stage::Prop::Alpha, 1, stage::Duration::seconds(kGlideSeconds));
     }
+}
+
+void Doctor::openSquish() {
+    dimForGame();
     if (auto* p = dynamic_cast<MinigameSquish*>(getChildByName("minigame_panel"))) {
         p->onNotice(notices::finished, this, &Doctor::closeSquish);
         p->setScale(0);
@@ -358,23 +363,12 @@ void Doctor::openSquish() {
 }
 
 void Doctor::closeSquish() {
-    canGrab_ = false;
     if (auto* f = getChildByName("flies")) f->setVisible(false);
-    if (auto* o = getChildByName("overlay"); o && st()) st()->tween(this, o, stage::Prop::Alpha, 0, stage::Duration::seconds(kGlideSeconds));
-    if (auto* p = getChildByName("minigame_panel"); p && st())
-        st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kGlideSeconds)).onComplete([this] { finishStep(); });
-    Data::playPanelSound();
+    closeGame("minigame_panel");
 }
 
 void Doctor::openPuzzle() {
-    gameOpened_ = true;
-    canGrab_ = false;
-    if (auto* o = getChildByName("overlay")) {
-        o->setMouseEnabled(false);
-        o->setAlpha(0);
-        o->setVisible(true);
-        if (st()) st()->tween(this, o, stage::Prop::Alpha, 1, stage::Duration::seconds(kGlideSeconds));
-    }
+    dimForGame();
     if (auto* p = dynamic_cast<MinigamePuzzle*>(getChildByName("minigame_panel2"))) {
         p->onNotice(notices::finished, this, &Doctor::closePuzzle);
         p->gameFrame = xrayVariant <= 3 ? xrayVariant : 1;
@@ -386,10 +380,12 @@ void Doctor::openPuzzle() {
     Data::playPanelSound();
 }
 
-void Doctor::closePuzzle() {
+void Doctor::closePuzzle() { closeGame("minigame_panel2"); }
+
+void Doctor::closeGame(const char* panel) {
     canGrab_ = false;
     if (auto* o = getChildByName("overlay"); o && st()) st()->tween(this, o, stage::Prop::Alpha, 0, stage::Duration::seconds(kGlideSeconds));
-    if (auto* p = getChildByName("minigame_panel2"); p && st())
+    if (auto* p = getChildByName(panel); p && st())
         st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kGlideSeconds)).onComplete([this] { finishStep(); });
     Data::playPanelSound();
 }

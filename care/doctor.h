@@ -57,10 +57,12 @@ public:
     void grabTool(stage::Event& e);
     void releaseTool();
     void pageRule();
+    void dimForGame();
     void openSquish();
     void closeSquish();
     void openPuzzle();
     void closePuzzle();
+    void closeGame(const char* panel);
     void finishStep();
     void goNextPage();
     void finishVisit();

@@ -8,8 +8,8 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-from driver import Game  # noqa: E402
-from feeding import feed, open_feeding, play_catch, to_map  # noqa: E402
+from driver import Game, to_map  # noqa: E402
+from feeding import feed, open_feeding, play_catch  # noqa: E402
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-feeding")
 os.makedirs(out, exist_ok=True)

@@ -8,7 +8,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-from driver import Game  # noqa: E402
+from driver import Game, reopen_map, to_map  # noqa: E402
 from vet import play_page  # noqa: E402
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-vet")
@@ -18,15 +18,10 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-vet-")) as g:
     def shot(name):
         g.ok("screenshot", path=os.path.join(out, name + ".png"))
 
-    g.to_view()
-    g.tick(5)
+    to_map(g)
     g.set("doctorInstance", 1)
-    g.tap("**/play_button")
-    g.tick(5)
     g.set("LSX", -3540)
-    g.tap("**/back")
-    g.tap("**/play_button")
-    g.tick(5)
+    reopen_map(g)
     g.tap("**/b_16")
     g.tick(40)
     for page in range(1, 7):

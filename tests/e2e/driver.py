@@ -165,6 +165,38 @@ class Game:
         self.close()
 
 
+# The activity map's scroll range: LSX, the strip's x, runs from its start to its far end.
+MAP_START_X, MAP_END_X = -350, -5595
+
+
+def to_map(g):
+    """Start to the activity map: the title, the stable view and its play button."""
+    g.to_view()
+    g.tick(5)
+    g.tap("**/play_button")
+    expect(g.state()["label"] == "LS", "the activity map after the stable view's play button")
+    g.tick(5)
+
+
+def reopen_map(g):
+    """From the map, back to the stable view and in again: the map opens where LSX says."""
+    g.tap("**/back")
+    g.tap("**/play_button")
+    g.tick(5)
+
+
+def tap_on_map(g, button):
+    """Taps a button of the activity map; one off screen is first brought into view by opening the
+    map again scrolled to it, as if the child had swiped there."""
+    path = "**/" + button
+    b = g.node(path)["bounds"]
+    if not 0 <= b["x"] + b["w"] / 2 < 1280:
+        strip_x = b["x"] - g.node("**/map")["x"]
+        g.set("LSX", max(MAP_END_X, min(MAP_START_X, 640 - strip_x - b["w"] / 2)))
+        reopen_map(g)
+    g.tap(path)
+
+
 def expect(cond, what, *got):
     if not cond:
         raise AssertionError("expected %s; got %s" % (what, ", ".join(repr(g) for g in got) or "otherwise"))

@@ -1,7 +1,7 @@
 """Feeding and the catching game through the driver, as a child plays them: carry a portion to the
 pony's mouth; in the catching game keep the basket under the lowest good food coming down."""
 
-from driver import expect
+from driver import expect, tap_on_map, to_map  # noqa: F401 (to_map is imported from here too)
 
 GOOD_LOOKS = {1: (1, 2), 2: (5, 6, 7)}
 
@@ -10,24 +10,9 @@ def _middle(b):
     return b["x"] + b["w"] / 2, b["y"] + b["h"] / 2
 
 
-def to_map(g):
-    g.to_view()
-    g.tick(5)
-    g.tap("**/play_button")
-    expect(g.state()["label"] == "LS", "the activity map after the stable view's play button")
-    g.tick(5)
-
-
 def open_feeding(g):
     """From the activity map: scrolls the feeding button into view and taps it."""
-    b = g.node("**/b_5")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_5")
+    tap_on_map(g, "b_5")
     expect(g.state()["label"] == "eating", "the feeding screen", g.state()["label"])
     g.tick(5)
 

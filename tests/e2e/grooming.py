@@ -1,6 +1,8 @@
 """Plays the stable cleaning, the horseshoe care and the facial spa through the driver like a
 child would: press the step's tool, carry it, sweep it or rub with it, let go."""
 
+from driver import tap_on_map
+
 
 def centre(g, path):
     b = g.node(path)["bounds"]
@@ -129,13 +131,5 @@ def open_activity(g, activity):
     it first as a child would swipe there."""
     g.tap("**/play_button")
     g.tick(5)
-    button = "**/" + BUTTONS[activity]
-    b = g.node(button)["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap(button)
+    tap_on_map(g, BUTTONS[activity])
     g.tick(5)

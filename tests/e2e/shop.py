@@ -2,7 +2,7 @@
 the decoration chooser into a shop, a category's button, an item's button, the buy tag, the green
 buy button of the confirmation."""
 
-from driver import expect
+from driver import expect, tap_on_map
 
 DOORS = {"stable": "goto_stable_1", "horse": "goto_horse_2", "makeup": "goto_makeup_3", "girl": "goto_girl_4"}
 SCREENS = {"stable": "screen_18", "horse": "screen_22", "makeup": "screen_23", "girl": "screen_24"}
@@ -11,14 +11,7 @@ SCREENS = {"stable": "screen_18", "horse": "screen_22", "makeup": "screen_23", "
 def open_shop(g, label):
     """From the activity map: scrolls the decoration chooser into view, opens it, goes through the
     door of the shop `label`."""
-    b = g.node("**/b_44")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_44")
+    tap_on_map(g, "b_44")
     expect(g.state()["label"] == "decoration", "the decoration chooser", g.state()["label"])
     g.tick(5)
     g.tap("**/" + DOORS[label])

@@ -1,15 +1,7 @@
 """The activity map and horse washing, played through the driver."""
 
-from driver import Game, case, expect, run_cases
+from driver import Game, case, expect, run_cases, tap_on_map, to_map
 from washing import wash_step
-
-
-def to_map(g):
-    g.to_view()
-    g.tick(5)
-    g.tap("**/play_button")
-    expect(g.state()["label"] == "LS", "the activity map after the stable view's play button")
-    g.tick(5)
 
 
 @case
@@ -63,15 +55,7 @@ def every_map_button_opens_its_frame(exe, data_dir):
     with Game(exe, data_dir) as g:
         to_map(g)
         for button, frame in targets.items():
-            b = g.node("**/" + button)["bounds"]
-            if not 0 <= b["x"] + b["w"] / 2 < 1280:
-                # Off screen: open the map again scrolled to it, as if the child had swiped there.
-                strip_x = b["x"] - g.node("**/map")["x"]
-                g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-                g.tap("**/back")
-                g.tap("**/play_button")
-                g.tick(5)
-            g.tap("**/" + button)
+            tap_on_map(g, button)
             expect(g.state()["frame"] == frame, "%s opens frame %d" % (button, frame), g.state())
             # every screen opened from the map has a way back (the shop's is its done arrow)
             g.tap("**/done" if g.state()["frame"] in (18, 22, 23, 24) else "**/back")

@@ -1,7 +1,6 @@
 """The vet visit played through the driver: from the map, page by page, to the finish button."""
 
-from driver import Game, case, expect, run_cases
-from test_activities import to_map
+from driver import Game, case, expect, run_cases, tap_on_map, to_map
 from vet import play_page
 
 
@@ -9,14 +8,7 @@ from vet import play_page
 def a_whole_visit_from_the_map_pays_sixty_coins_and_a_diamond_and_fills_the_vet_bar(exe, data_dir):
     with Game(exe, data_dir) as g:
         to_map(g)
-        b = g.node("**/b_16")["bounds"]
-        if not 0 <= b["x"] + b["w"] / 2 < 1280:
-            strip_x = b["x"] - g.node("**/map")["x"]
-            g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-            g.tap("**/back")
-            g.tap("**/play_button")
-            g.tick(5)
-        g.tap("**/b_16")
+        tap_on_map(g, "b_16")
         expect(g.state()["frame"] == 19, "the vet on outer frame 19", g.state()["frame"])
         coins, diamonds = g.data("TOTAL_MONEY"), g.data("DIAMONDS")
         for page in range(1, 7):

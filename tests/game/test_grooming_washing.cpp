@@ -5,6 +5,7 @@
 #include "core/dressing.h"
 #include "grooming/clear_horse_engine.h"
 #include "stage/render.h"
+#include "test_activity_fixture.h"
 #include "test_grooming_fixture.h"
 
 using glimmer::Data;
@@ -25,28 +26,6 @@ TEST_F(GroomingTest, DressingSetsHoldersAndTheirCompanionsAndNothingElse) {
     EXPECT_EQ(frameOf("holder_5"), 2) << "a slot without companions is dressed through its holder alone";
     EXPECT_EQ(frameOf("extra_9_1"), 1) << "a companion follows its holder only";
 }
-
-namespace {
-
-/// Bounding box of the black pixels of a paint step's target.
-stage::Rect targetBox(stage::Node& activity, int step) {
-    stage::Node* m = activity.getChildByName("maskMc_" + std::to_string(step));
-    if (!m || m->numChildren() == 0) return {};
-    stage::Image img = stage::renderToImage(*m->childAt(0), 1200, 750, stage::Matrix{}, 0xFFFFFFFF);
-    int x0 = 1200, y0 = 750, x1 = -1, y1 = -1;
-    for (int y = 0; y < 750; ++y)
-        for (int x = 0; x < 1200; ++x)
-            if (img.at(x, y) == 0xFF000000) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-    if (x1 < 0) return {};
-    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
-}
-
-}  // namespace
 
 class WashingTest : public GameTest {
 protected:
@@ -76,7 +55,7 @@ protected:
         int done = washing->completedSteps();
         stage::Node* tool = washing->getChildByName("drawTool_" + std::to_string(step));
         ASSERT_NE(tool, nullptr) << "step " << step;
-        stage::Rect box = targetBox(*washing, step);
+        stage::Rect box = targetBoxOf(*washing, step, 1200);
         ASSERT_FALSE(box.empty()) << "step " << step << " has a target";
         stage::Point p = tool->bounds().center();
         down(p.x, p.y);
