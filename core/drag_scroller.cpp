@@ -18,7 +18,6 @@ ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage
     return {
         .strip = &map,
         .pressArea = pressArea,
-        .releaseNode = nullptr,
         .axis = ScrollerSettings::Axis::Horizontal,
         .boundingBox = {kScreenWidth - kMapWidth, 0, kMapWidth - kScreenWidth, 0},
         .softLo = -5595,
@@ -27,10 +26,9 @@ ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage
     };
 }
 
-ScrollerSettings runningMapScroller(stage::Node& buttons, stage::Node& screen, double stripWidth) {
+ScrollerSettings runningMapScroller(stage::Node& buttons, stage::Node& /*screen*/, double stripWidth) {
     return {
         .strip = &buttons,
-        .releaseNode = &screen,
         .boundingBox = {640 - stripWidth, 215, stripWidth - 640, 0},
         .softLo = -2680,
         .softHi = -1280,
@@ -38,10 +36,9 @@ ScrollerSettings runningMapScroller(stage::Node& buttons, stage::Node& screen, d
     };
 }
 
-ScrollerSettings dailyRewardScroller(stage::Node& cards, stage::Node& panel, double stripWidth, int dayNumber) {
+ScrollerSettings dailyRewardScroller(stage::Node& cards, stage::Node& /*panel*/, double stripWidth, int dayNumber) {
     return {
         .strip = &cards,
-        .releaseNode = &panel,
         .boundingBox = {760 - stripWidth, 355, stripWidth - 190, 0},
         .softLo = -4770,
         .softHi = 270,
@@ -49,14 +46,13 @@ ScrollerSettings dailyRewardScroller(stage::Node& cards, stage::Node& panel, dou
     };
 }
 
-ScrollerSettings decorationShopScroller(stage::Node& list, stage::Node& shop, double listHeight,
+ScrollerSettings decorationShopScroller(stage::Node& list, stage::Node& /*shop*/, double listHeight,
                                         double categoryHeight) {
     // 500 is four rows of 125 px: the part of the list the shop shows at once.
     double top = 465 - (listHeight - 500) / 2;
     if (categoryHeight > 0) top += (categoryHeight - listHeight) / 2;
     return {
         .strip = &list,
-        .releaseNode = &shop,
         .axis = ScrollerSettings::Axis::Vertical,
         .boundingBox = {list.x(), top, 0, listHeight - 500},
         .frictionInside = 0.8,
@@ -72,11 +68,9 @@ DragScroller::DragScroller(const ScrollerSettings& s) : s_(s) {
     if (!s.strip) return;
     strip_ = s.strip->ref();
     stage_ = s.strip->stage();
-    if (s.releaseNode) release_ = s.releaseNode->ref();
-    else if (stage_) release_ = stage_->root().ref();
     if (s.pressArea) area_ = s.pressArea->ref();
     if (s.start) setPos(*s.start);
-    s_.strip = s_.pressArea = s_.releaseNode = nullptr;  // held by the checked handles from here on
+    s_.strip = s_.pressArea = nullptr;  // held by the checked handles from here on
     wirePress(true);
 }
 
@@ -89,8 +83,10 @@ void DragScroller::unwireAll() {
         strip->off(stage::Ev::EnterFrame, this, &DragScroller::handleInertia);
         if (stage_ && stage_->dragged() == strip) strip->stopDrag();
     }
-    if (stage::Node* r = release_.get()) r->off(stage::Ev::Up, this, &DragScroller::stopDragLs);
-    if (stage_) stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
+    if (stage_) {
+        stage_->root().off(stage::Ev::Up, this, &DragScroller::stopDragLs);
+        stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
+    }
 }
 
 void DragScroller::wirePress(bool on) {
@@ -124,7 +120,7 @@ void DragScroller::startDragLs(stage::Event&) {
     counting_ = true;
     stage_->root().on(stage::Ev::Move, this, &DragScroller::handleMouseMove);
     wirePress(false);
-    if (stage::Node* r = release_.get()) r->on(stage::Ev::Up, this, &DragScroller::stopDragLs);
+    stage_->root().on(stage::Ev::Up, this, &DragScroller::stopDragLs);
     mousePosArray[0] = mousePosArray[1] = pos();
     menuVelocity = 0;
     stage_->killTween(strip, s_.axis == ScrollerSettings::Axis::Horizontal ? stage::Prop::X : stage::Prop::Y);
@@ -161,9 +157,11 @@ void DragScroller::stopDragLs() {
     if (!dragging_ || !strip) return;
     dragging_ = false;
     strip->stopDrag();
-    if (stage::Node* r = release_.get()) r->off(stage::Ev::Up, this, &DragScroller::stopDragLs);
     counting_ = false;
-    if (stage_) stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
+    if (stage_) {
+        stage_->root().off(stage::Ev::Up, this, &DragScroller::stopDragLs);
+        stage_->root().off(stage::Ev::Move, this, &DragScroller::handleMouseMove);
+    }
     wirePress(true);
     strip->off(stage::Ev::EnterFrame, this, &DragScroller::speedCalculator);
     strip->on(stage::Ev::EnterFrame, this, &DragScroller::handleInertia);

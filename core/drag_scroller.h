@@ -10,6 +10,9 @@
 //   gliding   --slow enough / hits the box-->    settling  (tween) or idle
 //   any       --down on strip-->                 dragging, from where the strip is
 //
+// The release is heard at the stage, so a finger or mouse let go anywhere (over the status
+// display, outside the window) ends the drag.
+//
 // The scroller is owned by its screen's controller. Every listener it puts on a node is keyed to
 // it, so once it is gone nothing of it runs; it also unwires itself from nodes still alive.
 #include <optional>
@@ -27,8 +30,6 @@ struct ScrollerSettings {
     /// A hit area behind the strip where a press also starts a drag (for a strip whose pictures
     /// let taps through, so that only its buttons take them); nullptr: none.
     stage::Node* pressArea = nullptr;
-    /// Hears the pointer release; nullptr: the whole display.
-    stage::Node* releaseNode = nullptr;
     Axis axis = Axis::Horizontal;
     /// Where the strip's position may go while dragged (strip's parent space); a width or height
     /// of 0 fixes that axis.
@@ -52,9 +53,9 @@ struct ScrollerSettings {
 /// The activity map: the map node itself, 7227 px wide, resting between −5595 and −350; pressArea
 /// is the screen's hit area behind the map, if it has one.
 ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage::Node* pressArea = nullptr);
-/// The running map's button strip (release heard on the screen node).
+/// The running map's button strip on its screen.
 ScrollerSettings runningMapScroller(stage::Node& buttons, stage::Node& screen, double stripWidth);
-/// The daily reward's cards, starting on today's card (release heard on the panel).
+/// The daily reward's cards on their panel, starting on today's card.
 ScrollerSettings dailyRewardScroller(stage::Node& cards, stage::Node& panel, double stripWidth, int dayNumber);
 /// One of the decoration shop's vertical lists: listHeight is H, categoryHeight the shop's M for
 /// the item list (0 for the category list). Settles on a 125 px grid from where it stands now.
@@ -93,7 +94,7 @@ private:
     void wirePress(bool on);
 
     ScrollerSettings s_;
-    stage::Ref<stage::Node> strip_, area_, release_;
+    stage::Ref<stage::Node> strip_, area_;
     stage::Stage* stage_ = nullptr;
     bool dragging_ = false, gliding_ = false, counting_ = false;
 };

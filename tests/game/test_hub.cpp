@@ -365,7 +365,7 @@ TEST(DragScroller, AShopListSettlesOnTheNearerGridLineAndAHalfwayTieGoesDown) {
         st.pointerMove(150, y);
         st.tick();
         st.tick();  // held still: no speed left
-        st.pointerUp(150, y);  // over the list: the shop hears it
+        st.pointerUp(150, y);  // let go over the list
         st.tick();
         EXPECT_DOUBLE_EQ(list->y(), line + c.offset);
         for (int i = 0; i < 15; ++i) st.tick();  // 0.5 s

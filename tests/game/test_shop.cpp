@@ -319,6 +319,58 @@ TEST_F(ShopTest, ReleasedListsSettleOnTheGridOrAnEnd) {
     }
 }
 
+// A finger let go anywhere ends the list's drag: outside the window on every side, or over
+// another screen's node laid on top of the shop. The list then glides and rests on its grid.
+TEST_F(ShopTest, AListLetGoAnywhereStopsFollowingThePointer) {
+    struct Release {
+        const char* where;
+        double x, y;
+        bool cover;  // a node above the shop takes the release
+    };
+    const Release releases[] = {
+        {"below the window", 1166, 860, false}, {"right of the window", 1330, 500, false},
+        {"left of the window", -40, 500, false}, {"above the window", 1166, -50, false},
+        {"over a node on top", 1166, 400, true},
+    };
+    for (const Release& r : releases) {
+        SCOPED_TRACE(r.where);
+        open("horse");
+        glimmer::DragScroller* s = shop()->categoryScroller();
+        ASSERT_NE(s, nullptr);
+        stage::Node* list = at("cat_holder");
+        stage::NodePtr cover;
+        if (r.cover) {
+            auto c = stage::make<stage::Shape>();
+            c->beginFill(0xFFFFFF);
+            c->drawRect(0, 0, 1280, 800);
+            c->endFill();
+            c->setVisible(false);  // shown once the list is pressed
+            game->stage().root().addChild(c);
+            cover = c;
+        }
+        game->stage().pointerDown(1166, 700);
+        ticks(1);
+        if (cover) cover->setVisible(true);
+        for (int i = 1; i <= 10; ++i) {
+            game->stage().pointerMove(1166, 700 - 30 * i);
+            ticks(1);
+        }
+        ASSERT_TRUE(s->dragging());
+        game->stage().pointerMove(r.x, r.y);
+        ticks(1);
+        game->stage().pointerUp(r.x, r.y);
+        ticks(1);
+        EXPECT_FALSE(s->dragging());
+        EXPECT_EQ(game->stage().dragged(), nullptr);
+        ticks(120);
+        double rest = list->y();
+        game->stage().pointerMove(1166, 300);
+        ticks(5);
+        EXPECT_DOUBLE_EQ(list->y(), rest) << "the list still follows the pointer";
+        if (cover) cover->removeFromParent();
+    }
+}
+
 // Four rows or fewer do not scroll: the make-up screen's four categories stay put.
 TEST_F(ShopTest, AShortListDoesNotScroll) {
     open("makeup");
