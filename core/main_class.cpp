@@ -193,6 +193,11 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
     e.stopPropagation();
     bool exitKey = e.keyValue == 95 || e.key == stage::KeyCode::Back || e.key == stage::KeyCode::Menu ||
                    e.key == stage::KeyCode::Home;
+    // Back on a full-screen advert closes it, as its cross does; nothing opens hidden behind it.
+    if (auto* ads = services().ads; ads && ads->interstitialShowing()) {
+        if (exitKey) ads->closeInterstitial();
+        return;
+    }
     // Back on the grown-up's gate closes the gate; the exit panel would open hidden behind it.
     if (auto* gate = dynamic_cast<GrownUpGate*>(shell::panel(shell::Panel::GrownUpGate)); gate && gate->showing()) {
         if (exitKey) gate->close();

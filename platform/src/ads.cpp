@@ -78,7 +78,7 @@ bool HouseAds::showInterstitial() {
     return true;
 }
 
-void HouseAds::close() {
+void HouseAds::closeInterstitial() {
     stage::Node* p = showing_.get();
     if (!p) return;
     showing_.reset();

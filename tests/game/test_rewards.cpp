@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/data.h"
+#include "care/deco_engine.h"
 #include "core/dressing.h"
 #include "game_fixture.h"
 #include "platform/ads.h"
@@ -211,6 +212,19 @@ TEST_F(RewardsTest, ASpecialCardGivesItsWingsAndNoCoins) {
         EXPECT_EQ(Data::DECO_ARRAY[glimmer::kHorseRow][10], k + 2) << "equipped";
         const auto& owned = Data::BUYED_ARRAY[glimmer::kHorseRow][10];
         EXPECT_EQ(std::count(owned.begin(), owned.end(), k + 2), 1) << "owned once";
+        // The pony wears them as soon as a screen dresses it, and the shop offers them as owned.
+        outer().gotoAndStop("LS");
+        outer().gotoAndStop("view");
+        ticks(1);
+        auto* wings = dynamic_cast<stage::Clip*>(node("screen_13")->findDescendant("holder_10"));
+        ASSERT_NE(wings, nullptr);
+        EXPECT_EQ(wings->currentFrame(), k + 2);
+        outer().gotoAndStop("horse");
+        ticks(1);
+        auto* shop = dynamic_cast<glimmer::DecoEngine*>(outer().childAt(0));
+        ASSERT_NE(shop, nullptr);
+        EXPECT_TRUE(shop->owned(10, k + 2));
+        EXPECT_FALSE(shop->owned(10, k + 3 == 6 ? 7 : 6)) << "and nothing else";
     }
 }
 
@@ -599,6 +613,10 @@ TEST_F(AdsTest, TheInterstitialSilencesTheGameUntilClosedAndANewOneIsRequested) 
     game->stage().pointerUp(640, 400);
     game->stage().flushInput();
     EXPECT_TRUE(house().interstitialShowing());
+    game->stage().key(stage::KeyCode::Other);
+    game->stage().flushInput();
+    EXPECT_TRUE(house().interstitialShowing());
+    EXPECT_FALSE(node("mcExitAnim")->visible());
     tap(panel->getChildByName("close"));
     EXPECT_FALSE(house().interstitialShowing());
     EXPECT_EQ(audio->globalVolume(), 1) << "sound comes back";
@@ -630,6 +648,19 @@ TEST_F(AdsTest, EveryRequestIsChildDirectedAndOneWithoutTheFlagNeverLeaves) {
     std::size_t before = game->ads().requests().size();
     game->ads().loadInterstitial(platform::AdRequest{.childDirected = false});
     EXPECT_EQ(game->ads().requests().size(), before);
+}
+
+TEST_F(AdsTest, TheBackKeyClosesTheAdvertAsItsCrossDoes) {
+    toMap();
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ASSERT_TRUE(house().interstitialShowing());
+    game->stage().key(stage::KeyCode::Back);
+    game->stage().flushInput();
+    EXPECT_FALSE(house().interstitialShowing());
+    EXPECT_FALSE(node("mcExitAnim")->visible()) << "the exit question waits for the next back";
+    EXPECT_EQ(audio->globalVolume(), 1);
+    EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 2);
 }
 
 TEST_F(AdsTest, ASecondTitleEntryStartsNothingTwice) {

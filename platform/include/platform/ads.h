@@ -62,6 +62,9 @@ public:
     /// Shows the loaded interstitial; false (nothing shown) when none is loaded.
     virtual bool showInterstitial() = 0;
     virtual bool interstitialShowing() const = 0;
+    /// Closes the interstitial on show as its own close button does (the back key); nothing when
+    /// none shows.
+    virtual void closeInterstitial() {}
 
     /// The requests that went out, in order.
     const std::vector<std::pair<AdKind, AdRequest>>& requests() const { return requests_; }
@@ -111,14 +114,14 @@ public:
     bool interstitialShowing() const override { return bool(showing_.get()); }
     /// The panel on show (nullptr when none).
     stage::Node* panel() const { return showing_.get(); }
-    void close();
+    void closeInterstitial() override;
 
 protected:
     void sendBannerLoad(const AdRequest&) override { notify(AdNotice::Failed, AdKind::Banner); }
     void sendInterstitialLoad(const AdRequest& r) override;
 
 private:
-    void closeTapped() { close(); }
+    void closeTapped() { closeInterstitial(); }
     stage::Stage& stage_;
     stage::Library& library_;
     stage::Ref<stage::Node> root_;
