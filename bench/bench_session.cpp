@@ -50,15 +50,18 @@ stage::Node* find(stage::Node* n, const std::string& name) {
 struct Session {
     bench::HeadlessGame h;
     stage::Renderer renderer{1280, 800};
+    unsigned long ticks = 0;
     stage::Stage& st() { return h.game->stage(); }
     stage::Node* outer() { return h.game->main(); }
 
-    /// One tick as the window runs it: input, the tick, warming, a frame if anything changed.
+    /// One tick as the window runs it: input, the tick, warming, a frame if anything changed,
+    /// freed memory handed back every two seconds.
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             h.game->tick();
             h.game->warmUp(renderer);
             if (st().takeDirty() || renderer.settling()) renderer.render(st());
+            if (++ticks % 60 == 0) platform::releaseFreedMemory();
         }
     }
     void tapAt(double x, double y) {

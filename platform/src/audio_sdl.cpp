@@ -5,6 +5,10 @@
 // the playback it belongs to, even when a short sound ends and a new one starts before update()
 // runs. The mixer reports from its own thread (and from inside Mix_HaltChannel), so reports go
 // through a locked queue and handlers only ever run on the game thread.
+//
+// Long sounds (the music) are streamed from their files instead of being decoded whole: a minute
+// of music is ten megabytes of samples, and decoding it up front would hold back the first frame.
+// The mixer streams one sound at a time; a second long sound meanwhile plays as a decoded one.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -34,6 +38,13 @@ void onChannelFinished(int channel) {
     gFinished.push_back(channel);
 }
 
+// The stream's own "channel" in finished reports and playbacks.
+constexpr int kStream = -2;
+// Sounds longer than this are streamed.
+constexpr double kStreamSeconds = 8;
+
+void onStreamFinished() { onChannelFinished(kStream); }
+
 double realSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -52,12 +63,17 @@ struct SdlAudio::Impl {
     bool mixInit = false;
     double global = 1;
     std::map<std::string, Mix_Chunk*> chunks;          // nullptr: could not be loaded
+    std::map<std::string, Mix_Music*> streams;         // nullptr: could not be opened
+    std::map<std::string, double> lengths;
+    std::shared_ptr<SdlPlayback> streaming;             // holds the stream until its report is read
     std::vector<std::shared_ptr<SdlPlayback>> channels; // reserved per mixer channel
     std::vector<std::shared_ptr<SdlPlayback>> silent;   // playing nothing, ending on real time
     unsigned long long serial = 0;
 
     ~Impl();
     Mix_Chunk* chunk(const std::string& name);
+    Mix_Music* stream(const std::string& name);
+    double length(const std::string& name);
     int freeChannel();
     int mixVolume(double v) const { return int(std::lround(std::clamp(v * global, 0.0, 1.0) * MIX_MAX_VOLUME)); }
 };
@@ -65,7 +81,7 @@ struct SdlAudio::Impl {
 struct SdlPlayback : Channel {
     std::weak_ptr<SdlAudio::Impl> impl;
     std::string name;
-    int channel = -1;        // -1: silent
+    int channel = -1;        // -1: silent, kStream: the streamed sound
     double vol = 1;
     double silentEnd = 0;    // real seconds, for silent playbacks
     bool over = false;
@@ -75,6 +91,7 @@ struct SdlPlayback : Channel {
         vol = std::clamp(v, 0.0, 1.0);
         auto i = impl.lock();
         if (i && !over && channel >= 0) Mix_Volume(channel, i->mixVolume(vol));
+        if (i && !over && channel == kStream) Mix_VolumeMusic(i->mixVolume(vol));
     }
     double volume() const override { return vol; }
     void stop() override {
@@ -84,6 +101,7 @@ struct SdlPlayback : Channel {
         // The channel stays reserved until its finished report (sent from inside the halt) is
         // consumed, so the report cannot be mistaken for a later playback's.
         if (channel >= 0 && !impl.expired()) Mix_HaltChannel(channel);
+        if (channel == kStream && !impl.expired()) Mix_HaltMusic();
     }
     bool playing() const override { return !over; }
 };
@@ -92,9 +110,14 @@ SdlAudio::Impl::~Impl() {
     for (auto& p : channels)
         if (p) p->over = true;
     for (auto& p : silent) p->over = true;
+    if (streaming) streaming->over = true;
     if (open) {
         Mix_ChannelFinished(nullptr);
+        Mix_HookMusicFinished(nullptr);
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, m] : streams)
+            if (m) Mix_FreeMusic(m);
         for (auto& [name, c] : chunks)
             if (c) Mix_FreeChunk(c);
         Mix_CloseAudio();
@@ -120,6 +143,23 @@ Mix_Chunk* SdlAudio::Impl::chunk(const std::string& name) {
     }
     chunks.emplace(name, c);
     return c;
+}
+
+Mix_Music* SdlAudio::Impl::stream(const std::string& name) {
+    auto it = streams.find(name);
+    if (it != streams.end()) return it->second;
+    Mix_Music* m = Mix_LoadMUS(soundPath(dir, name).c_str());
+    if (!m) stage::logOnce("audio: cannot stream '" + name + "' (" + Mix_GetError() + "); it plays decoded");
+    streams.emplace(name, m);
+    return m;
+}
+
+double SdlAudio::Impl::length(const std::string& name) {
+    auto it = lengths.find(name);
+    if (it != lengths.end()) return it->second;
+    double len = soundLength(soundPath(dir, name));
+    lengths.emplace(name, len);
+    return len;
 }
 
 int SdlAudio::Impl::freeChannel() {
@@ -160,6 +200,7 @@ SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_shared<Impl>()) {
     int n = Mix_AllocateChannels(kInitialChannels);
     m.channels.resize(std::size_t(std::max(n, 0)));
     Mix_ChannelFinished(onChannelFinished);
+    Mix_HookMusicFinished(onStreamFinished);
 }
 
 SdlAudio::~SdlAudio() = default;
@@ -174,11 +215,14 @@ void SdlAudio::setGlobalVolume(double v) {
     m.global = std::clamp(v, 0.0, 1.0);
     for (auto& p : m.channels)
         if (p && !p->over) Mix_Volume(p->channel, m.mixVolume(p->vol));
+    if (m.streaming && !m.streaming->over) Mix_VolumeMusic(m.mixVolume(m.streaming->vol));
 }
 
 int SdlAudio::deviceVolume(const Channel& c) const {
     auto* p = dynamic_cast<const SdlPlayback*>(&c);
-    if (!p || p->over || p->channel < 0 || !impl_->open) return -1;
+    if (!p || p->over || !impl_->open) return -1;
+    if (p->channel == kStream) return Mix_VolumeMusic(-1);
+    if (p->channel < 0) return -1;
     return Mix_Volume(p->channel, -1);
 }
 
@@ -192,6 +236,18 @@ std::shared_ptr<Channel> SdlAudio::play(const std::string& name, double volume, 
     p->onEnd = std::move(onEnd);
     loops = std::max(loops, 1);
 
+    // Streamed while the stream is free (and its last report has been read).
+    if (m.open && !m.streaming && m.length(name) > kStreamSeconds) {
+        if (Mix_Music* mu = m.stream(name)) {
+            Mix_VolumeMusic(m.mixVolume(p->vol));
+            p->channel = kStream;
+            m.streaming = p;
+            if (Mix_PlayMusic(mu, loops == kLoopForever ? -1 : loops) == 0) return p;
+            stage::logOnce(std::string("audio: cannot stream '") + name + "' (" + Mix_GetError() + ")");
+            m.streaming.reset();
+            p->channel = -1;
+        }
+    }
     if (Mix_Chunk* ch = m.open ? m.chunk(name) : nullptr) {
         int c = m.freeChannel();
         if (c >= 0) {
@@ -228,6 +284,12 @@ void SdlAudio::update() {
         p.onEnd = nullptr;
     };
     for (int c : finished) {
+        if (c == kStream && m.streaming) {
+            auto p = std::move(m.streaming);
+            m.streaming.reset();
+            end(*p);
+            continue;
+        }
         if (c < 0 || c >= int(m.channels.size()) || !m.channels[std::size_t(c)]) continue;
         auto p = std::move(m.channels[std::size_t(c)]);
         m.channels[std::size_t(c)].reset();

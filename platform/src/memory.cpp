@@ -14,6 +14,8 @@ void tuneAllocator() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
+void releaseFreedMemory() { malloc_trim(0); }
+
 namespace {
 std::size_t statusKb(const char* key) {
     std::FILE* f = std::fopen("/proc/self/status", "r");

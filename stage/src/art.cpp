@@ -21,6 +21,7 @@ struct SvgDoc {
     RsvgHandle* handle = nullptr;
     double width = 0, height = 0;
     std::string name;  // file or key, for logs
+    unsigned long long lastUse = 0;
     ~SvgDoc() {
         if (handle) g_object_unref(handle);
     }
@@ -29,15 +30,19 @@ struct SvgDoc {
 std::shared_ptr<SvgDoc> parseFile(const std::string& path);
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
 
+// The renderer's clock (frames drawn), for telling which documents are idle.
+unsigned long long gArtNow = 0;
+
 class SvgArt final : public ArtSource {
 public:
-    SvgArt(std::shared_ptr<SvgDoc> doc, std::string id, Point origin, Rect docBounds)
-        : doc_(std::move(doc)), id_(std::move(id)), origin_(origin), resolved_(true) {
+    /// `path`: where the document can be read again once it is let go ("" for text art).
+    SvgArt(std::shared_ptr<SvgDoc> doc, std::string path, std::string id, Point origin, Rect docBounds)
+        : doc_(doc), path_(std::move(path)), id_(std::move(id)), origin_(origin), resolved_(true) {
         place(docBounds);
     }
     /// Art read from `path` when it is first needed (drawn, measured or hit-tested).
     SvgArt(std::string path, std::string id, Point origin)
-        : path_(std::move(path)), id_(std::move(id)), origin_(origin) {}
+        : path_(std::move(path)), id_(std::move(id)), origin_(origin), good_(false) {}
 
     Rect bounds() const override {
         resolve();
@@ -46,25 +51,27 @@ public:
     const std::string& id() const override { return id_; }
     /// Reads and measures deferred art now; false (logged) when the file or element is bad.
     bool resolve() const {
-        if (resolved_) return doc_ != nullptr;
+        if (resolved_) return good_;
         resolved_ = true;
         auto doc = parseFile(path_);
         std::optional<Rect> box = doc ? measure(*doc, id_) : std::nullopt;
         if (!box) return false;  // stays empty: draws nothing, hit by nothing
-        doc_ = std::move(doc);
+        doc_ = doc;
+        good_ = true;
         place(*box);
         return true;
     }
 
     void draw(cairo_t* cr) const {
-        if (!resolve()) return;
+        std::shared_ptr<SvgDoc> doc = document();
+        if (!doc) return;
         cairo_save(cr);
         cairo_translate(cr, -origin_.x, -origin_.y);
-        RsvgRectangle vp{0, 0, doc_->width, doc_->height};
+        RsvgRectangle vp{0, 0, doc->width, doc->height};
         GError* err = nullptr;
-        bool ok = id_.empty() ? rsvg_handle_render_document(doc_->handle, cr, &vp, &err)
-                              : rsvg_handle_render_layer(doc_->handle, cr, ("#" + id_).c_str(), &vp, &err);
-        if (!ok) logOnce("art: cannot draw " + doc_->name + (id_.empty() ? "" : " #" + id_) + ": " +
+        bool ok = id_.empty() ? rsvg_handle_render_document(doc->handle, cr, &vp, &err)
+                              : rsvg_handle_render_layer(doc->handle, cr, ("#" + id_).c_str(), &vp, &err);
+        if (!ok) logOnce("art: cannot draw " + doc->name + (id_.empty() ? "" : " #" + id_) + ": " +
                          (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         cairo_restore(cr);
@@ -114,23 +121,38 @@ private:
         maskX_ = x0, maskY_ = y0, maskW_ = w, maskH_ = h;
     }
 
+    /// The parsed document, read again if it was let go while idle; null for bad art.
+    std::shared_ptr<SvgDoc> document() const {
+        if (!resolve()) return nullptr;
+        std::shared_ptr<SvgDoc> d = doc_.lock();
+        if (!d && !path_.empty()) {
+            d = parseFile(path_);
+            doc_ = d;
+        }
+        if (d) d->lastUse = gArtNow;
+        return d;
+    }
+
     void place(const Rect& docBounds) const {
         bounds_ = {docBounds.x - origin_.x, docBounds.y - origin_.y, docBounds.w, docBounds.h};
     }
 
-    mutable std::shared_ptr<SvgDoc> doc_;
+    // Documents belong to docs(): an idle one may be let go and is read again when needed.
+    mutable std::weak_ptr<SvgDoc> doc_;
     std::string path_;
     std::string id_;
     Point origin_;
     mutable Rect bounds_;
     mutable bool resolved_ = false;
+    mutable bool good_ = true;
     mutable bool maskReady_ = false;
     mutable std::vector<unsigned char> mask_;
     mutable int maskX_ = 0, maskY_ = 0, maskW_ = 0, maskH_ = 0, maskStride_ = 0;
 };
 
-// Parsed documents and the art cut from them live as long as the program: art is loaded once per
-// screen set and shared by every node that shows it (which also lets the renderer share rasters).
+// The art cut from documents lives as long as the program and is shared by every node that shows
+// it (which also lets the renderer share rasters). Parsed documents of files are let go when no
+// art of theirs was drawn for a while (the rasters stay) and read again if needed.
 std::map<std::string, std::shared_ptr<SvgDoc>>& docs() {
     static std::map<std::string, std::shared_ptr<SvgDoc>> d;
     return d;
@@ -171,6 +193,7 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
     }
     doc->width = w;
     doc->height = hh;
+    doc->lastUse = gArtNow;
     cache.emplace(cacheKey, doc);
     return doc;
 }
@@ -206,7 +229,8 @@ ArtPtr cut(const std::shared_ptr<SvgDoc>& doc, const std::string& cacheKey, cons
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::optional<Rect> box = measure(*doc, elementId);
     if (!box) return nullptr;
-    ArtPtr art = std::make_shared<SvgArt>(doc, elementId, origin, *box);
+    std::string path = cacheKey.rfind("text:", 0) == 0 ? std::string() : cacheKey;
+    ArtPtr art = std::make_shared<SvgArt>(doc, path, elementId, origin, *box);
     cache.emplace(key, art);
     return art;
 }
@@ -251,6 +275,17 @@ ArtPtr loadSvgText(const std::string& svgText, const std::string& key, const std
 }
 
 namespace detail {
+void setArtTime(unsigned long long now) { gArtNow = now; }
+
+void releaseIdleArt(unsigned long long idle) {
+    auto& cache = docs();
+    for (auto it = cache.begin(); it != cache.end();) {
+        bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again
+        if (!text && it->second.use_count() == 1 && it->second->lastUse + idle < gArtNow) it = cache.erase(it);
+        else ++it;
+    }
+}
+
 void drawArt(const ArtSource& art, cairo_t* cr) {
     if (auto* svg = dynamic_cast<const SvgArt*>(&art)) svg->draw(cr);
 }

@@ -9,6 +9,11 @@ namespace stage::detail {
 /// Draws the art with the context's current matrix, the art's origin at (0, 0). Quiet no-op for
 /// art not made by loadSvg.
 void drawArt(const ArtSource& art, cairo_t* cr);
+/// The renderer's clock (frames drawn), and letting go of parsed files none of whose art was
+/// drawn for `idle` frames (their art keeps its bounds and hit masks and reads the file again
+/// when it must be drawn).
+void setArtTime(unsigned long long now);
+void releaseIdleArt(unsigned long long idle);
 /// Opacity (0..255) of the art rasterised at its authored size at a point relative to its origin.
 int artAlphaAt(const ArtSource& art, Point p);
 

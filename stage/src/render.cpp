@@ -561,6 +561,8 @@ private:
         cairo_set_matrix(cr, &m);
         cairo_set_source_surface(cr, r->surf, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+        // Padding (the clip below keeps it inside the raster) takes the compositor's fast path.
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_set_operator(cr, op);
         cairo_rectangle(cr, 0, 0, r->w, r->h);
         if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
@@ -602,14 +604,18 @@ private:
         std::vector<Piece*> missing;
         for (auto& p : shown)
             if (!(p.raster = cache_.find(p.key))) missing.push_back(&p);
-        if (missing.size() > 1) {
-            IntRect u = missing.front()->rect;
-            for (auto* p : missing)
-                u = {std::min(u.x0, p->rect.x0), std::min(u.y0, p->rect.y0), std::max(u.x1, p->rect.x1),
-                     std::max(u.y1, p->rect.y1)};
-            if (RasterPtr big = rasterizePiece(u, Lm, t.q, draw)) {
-                for (auto* p : missing) p->raster = slice(*big, u, p->rect);
+        // A few at a time: the drawing and its slices are both held until it is cut, and a whole
+        // screen of both at once would be a spike of resident memory for one frame.
+        constexpr std::size_t kPerDrawing = 3;
+        for (std::size_t from = 0; from + 1 < missing.size(); from += kPerDrawing) {
+            std::size_t to = std::min(missing.size(), from + kPerDrawing);
+            IntRect u = missing[from]->rect;
+            for (std::size_t k = from; k < to; ++k) {
+                const IntRect& r = missing[k]->rect;
+                u = {std::min(u.x0, r.x0), std::min(u.y0, r.y0), std::max(u.x1, r.x1), std::max(u.y1, r.y1)};
             }
+            if (RasterPtr big = rasterizePiece(u, Lm, t.q, draw))
+                for (std::size_t k = from; k < to; ++k) missing[k]->raster = slice(*big, u, missing[k]->rect);
         }
         for (auto* p : missing) {
             if (!p->raster) p->raster = rasterizePiece(p->rect, Lm, t.q, draw);
@@ -909,6 +915,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     p.setPrefetch(1);
     p.setLive(true);
     ++gFrame;
+    setArtTime(gFrame);
     std::vector<DamageItem> items;
     p.collect(items, stage.root(), top, 1);
     std::vector<DamageRect> rects;
@@ -947,6 +954,9 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     }
     cairo_surface_flush(im.canvas->surf);
     im.settleUntil = std::max(im.settleUntil, p.settle());
+    // Parsed art files none of whose art was drawn for five seconds of frames are let go: their
+    // rasters stay cached, and a file is read again only if something must be drawn anew.
+    if (gFrame % 30 == 0) releaseIdleArt(150);
     return im.fb;
 }
 

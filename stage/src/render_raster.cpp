@@ -18,6 +18,9 @@ Raster::~Raster() {
 RasterPtr makeRaster(int x0, int y0, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide || double(w) * h > kMaxRasterArea)
         return nullptr;
+    // Every raster counts against the budget from birth, cached or not: room is made first, so a
+    // new screen's pictures replace the old ones' instead of piling on top for a frame.
+    sharedRasters().reserve(std::size_t(w) * 4 * std::size_t(h));
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
@@ -104,15 +107,18 @@ RasterPtr RasterCache::find(const RasterKey& k) {
 void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r) {
     if (auto it = map_.find(k); it != map_.end()) drop(it->second);
     std::size_t n = r->bytes;
-    // Drawing always gets its room (warmed pictures go if they must); warming never pushes out
-    // what is on screen or another warmed picture.
-    evict(n, !warming_);
+    // The raster already counts (it was made); this only settles the books.
+    evict(0, !warming_);
     bytes_ += n;
     lru_.push_front({k, std::move(source), std::move(r), epoch_, warming_});
     map_[k] = lru_.begin();
 }
 
 bool RasterCache::makeRoomForWarm(std::size_t bytes) { return evict(bytes, false); }
+
+// Drawing always gets its room (warmed pictures go if they must); warming never pushes out what
+// is on screen or another warmed picture.
+void RasterCache::reserve(std::size_t bytes) { evict(bytes, !warming_); }
 
 bool RasterCache::evict(std::size_t extra, bool warmToo) {
     // Rasters held by nodes (text, shapes, flattened groups) share the budget but are not ours

@@ -77,6 +77,8 @@ public:
     void warming(bool on) { warming_ = on; }
     /// Whether `bytes` more fit without dropping anything on screen or warmed; drops what it may.
     bool makeRoomForWarm(std::size_t bytes);
+    /// Makes room for a raster about to be made (what is on screen stays).
+    void reserve(std::size_t bytes);
 
 private:
     struct Hash {

@@ -59,6 +59,7 @@ protected:
         writeWav(dir_ / "Quarter.wav", 0.25);
         writeWav(dir_ / "Tenth.wav", 0.1);
         writeWav(dir_ / "Both.wav", 0.3);
+        writeWav(dir_ / "Long.wav", 12, 8000);  // as long as music: streamed
         std::ofstream(dir_ / "Broken.ogg") << "not a sound at all";
         // A real Ogg Vorbis file, made the way the sound pipeline makes them.
         writeWav(dir_ / "tone_src.wav", 1.0, 44100);
@@ -276,6 +277,34 @@ TEST_F(SdlMixer, NaturalEndsAreReportedButStopsAreNot) {
     audio.update();
     EXPECT_EQ(stopped, 0);
     EXPECT_EQ(natural, 1);
+}
+
+TEST_F(SdlMixer, ALongSoundStreamsWithTheSameVolumesAndStopsAndASecondOneStillPlays) {
+    SdlAudio audio(dir());
+    ASSERT_TRUE(audio.deviceOpen());
+    int ended = 0;
+    auto music = audio.play("Long", 0.5, kLoopForever, [&] { ++ended; });
+    EXPECT_TRUE(music->playing());
+    EXPECT_EQ(audio.deviceVolume(*music), 64);
+    audio.setGlobalVolume(0.5);
+    EXPECT_EQ(audio.deviceVolume(*music), 32) << "the global volume rescales the stream too";
+    music->setVolume(1);
+    EXPECT_EQ(audio.deviceVolume(*music), 64);
+    audio.setGlobalVolume(1);
+    auto second = audio.play("Long", 0.25, 1);  // the stream is taken: this one is decoded
+    EXPECT_TRUE(second->playing());
+    EXPECT_EQ(audio.deviceVolume(*second), 32);
+    music->stop();
+    EXPECT_EQ(audio.deviceVolume(*music), -1);
+    audio.update();
+    EXPECT_EQ(ended, 0) << "a stopped stream sends no end notice";
+    bool again = false;
+    auto next = audio.play("Long", 1, 1, [&] { again = true; });
+    EXPECT_EQ(audio.deviceVolume(*next), 128) << "the stream is free again";
+    next->stop();
+    second->stop();
+    audio.update();
+    EXPECT_FALSE(again);
 }
 
 TEST_F(SdlMixer, ManyOverlappingSoundsGetChannels) {

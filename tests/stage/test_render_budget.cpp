@@ -22,10 +22,10 @@ ArtPtr strip(int w, const std::string& key) {
     return loadSvgText(svg + "</svg>", key);
 }
 
-/// A picture of one screen's size, to stand for a screen not shown yet.
+/// A picture standing for a screen (760 x 760: 2.2 MB, below the size that is cut into tiles).
 ArtPtr backdrop(const std::string& key, const std::string& colour) {
-    return loadSvgText("<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='800'><rect width='1280' "
-                       "height='800' fill='" + colour + "'/><circle cx='640' cy='400' r='300' fill='#FFC933'/></svg>",
+    return loadSvgText("<svg xmlns='http://www.w3.org/2000/svg' width='760' height='760'><rect width='760' "
+                       "height='760' fill='" + colour + "'/><circle cx='380' cy='380' r='300' fill='#FFC933'/></svg>",
                        key);
 }
 
@@ -78,7 +78,7 @@ TEST_F(RenderBudget, AStripGlidingEndToEndKeepsWhatIsOnScreenAndNearItAndDropsWh
 }
 
 TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepared) {
-    setRasterBudget(13 * MB);  // the screen and two prepared screens (4 MB each), not three
+    setRasterBudget(8 * MB);  // the screen and two prepared screens, not three
     Stage st;
     ArtPtr shown = backdrop("budget-shown", "#8FD3FF");
     st.root().addChild(std::make_shared<Art>(shown));
@@ -91,7 +91,7 @@ TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepare
         auto n = std::make_shared<Art>(a);
         EXPECT_TRUE(r.warm(*n, 10000)) << "warming always ends";
     }
-    EXPECT_LE(r.cacheBytes(), 13 * MB);
+    EXPECT_LE(r.cacheBytes(), 8 * MB);
     EXPECT_TRUE(readyAt(r, shown, 0)) << "warming never pushes out the screen";
     EXPECT_TRUE(readyAt(r, next[0], 0));
     EXPECT_TRUE(readyAt(r, next[1], 0));
@@ -104,7 +104,7 @@ TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepare
     shownNode->removeFromParent();
     r.render(st);
     EXPECT_TRUE(readyAt(r, other, 0));
-    EXPECT_LE(r.cacheBytes(), 13 * MB);
+    EXPECT_LE(r.cacheBytes(), 8 * MB);
     EXPECT_TRUE(readyAt(r, next[0], 0));
     EXPECT_TRUE(readyAt(r, next[1], 0));
     EXPECT_FALSE(readyAt(r, shown, 0));

@@ -9,6 +9,10 @@ namespace platform {
 /// first thing in main.
 void tuneAllocator();
 
+/// Hands memory that was freed back to the system (the allocator keeps it otherwise). Cheap
+/// enough to call every couple of seconds.
+void releaseFreedMemory();
+
 /// Resident memory now and at its peak since the process began, in bytes (0 if unknown).
 std::size_t residentBytes();
 std::size_t peakResidentBytes();
