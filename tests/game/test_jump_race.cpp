@@ -387,6 +387,25 @@ TEST_F(RaceTest, PauseAndTheOverlayButtonsNeverJump) {
     EXPECT_TRUE(GameEngine2::jumpUp) << "able to jump at once after resuming";
 }
 
+TEST_F(RaceTest, TheGallopComesToRestOnItsFirstFrameWhilePausedAndGoesOnAfter) {
+    open();
+    hold();
+    ticks(5);
+    auto* gallop = dynamic_cast<stage::Clip*>(node("screen_21/engine/cal/run_mc_1"));
+    ASSERT_NE(gallop, nullptr);
+    ASSERT_TRUE(gallop->isPlaying());
+    tap(node("screen_21/ui/pauseButton"));
+    ticks(gallop->totalFrames() + 2);
+    EXPECT_FALSE(gallop->isPlaying());
+    EXPECT_EQ(gallop->currentFrame(), 1);
+    ticks(5);
+    EXPECT_EQ(gallop->currentFrame(), 1);
+    tap(node("screen_21/ui/pause_pan/resume"));
+    ticks(3);
+    EXPECT_TRUE(gallop->isPlaying());
+    EXPECT_NE(gallop->currentFrame(), 1);
+}
+
 TEST_F(RaceTest, ACrashRestartDueDuringAPauseLetsNoTapJump) {
     open();
     hold();
