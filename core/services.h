@@ -19,6 +19,7 @@ class LinkOpener;
 class WallClock;
 class Settings;
 class WebView;
+class Http;
 }  // namespace platform
 
 namespace glimmer {
@@ -33,6 +34,8 @@ struct Services {
     platform::WebView* web = nullptr;
     /// The advertising service (never null in a running game; may be in tests of single parts).
     platform::AdService* ads = nullptr;
+    /// Text and pictures over HTTP (the more-games feed, the house ad); replies arrive between ticks.
+    platform::Http* http = nullptr;
     std::filesystem::path dataDir;
     /// Ends the program (after the caller saved what it wanted kept).
     std::function<void(int code)> exit;

@@ -11,6 +11,7 @@
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/http.h"
 #include "platform/links.h"
 #include "platform/settings.h"
 #include "platform/webview.h"
@@ -37,6 +38,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     library_ = std::make_unique<stage::Library>(*stage_);
     web_ = std::make_unique<platform::WebView>(*stage_);
     ads_ = platform::makeAdService(settings, *stage_, *library_);
+    http_ = std::make_unique<platform::Http>(platform::HttpLimits::fromSettings(settings));
     Data::reset();
     Services& sv = services();
     sv = Services{};
@@ -48,6 +50,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     sv.settings = &settings;
     sv.web = web_.get();
     sv.ads = ads_.get();
+    sv.http = http_.get();
     sv.dataDir = opts_.dataDir;
     sv.exit = [this](int code) {
         exitRequested_ = true;
@@ -107,6 +110,8 @@ bool Game::warmUp(stage::Renderer& renderer, double budgetMs) {
 }
 
 void Game::tick() {
+    // Replies are handed over before the tick, so their code runs like any other input.
+    http_->deliver();
     stage_->tick();
     if (headless_) headless_->advance(stage_->tickSeconds());
     audio_.update();

@@ -20,6 +20,7 @@ class LinkOpener;
 class WallClock;
 class Settings;
 class WebView;
+class Http;
 }  // namespace platform
 
 namespace glimmer {
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<stage::Library> library_;
     std::unique_ptr<platform::WebView> web_;
     std::unique_ptr<platform::AdService> ads_;
+    std::unique_ptr<platform::Http> http_;
     stage::NodePtr main_;
     std::vector<std::string> errors_;
     bool exitRequested_ = false;

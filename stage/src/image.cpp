@@ -54,22 +54,87 @@ namespace {
 // Downloaded pictures are small tiles; a header claiming a giant size is refused before the
 // loader allocates for it.
 constexpr int kMaxDecodeSide = 8192;
-void onSizePrepared(GdkPixbufLoader* loader, gint w, gint h, gpointer tooBig) {
-    if (w > kMaxDecodeSide || h > kMaxDecodeSide) {
-        *static_cast<bool*>(tooBig) = true;
+struct SizeCheck {
+    int maxSide = kMaxDecodeSide;
+    bool tooBig = false;
+};
+void onSizeChecked(GdkPixbufLoader* loader, gint w, gint h, gpointer check) {
+    auto* c = static_cast<SizeCheck*>(check);
+    if (w <= 0 || h <= 0 || w > c->maxSide || h > c->maxSide) {
+        c->tooBig = true;
         gdk_pixbuf_loader_set_size(loader, 1, 1);
     }
 }
+
+Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide);
 }  // namespace
 
 Image Image::decode(const std::string& bytes) {
     if (bytes.empty()) return {};
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    bool tooBig = false;
-    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &tooBig);
+    return decodeWith(gdk_pixbuf_loader_new(), bytes, kMaxDecodeSide);
+}
+
+namespace {
+// The size a picture's header claims, read before any decoder sees it: a small file claiming a
+// giant picture is refused without being decoded at all. {0, 0} when there is no such header.
+std::pair<long, long> pngSize(const std::string& b) {
+    if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        long v = 0;
+        for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[at + k]);
+        return v;
+    };
+    return {be32(16), be32(20)};
+}
+std::pair<long, long> jpegSize(const std::string& b) {
+    auto u8 = [&](std::size_t at) { return long(static_cast<unsigned char>(b[at])); };
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (u8(at) != 0xFF) return {0, 0};
+        long marker = u8(at + 1);
+        if (marker == 0xFF) { ++at; continue; }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) { at += 2; continue; }
+        long len = u8(at + 2) << 8 | u8(at + 3);
+        if (len < 2) return {0, 0};
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size()) return {0, 0};
+            return {u8(at + 7) << 8 | u8(at + 8), u8(at + 5) << 8 | u8(at + 6)};
+        }
+        if (marker == 0xD9 || marker == 0xDA) return {0, 0};  // no frame before the data
+        at += 2 + std::size_t(len);
+    }
+    return {0, 0};
+}
+}  // namespace
+
+Image Image::decodePicture(const std::string& bytes, int maxSide) {
+    static const std::string png("\x89PNG\r\n\x1a\n", 8), jpeg("\xff\xd8\xff", 3);
+    const char* type = bytes.compare(0, png.size(), png) == 0 ? "png"
+                       : bytes.compare(0, jpeg.size(), jpeg) == 0 ? "jpeg" : nullptr;
+    if (!type) return {};
+    auto [w, h] = type[0] == 'p' ? pngSize(bytes) : jpegSize(bytes);
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return {};
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
+    if (!loader) return {};
+    return decodeWith(loader, bytes, std::min(maxSide, kMaxDecodeSide));
+}
+
+namespace {
+Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide) {
+    SizeCheck check{maxSide};
+    bool& tooBig = check.tooBig;
+    g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizeChecked), &check);
     GError* err = nullptr;
-    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &err);
-    if (err) { g_error_free(err); err = nullptr; }
+    // Fed in pieces so that a header claiming a giant size stops the reading at once, before
+    // the loader works its way through (or allocates for) the rest.
+    bool ok = true;
+    constexpr std::size_t kPiece = 16 * 1024;
+    for (std::size_t off = 0; ok && !tooBig && off < bytes.size(); off += kPiece) {
+        std::size_t n = std::min(kPiece, bytes.size() - off);
+        ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + off), n, &err);
+        if (err) { g_error_free(err); err = nullptr; }
+    }
     // close() must run even after a failed write, or the loader complains when finalised.
     ok = gdk_pixbuf_loader_close(loader, &err) && ok;
     if (err) { g_error_free(err); err = nullptr; }
@@ -94,6 +159,7 @@ Image Image::decode(const std::string& bytes) {
     g_object_unref(loader);
     return img;
 }
+}  // namespace
 
 std::uint32_t argb(int r, int g, int b, int a) {
     auto clamp = [](int v) { return std::uint32_t(std::clamp(v, 0, 255)); };

@@ -25,6 +25,9 @@ struct Image {
     /// Any picture format the platform decodes (PNG, and JPEG/GIF/SVG where supported); empty on
     /// anything that is not a picture.
     static Image decode(const std::string& bytes);
+    /// A downloaded picture: PNG or JPEG only (told by its first bytes, never by what the server
+    /// says), at most `maxSide` pixels wide and tall; empty for anything else, unread.
+    static Image decodePicture(const std::string& bytes, int maxSide);
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

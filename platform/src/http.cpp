@@ -1,0 +1,216 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "platform/settings.h"
+#include "stage/log.h"
+
+namespace platform {
+
+HttpLimits HttpLimits::fromSettings(const Settings& s) {
+    HttpLimits l;
+    auto positive = [&](const char* name, double fallback) {
+        double v = s.getNumber(name, fallback);
+        return v > 0 ? v : fallback;
+    };
+    l.connectSeconds = positive("http_connect_seconds", l.connectSeconds);
+    l.requestSeconds = positive("http_request_seconds", l.requestSeconds);
+    l.textBytes = std::size_t(positive("http_text_bytes", double(l.textBytes)));
+    l.pictureBytes = std::size_t(positive("http_picture_bytes", double(l.pictureBytes)));
+    l.pictureSide = int(positive("http_picture_side", l.pictureSide));
+    double r = s.getNumber("http_redirects", l.redirects);
+    l.redirects = r >= 0 && r <= 20 ? int(r) : l.redirects;
+    return l;
+}
+
+namespace {
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+// "http" or "https" for a fetchable address, "" otherwise.
+std::string schemeOf(std::string_view url) {
+    auto colon = url.find("://");
+    if (colon == std::string_view::npos) return {};
+    std::string scheme = lower(url.substr(0, colon));
+    return scheme == "http" || scheme == "https" ? scheme : std::string();
+}
+}  // namespace
+
+bool isFetchableUrl(std::string_view url) {
+    if (url.empty() || url.size() > 4096) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+    if (schemeOf(url).empty()) return false;
+    auto rest = url.substr(url.find("://") + 3);
+    auto hostEnd = rest.find_first_of("/?#");
+    auto authority = rest.substr(0, hostEnd);
+    // user:password@host is refused too: nothing the game fetches needs it.
+    return !authority.empty() && authority.find('@') == std::string_view::npos && authority[0] != ':';
+}
+
+struct Http::Worker {
+    struct Job {
+        std::uint64_t id = 0;
+        std::weak_ptr<void> owner;
+        std::string url;
+        std::size_t maxBytes = 0;
+        Done done;
+        HttpReply reply;
+        bool tooLong = false;
+        CURL* easy = nullptr;
+    };
+
+    HttpLimits limits;
+    mutable std::mutex mu;
+    std::deque<std::unique_ptr<Job>> incoming;  // started, not yet handed to curl
+    std::deque<std::unique_ptr<Job>> finished;  // waiting for deliver()
+    std::size_t inFlight = 0;                   // started and not yet delivered
+    std::atomic<bool> stopping{false};
+    CURLM* multi = nullptr;
+    std::thread thread;
+
+    explicit Worker(HttpLimits l) : limits(l) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        thread = std::thread([this] { run(); });
+    }
+    ~Worker() {
+        stopping = true;
+        curl_multi_wakeup(multi);
+        thread.join();
+        curl_multi_cleanup(multi);
+    }
+
+    static size_t onData(char* data, size_t size, size_t n, void* user) {
+        auto* job = static_cast<Job*>(user);
+        size_t bytes = size * n;
+        if (job->reply.body.size() + bytes > job->maxBytes) {
+            job->tooLong = true;
+            return 0;  // ends the transfer with a write error
+        }
+        job->reply.body.append(data, bytes);
+        return bytes;
+    }
+
+    void begin(std::unique_ptr<Job> job, std::list<std::unique_ptr<Job>>& running) {
+        CURL* e = curl_easy_init();
+        job->easy = e;
+        std::string scheme = schemeOf(job->url);
+        curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        // A redirect may never change the scheme: an https address stays https.
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(limits.redirects));
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectSeconds * 1000));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.requestSeconds * 1000));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job->maxBytes));
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "glimmerpet");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
+        curl_multi_add_handle(multi, e);
+        running.push_back(std::move(job));
+    }
+
+    void finish(Job* job, CURLcode code, std::list<std::unique_ptr<Job>>& running) {
+        long status = 0;
+        curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+        job->reply.status = status;
+        if (code != CURLE_OK) {
+            job->reply.error = job->tooLong ? "longer than " + std::to_string(job->maxBytes) + " bytes"
+                                            : curl_easy_strerror(code);
+        } else if (status < 200 || status > 299) {
+            job->reply.error = "status " + std::to_string(status);
+        } else {
+            job->reply.ok = true;
+        }
+        if (!job->reply.ok) job->reply.body.clear();
+        curl_multi_remove_handle(multi, job->easy);
+        curl_easy_cleanup(job->easy);
+        job->easy = nullptr;
+        auto it = std::find_if(running.begin(), running.end(), [job](auto& j) { return j.get() == job; });
+        std::lock_guard lock(mu);
+        finished.push_back(std::move(*it));
+        running.erase(it);
+    }
+
+    void run() {
+        std::list<std::unique_ptr<Job>> running;
+        while (!stopping) {
+            std::deque<std::unique_ptr<Job>> fresh;
+            {
+                std::lock_guard lock(mu);
+                fresh.swap(incoming);
+            }
+            for (auto& j : fresh) begin(std::move(j), running);
+            int still = 0;
+            curl_multi_perform(multi, &still);
+            while (CURLMsg* m = curl_multi_info_read(multi, &still)) {
+                if (m->msg != CURLMSG_DONE) continue;
+                Job* job = nullptr;
+                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &job);
+                finish(job, m->data.result, running);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& j : running) {
+            curl_multi_remove_handle(multi, j->easy);
+            curl_easy_cleanup(j->easy);
+        }
+    }
+};
+
+Http::Http(HttpLimits limits) : limits_(limits), worker_(std::make_unique<Worker>(limits)) {}
+
+Http::~Http() = default;
+
+void Http::get(std::weak_ptr<void> owner, const std::string& url, std::size_t maxBytes, Done done) {
+    auto job = std::make_unique<Worker::Job>();
+    job->owner = std::move(owner);
+    job->url = url;
+    job->maxBytes = maxBytes;
+    job->done = std::move(done);
+    std::lock_guard lock(worker_->mu);
+    ++worker_->inFlight;
+    if (!isFetchableUrl(url)) {
+        job->reply.error = "not an address the game fetches";
+        worker_->finished.push_back(std::move(job));
+        return;
+    }
+    worker_->incoming.push_back(std::move(job));
+    curl_multi_wakeup(worker_->multi);
+}
+
+void Http::deliver() {
+    std::deque<std::unique_ptr<Worker::Job>> ready;
+    {
+        std::lock_guard lock(worker_->mu);
+        ready.swap(worker_->finished);
+        worker_->inFlight -= ready.size();
+    }
+    for (auto& job : ready) {
+        if (!job->reply.ok) stage::logWarn("http: " + job->url.substr(0, 200) + ": " + job->reply.error);
+        if (job->owner.expired() || !job->done) continue;
+        job->done(std::move(job->reply));
+    }
+}
+
+std::size_t Http::pending() const {
+    std::lock_guard lock(worker_->mu);
+    return worker_->inFlight;
+}
+
+}  // namespace platform
