@@ -240,7 +240,9 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     };
     std::vector<Span> spans;
     std::map<int, double> atDepth, atAlong;
-    std::string styles;
+    // One sheet per style element, as the engine reads them: run together, a sheet left open
+    // would swallow the rules of the next.
+    std::vector<std::string> styles;
     double boxes = 0;
     int deepest = 0;
     std::vector<Item> todo{{parsed->root, 0, 0, -1}};
@@ -299,11 +301,13 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
             t.rows = std::max(t.rows, double(rowspan));
         }
         if (el.tag == GUMBO_TAG_STYLE) {
+            std::string sheet;
             for (unsigned i = 0; i < el.children.length; ++i) {
                 auto* c = static_cast<GumboNode*>(el.children.data[i]);
                 if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE || c->type == GUMBO_NODE_CDATA)
-                    styles.append(c->v.text.text).append("\n");
+                    sheet.append(c->v.text.text);
             }
+            styles.push_back(std::move(sheet));
             continue;
         }
         double along = it.along;
@@ -327,7 +331,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     litehtml::css sheet;
     if (!styles.empty()) {
         auto scratch = std::make_shared<litehtml::document>(&painter, &html);
-        sheet.parse_stylesheet(styles.c_str(), nullptr, scratch, nullptr);
+        for (const std::string& style : styles) sheet.parse_stylesheet(style.c_str(), nullptr, scratch, nullptr);
         for (const auto& sel : sheet.selectors()) selectors.push_back(sel.get());
     }
     if (selectors.size() > kMaxSelectors) return {{}, "too many style rules"};

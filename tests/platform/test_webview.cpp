@@ -320,6 +320,7 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"span-div-20000.html", false},
         {"colspan-max.html", true},             {"rowspan-colspan-odd.html", true},
         {"sibling-selector.html", false},       {"plain.html", true},
+        {"fuzzed-junk-selector-part.html", false}, {"fuzzed-long-page-split.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
