@@ -57,4 +57,29 @@ void mapGlide(const bench::Report& report) {
 
 bench::Registration hubReg("hub", mapGlide);
 
+/// The intro playing and the title after it, every tick drawn as the window would: the cost of a
+/// frame while their art grows, turns and settles.
+void introTitle(const bench::Report& report) {
+    bench::HeadlessGame h;
+    glimmer::Game& game = *h.game;
+    if (!game.start()) return;
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    renderer.render(game.stage());
+    std::vector<double> intro, title;
+    for (int i = 0; i < 175; ++i) {
+        game.tick();
+        intro.push_back(bench::timeMs([&] { renderer.render(game.stage()); }));
+    }
+    for (int i = 0; i < 120; ++i) {
+        game.tick();
+        title.push_back(bench::timeMs([&] { renderer.render(game.stage()); }));
+    }
+    report("intro_frame", bench::median(intro), "ms");
+    report("intro_frame_max", bench::maximum(intro), "ms");
+    report("title_frame", bench::median(title), "ms");
+    report("title_frame_max", bench::maximum(title), "ms");
+}
+
+bench::Registration introTitleReg("intro_title", introTitle);
+
 }  // namespace

@@ -561,9 +561,21 @@ private:
         cairo_set_matrix(cr, &m);
         cairo_set_source_surface(cr, r->surf, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+        cairo_set_operator(cr, op);
+        if (op == CAIRO_OPERATOR_OVER) {
+            // A plain paint is one composite per clip box; filling the stretched outline would go
+            // through the span renderer, one composite per row, each re-analysing the transform.
+            // Nothing lies outside the raster, so its own edge fades out as an outline would.
+            cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+            if (alpha >= 1)
+                cairo_paint(cr);
+            else
+                cairo_paint_with_alpha(cr, alpha);
+            cairo_restore(cr);
+            return true;
+        }
         // Padding (the clip below keeps it inside the raster) takes the compositor's fast path.
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-        cairo_set_operator(cr, op);
         cairo_rectangle(cr, 0, 0, r->w, r->h);
         if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
             cairo_fill(cr);
