@@ -14,7 +14,6 @@ namespace glimmer {
 
 namespace {
 constexpr double kHintSeconds = 0.5;
-constexpr double kPanelSeconds = 0.3;
 constexpr double kFadeWait = 1, kFadeSeconds = 1;
 
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
@@ -215,22 +214,12 @@ void Catch::fadeDone() {
 }
 
 void Catch::goBack() {
-    auto* p = getChildByName("back_pannel");
-    stage::Stage* st = stage();
-    if (!p || !st) return;
-    p->setVisible(true);
-    st->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    growPanel(getChildByName("back_pannel"));
     Data::playPanelSound();
 }
 
 void Catch::pressNo() {
-    auto* p = getChildByName("back_pannel");
-    stage::Stage* st = stage();
-    if (!p || !st) return;
-    st->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
-        .onComplete([this] {
-            if (auto* panel = getChildByName("back_pannel")) panel->setVisible(false);
-        });
+    shrinkPanel(getChildByName("back_pannel"));
     Data::playPanelSound();
 }
 

@@ -32,7 +32,6 @@ namespace glimmer {
 
 namespace {
 constexpr double kGlideSeconds = 1;
-constexpr double kPanelSeconds = 0.3;
 constexpr double kFadeStep2 = 0.02, kFadeStep3 = 0.03, kGoneAt = 0.1 + 1e-9;
 
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
@@ -448,19 +447,12 @@ void Doctor::finishVisit() {
 // --- the activity frame --------------------------------------------------------------------------
 
 void Doctor::goBack() {
-    auto* p = getChildByName("back_pannel");
-    if (!p) return;
-    p->setVisible(true);
-    // A new scale tween replaces a closing one, whose end (hiding the panel) then never runs.
-    if (st()) st()->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    growPanel(getChildByName("back_pannel"));
     Data::playPanelSound();
 }
 
 void Doctor::pressNo() {
-    auto* p = getChildByName("back_pannel");
-    if (!p || !st()) return;
-    st()->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
-        .onComplete([this] { invBackPannel(); });
+    shrinkPanel(getChildByName("back_pannel"), [this] { invBackPannel(); });
     Data::playPanelSound();
 }
 

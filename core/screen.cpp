@@ -48,4 +48,25 @@ void Screen::after(double seconds, std::function<void()> fn) {
 
 void Screen::onRemovedFromStage() { cutOuterConnections(); }
 
+namespace {
+constexpr double kPanelSeconds = 0.3;
+}
+
+void Screen::growPanel(stage::Node* panel) {
+    stage::Stage* st = stage();
+    if (!panel || !st) return;
+    panel->setVisible(true);
+    st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+}
+
+void Screen::shrinkPanel(stage::Node* panel, std::function<void()> done) {
+    stage::Stage* st = stage();
+    if (!panel || !st) return;
+    if (!done) done = [ref = panel->ref()] {
+        if (auto* p = ref.get()) p->setVisible(false);
+    };
+    st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+        .onComplete(std::move(done));
+}
+
 }  // namespace glimmer

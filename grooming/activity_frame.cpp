@@ -8,7 +8,6 @@
 namespace glimmer {
 
 namespace {
-constexpr double kPanelSeconds = 0.3;
 
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 }  // namespace
@@ -88,19 +87,12 @@ RewardCounters& ActivityFrame::rewards() {
 }
 
 void ActivityFrame::goBack() {
-    auto* p = getChildByName("back_pannel");
-    if (!p) return;
-    p->setVisible(true);
-    // A new scale tween replaces a closing one, whose end (hiding the panel) then never runs.
-    if (stage_) stage_->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    growPanel(getChildByName("back_pannel"));
     if (panelSounds_) Data::playPanelSound();
 }
 
 void ActivityFrame::pressNo() {
-    auto* p = getChildByName("back_pannel");
-    if (!p || !stage_) return;
-    stage_->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
-        .onComplete([this] { invBackPannel(); });
+    shrinkPanel(getChildByName("back_pannel"), [this] { invBackPannel(); });
     if (panelSounds_) Data::playPanelSound();
 }
 

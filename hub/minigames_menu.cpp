@@ -9,7 +9,6 @@
 namespace glimmer {
 
 namespace {
-constexpr double kPanelSeconds = 0.3;
 }
 
 std::vector<std::string> MiniGamesMenu::contract() {
@@ -65,22 +64,12 @@ void MiniGamesMenu::onGoToClick(stage::Event& e) {
 }
 
 void MiniGamesMenu::goBack() {
-    auto* p = getChildByName("back_pannel");
-    stage::Stage* st = stage();
-    if (!p || !st) return;
-    p->setVisible(true);
-    st->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    growPanel(getChildByName("back_pannel"));
     Data::playPanelSound();
 }
 
 void MiniGamesMenu::pressNo() {
-    auto* p = getChildByName("back_pannel");
-    stage::Stage* st = stage();
-    if (!p || !st) return;
-    st->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
-        .onComplete([this] {
-            if (auto* panel = getChildByName("back_pannel")) panel->setVisible(false);
-        });
+    shrinkPanel(getChildByName("back_pannel"));
     Data::playPanelSound();
 }
 
