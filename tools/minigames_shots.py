@@ -8,7 +8,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-from driver import Game  # noqa: E402
+from driver import Game, tap_on_map  # noqa: E402
 from feeding import to_map  # noqa: E402
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-minigames")
@@ -19,14 +19,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
         g.ok("screenshot", path=os.path.join(out, name + ".png"))
 
     to_map(g)
-    b = g.node("**/b_17")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_17")
+    tap_on_map(g, "b_17")
     g.tick(12)
     shot("bubbles-start")
     # aim up and to the right, bounce off the wall, and fire a few times

@@ -1,6 +1,6 @@
 """Driver steps for the jump race (frame 21), shared by the race's flows and tools/race_shots.py."""
 
-from driver import expect
+from driver import expect, tap_on_map
 
 # A point on the open track, clear of the overlay's buttons and of the pause panel's.
 TRACK = (1100, 650)
@@ -8,14 +8,7 @@ TRACK = (1100, 650)
 
 def open_race(g):
     """From the activity map: scrolls the race's button into view and taps it."""
-    b = g.node("**/b_18")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_18")
+    tap_on_map(g, "b_18")
     expect(g.state()["frame"] == 21, "the jump race", g.state())
     g.tick(2)
 

@@ -1,18 +1,11 @@
 """Driver helpers for the running maps and the runner (tests/e2e/test_runner.py, tools/runner_shots.py)."""
 
-from driver import expect
+from driver import expect, tap_on_map
 
 
 def open_running_maps(g):
     """From the activity map: the running card (b_6) scrolled into view and tapped."""
-    b = g.node("**/b_6")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_6")
+    tap_on_map(g, "b_6")
     g.tick(5)
     expect(g.state()["label"] == "LSRUN", "the running maps after the map's running card", g.state()["label"])
 

@@ -2,19 +2,12 @@
 shooter, shots aimed by taps, every page through its tab, and out through the back question to the
 stable."""
 
-from driver import Game, case, expect, run_cases
+from driver import Game, case, expect, run_cases, tap_on_map
 from feeding import to_map
 
 
 def open_menu(g):
-    b = g.node("**/b_17")["bounds"]
-    if not 0 <= b["x"] + b["w"] / 2 < 1280:
-        strip_x = b["x"] - g.node("**/map")["x"]
-        g.set("LSX", max(-5595, min(-350, 640 - strip_x - b["w"] / 2)))
-        g.tap("**/back")
-        g.tap("**/play_button")
-        g.tick(5)
-    g.tap("**/b_17")
+    tap_on_map(g, "b_17")
     expect(g.state()["frame"] == 20, "the minigames menu", g.state()["frame"])
     g.tick(5)
 
