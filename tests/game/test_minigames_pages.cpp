@@ -21,15 +21,23 @@ using glimmer::ShadowPairs;
 
 namespace {
 
-class MemoryMatchTest : public GameTest {
+/// The minigames menu opened from the title, on one of its pages.
+class MenuPageTest : public GameTest {
 protected:
-    void SetUp() override {
+    void openPage(const std::string& tab) {
         GameTest::SetUp();
         toTitle();
         outer().gotoAndStop(20);
         ticks(1);
-        tap(node("screen_20/goTo_match"));
+        tap(node("screen_20/goTo_" + tab));
         ticks(1);
+    }
+};
+
+class MemoryMatchTest : public MenuPageTest {
+protected:
+    void SetUp() override {
+        openPage("match");
         ASSERT_NE(page(), nullptr);
     }
     MemoryMatch* page() { return dynamic_cast<MemoryMatch*>(node("screen_20/match_page")); }
@@ -97,15 +105,10 @@ TEST_F(MemoryMatchTest, AllPairsFoundDealsAgain) {
 
 // --- the jigsaw -----------------------------------------------------------------------------------
 
-class JigsawTest : public GameTest {
+class JigsawTest : public MenuPageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        toTitle();
-        outer().gotoAndStop(20);
-        ticks(1);
-        tap(node("screen_20/goTo_puzzle"));
-        ticks(1);
+        openPage("puzzle");
         ASSERT_NE(page(), nullptr);
     }
     JigsawPage* page() { return dynamic_cast<JigsawPage*>(node("screen_20/puzzle_page")); }
@@ -149,15 +152,10 @@ TEST_F(JigsawTest, AFinishedPictureIsFollowedByTheNext) {
 
 // --- the black-and-white pairs ---------------------------------------------------------------------
 
-class ShadowPairsTest : public GameTest {
+class ShadowPairsTest : public MenuPageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        toTitle();
-        outer().gotoAndStop(20);
-        ticks(1);
-        tap(node("screen_20/goTo_albaneagra"));
-        ticks(1);
+        openPage("albaneagra");
         ASSERT_NE(page(), nullptr);
     }
     ShadowPairs* page() { return dynamic_cast<ShadowPairs*>(node("screen_20/pairs_page")); }
@@ -194,15 +192,10 @@ TEST_F(ShadowPairsTest, OnlyTheSameShapeLeadsOn) {
 
 // --- the pony's flight ----------------------------------------------------------------------------
 
-class FlappyTest : public GameTest {
+class FlappyTest : public MenuPageTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
-        toTitle();
-        outer().gotoAndStop(20);
-        ticks(1);
-        tap(node("screen_20/goTo_flappy"));
-        ticks(1);
+        openPage("flappy");
         ASSERT_NE(page(), nullptr);
     }
     FlappyFlight* page() { return dynamic_cast<FlappyFlight*>(node("screen_20/flappy_page")); }
