@@ -4,7 +4,9 @@
 #include "core/grown_up_gate.h"
 #include "core/main_class.h"
 #include "core/screen.h"
+#include "core/services.h"
 #include "core/shell.h"
+#include "platform/settings.h"
 
 namespace glimmer {
 
@@ -49,6 +51,53 @@ void SettingsExitButton::tapped() {
     Data::playButtonSound();
     shell::showPanel(Panel::Exit, true);
     shell::showPanel(Panel::Settings, false);
+}
+
+void HelpButton::tapped() {
+    Data::playButtonSound();
+    shell::showPanel(Panel::Help, true);
+}
+
+void HelpCloseButton::tapped() {
+    Data::playButtonSound();
+    shell::showPanel(Panel::Help, false);
+}
+
+void ShopMenuButton::tapped() {
+    // No button sound here: the panel's own sound says it opened.
+    Data::playPanelSound();
+    shell::showPanel(Panel::BuyMenu, true);
+}
+
+std::vector<std::string> BuyMenu::contract() { return {"close", "close1", "deco_stable_11", "dress_horse_3", "make_makeup_5"}; }
+
+BuyMenu::BuyMenu() {
+    stop();
+    for (const char* closer : {"close", "close1"}) onTap(getChildByName(closer), this, &BuyMenu::hide);
+    // The links go to their shop themselves (with the button sound); the menu only steps aside.
+    for (const char* link : {"deco_stable_11", "dress_horse_3", "make_makeup_5"})
+        if (auto* n = getChildByName(link)) n->on(stage::Ev::Click, this, &BuyMenu::hide);
+}
+
+void BuyMenu::hide() {
+    if (!visible()) return;
+    Data::playPanelSound();
+    setVisible(false);
+}
+
+OutboundButton::OutboundButton(std::string setting) : setting_(std::move(setting)) {
+    if (address().empty()) setVisible(false);
+}
+
+std::string OutboundButton::address() const {
+    return services().settings ? services().settings->get(setting_) : std::string();
+}
+
+void OutboundButton::tapped() {
+    std::string url = address();
+    if (url.empty()) return;
+    Data::playButtonSound();
+    openOutside(url);
 }
 
 }  // namespace glimmer

@@ -3,6 +3,7 @@
 #include "core/buttons.h"
 #include "core/effects.h"
 #include "core/grown_up_gate.h"
+#include "core/help_panel.h"
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/registration.h"
@@ -24,6 +25,13 @@ void registerCore(stage::Library& lib) {
     bindClass<SettingsButton>(lib, "SettingsButton");
     bindClass<SettingsCloseButton>(lib, "SettingsCloseButton");
     bindClass<SettingsExitButton>(lib, "SettingsExitButton");
+    bindClass<HelpPanel>(lib, "HelpPanel");
+    bindClass<HelpButton>(lib, "HelpButton");
+    bindClass<HelpCloseButton>(lib, "HelpCloseButton");
+    bindClass<ShopMenuButton>(lib, "ShopMenuButton");
+    bindClass<BuyMenu>(lib, "BuyMenu");
+    bindClass<SocialButton>(lib, "SocialButton");
+    bindClass<DownloadButton>(lib, "DownloadButton");
 }
 
 }  // namespace glimmer

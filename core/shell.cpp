@@ -51,6 +51,8 @@ stage::Node* panel(Panel p) {
         case Panel::DailyReward: return outer("day_reward");
         case Panel::GrownUpGate: return outer("grownUpGate");
         case Panel::LuckyWheel: return outer("wheelScreen");
+        case Panel::Help: return outer("helpScreen");
+        case Panel::BuyMenu: return outer("buy_menu");
     }
     return nullptr;
 }

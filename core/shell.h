@@ -38,6 +38,8 @@ enum class Panel {
     DailyReward,  // day_reward
     GrownUpGate,  // grownUpGate (class GrownUpGate: the question before anything leaves the game)
     LuckyWheel,   // wheelScreen (class LuckyWheel of rewards/)
+    Help,         // helpScreen (class HelpPanel: the picture pages of how to play)
+    BuyMenu,      // buy_menu (class BuyMenu: the way into the three shops)
 };
 stage::Node* panel(Panel p);
 /// Shows or hides a panel (nothing when the frame lacks it).

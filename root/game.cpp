@@ -28,6 +28,9 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setDefault("ads_app_id", "glimmerpet");
     s.setDefault("ads_banner_unit", "banner");
     s.setDefault("ads_interstitial_unit", "interstitial");
+    // The settings panel's social and download buttons: without an address they do not show.
+    s.setDefault("social_url", "");
+    s.setDefault("download_url", "");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
