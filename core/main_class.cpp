@@ -57,6 +57,7 @@ void MainClass::frameEntered(int frame) {
         case 11: enterEndScreen(); break;
         case 12: openScreen(int(Data::frameToGo)); break;
         case 14: openScreen("LS"); break;
+        case 26: leaveRouting(); break;  // the house ad has had its turn: on from the title
         default: break;
     }
     // A forwarding frame has moved on: the frame it moved to told its own screen.

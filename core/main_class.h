@@ -8,7 +8,8 @@
 //   6 horseshoe care, 7 facial spa, 8 "eating" feeding, 9 "LSRUN" running map, 10 "game" runner,
 //   11 end screen, 12 "Replay" (forwards to frameToGo), 13 "view" stable view, 14 forwards to "LS",
 //   15 "catch", 16 "promo", 17 "decoration", 18 "stable" shop, 19 vet visit, 20 minigames menu,
-//   21 jump race, 22 "horse" shop, 23 "makeup" shop, 24 "girl" shop.
+//   21 jump race, 22 "horse" shop, 23 "makeup" shop, 24 "girl" shop, 25 "ad" our house ad
+//   (the title's play leads here), 26 leaves the title through leaveRouting (the ad's next frame).
 #include <memory>
 #include <string>
 

@@ -34,7 +34,8 @@ Titlescreen::Titlescreen() {
 void Titlescreen::playPressed() {
     Data::playButtonSound();
     offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
-    leaveRouting();
+    // Our house ad comes first; its next frame leaves the title by the routing rule.
+    if (!openScreen("ad")) leaveRouting();
 }
 
 std::vector<std::string> ExitSubPanel::contract() {

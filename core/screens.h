@@ -17,7 +17,8 @@ public:
     void goTitle();
 };
 
-/// Outer frame 2: loops its animation; play_button leaves through the routing rule.
+/// Outer frame 2: loops its animation; play_button leaves through the house ad ("ad"), whose
+/// next frame runs the routing rule.
 class Titlescreen : public Screen {
 public:
     Titlescreen();

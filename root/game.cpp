@@ -31,6 +31,20 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     // The settings panel's social and download buttons: without an address they do not show.
     s.setDefault("social_url", "");
     s.setDefault("download_url", "");
+    // Downloads (the more-games feed, the house ad): the same limits the transfers use unless set.
+    s.setDefault("http_connect_seconds", "5");
+    s.setDefault("http_request_seconds", "10");
+    s.setDefault("http_text_bytes", "1048576");
+    s.setDefault("http_picture_bytes", "4194304");
+    s.setDefault("http_picture_side", "4096");
+    s.setDefault("http_redirects", "3");
+    // Our house ad. This game has no portal of its own, so by default nothing is asked and the
+    // title goes straight on; a desktop program is loaded from nowhere, so it has no host name.
+    s.setDefault("house_ad_portal", "");
+    s.setDefault("house_ad_promotion", "");
+    s.setDefault("house_ad_wait_seconds", "5");
+    s.setDefault("game_name", "glimmerpet");
+    s.setDefault("host_name", "");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,

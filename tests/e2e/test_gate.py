@@ -1,7 +1,12 @@
 """The grown-up's gate: every way out of the game asks for a grown-up first. Passing the gate
 opens the address once, closing it opens nothing, and no address ever opens without it."""
 
+import http.server
 import os
+import struct
+import threading
+import time
+import zlib
 
 from driver import NUMBER_WORDS as WORDS, Game, case, expect, run_cases
 
@@ -15,11 +20,11 @@ PAGE = """<!DOCTYPE html><html><body style="margin:0">
 </body></html>""" % (LINK, MAIL)
 
 
-def privacy_page_game(exe, data_dir):
+def privacy_page_game(exe, data_dir, extra=()):
     page = os.path.join(data_dir, "page.html")
     with open(page, "w") as f:
         f.write(PAGE)
-    g = Game(exe, data_dir, args=["--set", "privacy_url=file://" + page])
+    g = Game(exe, data_dir, args=["--set", "privacy_url=file://" + page, *extra])
     g.to_title()
     return g
 
@@ -31,10 +36,60 @@ def page_tap(y):
                       g.ok("pointer", action="up", x=630, y=130 + y))
 
 
-# Every button that leaves the game: how to press it, and the address it leads to.
+def solid_png(w, h, rgb):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + bytes(rgb) * w for _ in range(h))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+class AdPortal(http.server.BaseHTTPRequestHandler):
+    """Our house ad's portal on loopback: every query says yes, with one picture."""
+
+    def do_GET(self):
+        if self.path.startswith("/data/returneaza-date.php"):
+            body, kind = b"a=1&b=yes&c=img/ad.png", "text/plain"
+        elif self.path == "/img/ad.png":
+            body, kind = solid_png(320, 200, (255, 111, 145)), "image/png"
+        else:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+AD_PORTAL = http.server.ThreadingHTTPServer(("127.0.0.1", 0), AdPortal)
+threading.Thread(target=AD_PORTAL.serve_forever, daemon=True).start()
+AD_SETTINGS = ["--set", "house_ad_portal=http://127.0.0.1:%d" % AD_PORTAL.server_port,
+               "--set", "house_ad_promotion=https://promo.glimmerpet.example"]
+
+
+def house_ad_tap(g):
+    """Play from the title opens our house ad; a tap on its picture once it has come."""
+    if g.state()["label"] != "ad":
+        g.tap("**/play_button")
+    for _ in range(500):
+        if g.node("**/adsPlace/picture")["exists"]:
+            break
+        g.tick(1)
+        time.sleep(0.01)
+    g.tap("**/adsPlace/picture")
+
+
+# Every button that leaves the game: how to press it, the address it leads to, and any settings
+# its game needs.
 OUTBOUND = [
     ("privacy page link", page_tap(150), LINK),
     ("privacy page mail link", page_tap(400), MAIL),
+    ("house ad picture", house_ad_tap, "https://promo.glimmerpet.example/?source=&type=ad&campaign=glimmerpet",
+     AD_SETTINGS),
 ]
 
 
@@ -48,8 +103,8 @@ def opened(g):
 
 @case
 def every_outbound_button_shows_the_gate_first_and_opens_only_when_passed(exe, data_dir):
-    for name, press, url in OUTBOUND:
-        with privacy_page_game(exe, data_dir) as g:
+    for name, press, url, *settings in OUTBOUND:
+        with privacy_page_game(exe, data_dir, *settings) as g:
             press(g)
             g.tick(12)
             expect(gate_showing(g), name + ": the gate shows")
@@ -59,7 +114,8 @@ def every_outbound_button_shows_the_gate_first_and_opens_only_when_passed(exe, d
             g.tick(60)
             expect(opened(g) == [], name + ": closing opens nothing")
 
-            g.tap("privacy_panel/dispose")
+            if g.visible("privacy_panel"):
+                g.tap("privacy_panel/dispose")
             press(g)
             g.pass_gate()
             expect(not g.visible("grownUpGate"), name + ": the gate goes away once passed")
