@@ -1,6 +1,7 @@
 #include "core/buttons.h"
 
 #include "core/data.h"
+#include "core/effects.h"
 #include "core/grown_up_gate.h"
 #include "core/main_class.h"
 #include "core/screen.h"
@@ -66,7 +67,7 @@ void HelpCloseButton::tapped() {
 void ShopMenuButton::tapped() {
     // No button sound here: the panel's own sound says it opened.
     Data::playPanelSound();
-    shell::showPanel(Panel::BuyMenu, true);
+    if (auto* menu = dynamic_cast<BuyMenu*>(shell::panel(Panel::BuyMenu))) menu->open();
 }
 
 std::vector<std::string> BuyMenu::contract() { return {"close", "close1", "deco_stable_11", "dress_horse_3", "make_makeup_5"}; }
@@ -77,6 +78,11 @@ BuyMenu::BuyMenu() {
     // The links go to their shop themselves (with the button sound); the menu only steps aside.
     for (const char* link : {"deco_stable_11", "dress_horse_3", "make_makeup_5"})
         if (auto* n = getChildByName(link)) n->on(stage::Ev::Click, this, &BuyMenu::hide);
+}
+
+void BuyMenu::open() {
+    setVisible(true);
+    if (auto* t = dynamic_cast<PassingEffect*>(getChildByName("twinkle"))) t->burst();
 }
 
 void BuyMenu::hide() {

@@ -74,6 +74,7 @@ class BuyMenu : public stage::Clip {
 public:
     BuyMenu();
     static std::vector<std::string> contract();
+    void open();
     void hide();
 };
 

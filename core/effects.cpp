@@ -1,5 +1,8 @@
 #include "core/effects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/services.h"
 #include "stage/stage.h"
 
@@ -9,6 +12,45 @@ PlayOnce::PlayOnce() {
     stop();
     int last = totalFrames();
     if (last > 1) addFrameScript(last, [this] { gotoAndStop(1); });
+}
+
+DecorationDetail::DecorationDetail() {
+    stage::Stage* st = stage() ? stage() : services().stage;
+    double r = st ? st->random().next() : 0;
+    gotoAndStop(std::min(int(std::floor(r * kLooks)) + 1, totalFrames()));
+}
+
+EffectAnimation::EffectAnimation() {
+    stop();
+    setVisible(false);
+    addFrameScript(1, [this] {
+        stop();
+        setVisible(false);
+    });
+    addFrameScript(kEnd, [this] { stop(); });
+}
+
+void EffectAnimation::burst() {
+    setVisible(true);
+    gotoAndPlay(2);
+}
+
+PassingEffect::PassingEffect() {
+    stop();
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    addFrameScript(1, [this] { stop(); });
+    addFrameScript(kEnd, [this] { setVisible(false); });
+}
+
+void PassingEffect::burst() {
+    setVisible(true);
+    gotoAndPlay(2);
+}
+
+TapThroughOverlay::TapThroughOverlay() {
+    setMouseEnabled(false);
+    setMouseChildren(false);
 }
 
 void swing(stage::Node* n, stage::Prop p, std::initializer_list<double> values, double step) {

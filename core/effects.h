@@ -13,6 +13,39 @@ public:
     PlayOnce();
 };
 
+/// A decoration with a few looks (its frames 1 to 5) that shows one of them at random each time
+/// it is made, so the room looks a little different on every visit.
+class DecorationDetail : public stage::Clip {
+public:
+    static constexpr int kLooks = 5;
+    DecorationDetail();
+};
+
+/// An effect that waits hidden on frame 1 until code shows it and plays it from frame 2; it
+/// stops on frame 49, its last look.
+class EffectAnimation : public stage::Clip {
+public:
+    static constexpr int kEnd = 49;
+    EffectAnimation();
+    /// Shows it and plays it from the start (again, if it is already playing).
+    void burst();
+};
+
+/// An effect that never takes a tap: it waits on frame 1, plays when told and hides itself on
+/// frame 30.
+class PassingEffect : public stage::Clip {
+public:
+    static constexpr int kEnd = 30;
+    PassingEffect();
+    void burst();
+};
+
+/// A picture laid over buttons that lets every tap through to what is below, children included.
+class TapThroughOverlay : public stage::Clip {
+public:
+    TapThroughOverlay();
+};
+
 /// A few swings of one property of `n`, `step` seconds each, through `values` (the last is where
 /// it rests). The swings belong to the node itself: they outlive the screen that started them and
 /// end with the node.

@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "core/dressing.h"
+#include "core/effects.h"
 #include "stage/stage.h"
 
 namespace glimmer {
@@ -132,6 +133,7 @@ void HelpPanel::endSwipe() {
     if (auto* dots = dynamic_cast<stage::Clip*>(getChildByName("indicator"))) dots->gotoAndStop(page_ + 1);
     if (was != page_) {
         Data::playPanelSound();
+        if (auto* fx = dynamic_cast<EffectAnimation*>(getChildByName("page_fx"))) fx->burst();
         animatePage(was, false);
         animatePage(page_, true);
     }

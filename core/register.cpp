@@ -14,6 +14,10 @@ namespace glimmer {
 void registerCore(stage::Library& lib) {
     bindClass<MainClass>(lib, "MainClass");
     bindClass<PlayOnce>(lib, "PlayOnce");
+    bindClass<DecorationDetail>(lib, "DecorationDetail");
+    bindClass<EffectAnimation>(lib, "EffectAnimation");
+    bindClass<PassingEffect>(lib, "PassingEffect");
+    bindClass<TapThroughOverlay>(lib, "TapThroughOverlay");
     bindClass<StatusPiece>(lib, "StatusPiece");
     bindClass<Intro>(lib, "Intro");
     bindClass<Titlescreen>(lib, "Titlescreen");

@@ -12,6 +12,8 @@ from driver import NUMBER_WORDS as WORDS, Game, case, expect, run_cases
 
 LINK = "https://glimmerpet.example/e2e-link"
 MAIL = "mailto:privacy@glimmerpet.example"
+SOCIAL = "https://social.glimmerpet.example/studio"
+DOWNLOAD = "https://store.glimmerpet.example/app/another-game"
 
 # A page whose whole top half is one link, so a tap in the middle of the web view follows it.
 PAGE = """<!DOCTYPE html><html><body style="margin:0">
@@ -83,6 +85,26 @@ def house_ad_tap(g):
     g.tap("**/adsPlace/picture")
 
 
+def settings_tap(button):
+    """Taps a button of the settings panel, opening the panel first (from the stable view's gear,
+    past its own gate) when it is not showing."""
+    def press(g):
+        if not g.visible("settingsScreen"):
+            if g.visible("close_privacy"):
+                g.tap("close_privacy")
+            if g.state()["label"] == "TS":
+                g.tap("**/play_button")
+            for _ in range(60):
+                if g.state()["label"] == "view":
+                    break
+                g.tick(1)
+            g.tap("**/settings_button")
+            g.pass_gate()
+            expect(g.visible("settingsScreen"), "the settings panel is open")
+        g.tap("settingsScreen/" + button)
+    return press
+
+
 # Every button that leaves the game: how to press it, the address it leads to, and any settings
 # its game needs.
 OUTBOUND = [
@@ -90,6 +112,8 @@ OUTBOUND = [
     ("privacy page mail link", page_tap(400), MAIL),
     ("house ad picture", house_ad_tap, "https://promo.glimmerpet.example/?source=&type=ad&campaign=glimmerpet",
      AD_SETTINGS),
+    ("settings social button", settings_tap("social_btn"), SOCIAL, ["--set", "social_url=" + SOCIAL]),
+    ("settings download button", settings_tap("download_btn"), DOWNLOAD, ["--set", "download_url=" + DOWNLOAD]),
 ]
 
 

@@ -2,6 +2,7 @@
 // scenes: the swipe is played with pointer events tick by tick on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "core/data.h"
@@ -215,10 +216,39 @@ TEST_F(PanelsTest, OnlyThePageInViewMovesAndOnlyWhileThePanelShows) {
     EXPECT_FALSE(hand(2)->isPlaying());
 }
 
+TEST_F(PanelsTest, APageTurnTwinklesOnceAndTheEffectWaitsHiddenUntilThen) {
+    openHelp();
+    auto* fx = dynamic_cast<stage::Clip*>(node("helpScreen/page_fx"));
+    ASSERT_NE(fx, nullptr);
+    EXPECT_FALSE(fx->visible());
+    EXPECT_FALSE(fx->isPlaying());
+    drag(640, 300, 3, 0);  // to the right on the first page: no turn, no twinkle
+    ticks(5);
+    EXPECT_FALSE(fx->visible());
+    drag(640, -20, 2, 0);
+    EXPECT_TRUE(fx->visible());
+    EXPECT_TRUE(fx->isPlaying());
+    ticks(60);
+    EXPECT_EQ(fx->currentFrame(), 49) << "it stops on its last look";
+    EXPECT_FALSE(fx->isPlaying());
+}
+
+TEST_F(PanelsTest, ThePagesAndTheDotsLetThePressThroughToTheWindow) {
+    openHelp();
+    for (double x : {300.0, 640.0, 950.0}) {
+        stage::Node* hit = st().hitTest({x, kWindowMidY});
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->name(), "swipe_area") << x;
+    }
+    stage::Node* dots = st().hitTest({390.5, 606});
+    EXPECT_NE(dots->parent(), node("helpScreen/indicator")) << "a dot takes no tap";
+}
+
 // --- the shop menu ----------------------------------------------------------------------------
 
 class ShopMenuTest : public GameTest {
 protected:
+    stage::Stage& st() { return game->stage(); }
     void toView() {
         toTitle();
         tap(node("title/play_button"));
@@ -272,6 +302,49 @@ TEST_F(ShopMenuTest, EachDoorHidesTheMenuAndOpensItsShop) {
         EXPECT_TRUE(buttonSound);
         ticks(3);
     }
+}
+
+TEST_F(ShopMenuTest, OpeningTwinklesWithoutTakingTapsAndTheTwinkleGoesByItself) {
+    toView();
+    auto* twinkle = dynamic_cast<stage::Clip*>(node("buy_menu/twinkle"));
+    ASSERT_NE(twinkle, nullptr);
+    EXPECT_FALSE(twinkle->isPlaying());
+    tap(node("shop_button"));
+    EXPECT_TRUE(twinkle->visible());
+    EXPECT_TRUE(twinkle->isPlaying());
+    ticks(2);
+    for (stage::Node* n = st().hitTest({300, 300}); n; n = n->parent()) EXPECT_NE(n, twinkle);
+    ticks(40);
+    EXPECT_FALSE(twinkle->visible());
+    EXPECT_TRUE(node("buy_menu")->visible()) << "the menu stays";
+}
+
+TEST_F(ShopMenuTest, ADoorToALabelThatDoesNotExistChangesNothing) {
+    toView();
+    tap(node("shop_button"));
+    node("buy_menu/make_makeup_5")->setName("make_nowhere_5");
+    auto before = Data::all();
+    tap(node("buy_menu/make_nowhere_5"));
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    EXPECT_EQ(Data::all(), before);
+}
+
+// --- decoration details ------------------------------------------------------------------------
+
+TEST_F(GameTest, TheChoosersPlantsMayShowADifferentLookEachTimeTheRoomOpens) {
+    toTitle();
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i) {
+        outer().gotoAndStop("view");
+        outer().gotoAndStop("decoration");
+        for (const char* plant : {"screen_17/plant_1", "screen_17/plant_2"}) {
+            int f = frame(plant);
+            ASSERT_GE(f, 1) << plant;
+            ASSERT_LE(f, 5) << plant;
+            seen.insert(f);
+        }
+    }
+    EXPECT_EQ(seen.size(), 5u) << "every one of the five looks comes up";
 }
 
 // --- the grown-ups' links -------------------------------------------------------------------
