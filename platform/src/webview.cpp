@@ -175,6 +175,20 @@ constexpr long kMaxSpan = 1000;
 // No selector of a real page has more parts, nor a real page more selectors.
 constexpr int kMaxSelectorParts = 32;
 constexpr std::size_t kMaxSelectors = 5000;
+constexpr std::size_t kMaxSelectorLength = 1024;
+// What the engine's sheet reader is handed, measured before it reads a sheet (see measureSheet):
+// declaration text in all (a '}' before its '{' hands over the rest of the sheet, once per '}'),
+constexpr double kMaxDeclarationBytes = 256 * 1024;
+// characters shifted while comments are cut out one by one,
+constexpr double kMaxCommentSteps = 1e9;
+// @media blocks inside @media blocks (each level is copied and read again),
+constexpr int kMaxRuleNesting = 4;
+// and bytes of declarations copied into elements: every element a rule matches gets its own copy
+// of the rule's declarations, each costing about kDeclarationBytes besides its text. A rule is
+// counted against every element it could match by its last tag and classes (all elements, when
+// it has brackets or quotes); the built-in sheet's rules each match few.
+constexpr double kMaxStyleCopyBytes = 2e7;
+constexpr double kDeclarationBytes = 100;
 
 struct PageCheck {
     std::string page;  // the page with its spans clamped
@@ -214,6 +228,185 @@ void combinators(const litehtml::css_selector& sel, int& parts, int& backtrackin
     }
 }
 
+// --- what the engine's sheet reader is handed ---------------------------------------------
+//
+// The engine reads a sheet with plain string searches and copies, and some shapes of text make the
+// reader itself run out of memory or time, before anything above can be measured:
+//  - its selector parser splits a selector at every combinator, then parses everything left of the
+//    last one again, keeping each level's pieces alive: n parts cost n * n copies. An unclosed
+//    <style> makes the rest of the page one selector, and every '>' of its tags a combinator;
+//  - a '}' before the next '{' hands all the rest of the sheet to the declaration reader, once per '}';
+//  - comments are cut out one at a time, each cut shifting the rest of the sheet, and a comment left
+//    open just after the sheet's first character is never cut at all: the reader spins forever;
+//  - each @media block is copied and read again at every level of nesting.
+// So each sheet is walked here the way the engine walks it, counting what each step would hand
+// over, and only a sheet within the limits is given to the engine.
+/// The page's elements by tag name and by class, in lower case.
+struct ElementCounts {
+    double all = 0;
+    std::map<std::string, double, std::less<>> tags, classes;
+};
+
+struct SheetMeasure {
+    explicit SheetMeasure(const ElementCounts& c) : counts(c) {}
+    const ElementCounts& counts;
+    double selectors = 0;
+    double declarationBytes = 0;
+    double copyBytes = 0;  // declaration bytes copied into the elements the rules may match
+    std::string why;
+};
+
+constexpr const char* kCssSpace = " \n\r\t";
+
+std::string_view trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(kCssSpace);
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(kCssSpace) - b + 1);
+}
+
+/// The sheet with its comments cut out as the engine cuts them: it looks for the first "/*" of the
+/// whole text, erases through the next "*/", and starts again from the top. Empty with `why` set when
+/// the engine would never finish or take too long.
+std::string withoutComments(const std::string& text, std::string& why) {
+    std::string out;
+    out.reserve(text.size());
+    double comments = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out.push_back(text[i]);
+        const std::size_t n = out.size();
+        if (n < 2 || out[n - 2] != '/' || out[n - 1] != '*') continue;
+        const std::size_t start = n - 2;
+        comments += 1;
+        const std::size_t end = text.find("*/", i + 1);
+        if (end != std::string::npos) {
+            out.resize(start);
+            i = end + 1;
+            continue;
+        }
+        // Left open: the engine erases (npos - start + 2) characters, a count that wraps round: one
+        // character at the start of the sheet, none at all just after it, else the rest.
+        if (start == 1) {
+            why = "a style comment left open";
+            return {};
+        }
+        if (start == 0) {
+            out.erase(0, 1);
+            continue;
+        }
+        out.resize(start);
+        break;
+    }
+    if (comments * double(text.size()) > kMaxCommentSteps) {
+        why = "style comments too costly to read";
+        return {};
+    }
+    return out;
+}
+
+/// Index of the '}' closing the '{' at `open`, npos when it is never closed.
+std::size_t closingBrace(const std::string& s, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < s.size(); ++i) {
+        if (s[i] == '{') ++depth;
+        else if (s[i] == '}' && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+/// How many elements a selector may match at most, judged by its last compound's tag and classes.
+double mayMatch(std::string_view sel, const ElementCounts& counts) {
+    constexpr const char* kSigns = " \t>+~";
+    if (sel.find_first_of("([\"\\") != std::string_view::npos) return counts.all;
+    const std::size_t cut = sel.find_last_of(kSigns);
+    const std::string_view last = cut == std::string_view::npos ? sel : sel.substr(cut + 1);
+    auto nameAt = [&](std::size_t i) {
+        std::size_t e = i;
+        while (e < last.size() && (g_ascii_isalnum(last[e]) || last[e] == '-' || last[e] == '_')) ++e;
+        return lower(last.substr(i, e - i));
+    };
+    auto count = [](const std::map<std::string, double, std::less<>>& m, const std::string& k) {
+        auto it = m.find(k);
+        return it == m.end() ? 0.0 : it->second;
+    };
+    double most = counts.all;
+    if (const std::string tag = nameAt(0); !tag.empty()) most = std::min(most, count(counts.tags, tag));
+    for (std::size_t i = last.find('.'); i != std::string_view::npos; i = last.find('.', i + 1)) {
+        if (const std::string cls = nameAt(i + 1); !cls.empty()) most = std::min(most, count(counts.classes, cls));
+    }
+    return most;
+}
+
+/// One rule's selector list, split at commas outside double quotes as the engine splits it.
+void measureSelectors(std::string_view list, double declarationCost, SheetMeasure& m) {
+    list = trimmed(list);
+    std::size_t start = 0;
+    while (start < list.size() && m.why.empty()) {
+        std::size_t end = start;
+        while (end < list.size() && list[end] != ',') {
+            if (list[end] == '"') {
+                end = list.find('"', end + 1);
+                if (end == std::string_view::npos) end = list.size();
+            }
+            if (end < list.size()) ++end;
+        }
+        const std::string_view sel = trimmed(list.substr(start, end - start));
+        start = end + 1;
+        if (sel.empty()) continue;
+        // Every run of spaces, tabs and combinator signs is a part, wherever it stands: the engine
+        // splits at them all before it looks inside brackets.
+        int parts = 1;
+        for (std::size_t i = 0; i < sel.size(); ++i) {
+            const bool sign = std::strchr(" \t>+~", sel[i]) != nullptr;
+            if (sign && (i == 0 || !std::strchr(" \t>+~", sel[i - 1]))) ++parts;
+        }
+        if (sel.size() > kMaxSelectorLength || parts > kMaxSelectorParts) m.why = "a style rule too long";
+        else if (++m.selectors > double(kMaxSelectors)) m.why = "too many style rules";
+        m.copyBytes += declarationCost * mayMatch(sel, m.counts);
+    }
+}
+
+/// Walks a sheet's rules (comments already cut) as the engine's reader does.
+void measureRules(const std::string& text, int nesting, SheetMeasure& m) {
+    constexpr auto npos = std::string::npos;
+    std::size_t pos = text.find_first_not_of(kCssSpace);
+    while (pos != npos && m.why.empty()) {
+        while (pos != npos && text[pos] == '@' && m.why.empty()) {
+            const std::size_t at = pos;
+            pos = text.find_first_of("{;", pos);
+            if (pos != npos && text[pos] == '{') pos = closingBrace(text, pos);
+            // Any block of an at-rule is read as a sheet of its own (the engine does so for @media).
+            const std::string rule = text.substr(at, pos == npos ? npos : pos - at + 1);
+            const std::size_t open = rule.find('{'), close = rule.rfind('}');
+            if (open != npos) {
+                if (nesting >= kMaxRuleNesting) m.why = "style rules nested too deeply";
+                else measureRules(rule.substr(open + 1, close == npos || close < open ? npos : close - open - 1),
+                                  nesting + 1, m);
+            }
+            if (pos != npos) pos = text.find_first_not_of(kCssSpace, pos + 1);
+        }
+        if (pos == npos || !m.why.empty()) break;
+        const std::size_t open = text.find('{', pos), close = text.find('}', pos);
+        if (open == npos || close == npos) break;
+        // A '}' before the '{' hands the declaration reader everything after the '{'.
+        const std::string_view declarations =
+            std::string_view(text).substr(open + 1, close > open ? close - open - 1 : npos);
+        m.declarationBytes += double(declarations.size());
+        if (m.declarationBytes > kMaxDeclarationBytes) {
+            m.why = "style rules too long";
+            break;
+        }
+        const double count = double(std::count(declarations.begin(), declarations.end(), ';')) + 1;
+        measureSelectors(std::string_view(text).substr(pos, open - pos),
+                         double(declarations.size()) + count * kDeclarationBytes, m);
+        pos = text.find_first_not_of(kCssSpace, close + 1);
+    }
+}
+
+void measureSheet(const std::string& sheet, SheetMeasure& m) {
+    const std::string text = withoutComments(sheet, m.why);
+    if (m.why.empty()) measureRules(text, 0, m);
+}
+
 PageCheck checkPage(const std::string& text, litehtml::document_container& painter, litehtml::context& html) {
     PageCheck out;
     if (std::count(text.begin(), text.end(), '<') > kMaxTags) return {{}, "too many tags"};
@@ -244,6 +437,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     // would swallow the rules of the next.
     std::vector<std::string> styles;
     double boxes = 0;
+    ElementCounts counts;
     int deepest = 0;
     std::vector<Item> todo{{parsed->root, 0, 0, -1}};
     while (!todo.empty() && out.why.empty()) {
@@ -264,6 +458,14 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
         if (n->type != GUMBO_NODE_ELEMENT && n->type != GUMBO_NODE_TEMPLATE) continue;
         const GumboElement& el = n->v.element;
         ++boxes;
+        counts.all += 1;
+        if (el.tag != GUMBO_TAG_UNKNOWN) {
+            counts.tags[gumbo_normalized_tagname(el.tag)] += 1;
+        } else {
+            GumboStringPiece name = el.original_tag;
+            gumbo_tag_from_original_text(&name);
+            counts.tags[lower(std::string_view(name.data, name.length))] += 1;
+        }
         deepest = std::max(deepest, it.depth);
         if (deepest > kMaxNesting) {
             out.why = "nested too deeply";
@@ -284,6 +486,12 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
         long colspan = 1, rowspan = 1;
         for (unsigned i = 0; i < el.attributes.length; ++i) {
             auto* a = static_cast<GumboAttribute*>(el.attributes.data[i]);
+            if (g_ascii_strcasecmp(a->name, "class") == 0) {
+                char** names = g_strsplit_set(a->value, " \t\n\r\f", -1);
+                for (char** c = names; *c; ++c)
+                    if (**c) counts.classes[lower(*c)] += 1;
+                g_strfreev(names);
+            }
             const bool col = g_ascii_strcasecmp(a->name, "colspan") == 0;
             if (!col && g_ascii_strcasecmp(a->name, "rowspan") != 0) continue;
             const long v = spanValue(a->value);
@@ -324,6 +532,14 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     double cells = 0;
     for (const Table& t : tables) cells += std::max(t.rows, 1.0) * t.cols;
     if (cells > kMaxGridCells) return {{}, "tables too large"};
+
+    // Only sheets the engine's reader gets through cheaply are read by it, here or later.
+    SheetMeasure measure(counts);
+    for (const std::string& style : styles) {
+        measureSheet(style, measure);
+        if (!measure.why.empty()) return {{}, measure.why};
+    }
+    if (measure.copyBytes > kMaxStyleCopyBytes) return {{}, "style rules too costly to apply"};
 
     // The page's own style sheets, read by the engine's own parser, and the built-in one.
     std::vector<const litehtml::css_selector*> selectors;

@@ -321,6 +321,9 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"colspan-max.html", true},             {"rowspan-colspan-odd.html", true},
         {"sibling-selector.html", false},       {"plain.html", true},
         {"fuzzed-junk-selector-part.html", false}, {"fuzzed-long-page-split.html", false},
+        {"split-string-oom.html", false},       {"unclosed-style-child-combinators.html", false},
+        {"style-comment-left-open.html", false}, {"style-stray-braces.html", false},
+        {"style-media-nested.html", false},     {"style-declarations-copied.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
@@ -334,6 +337,13 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         view_.setScroll(1e9);
         view_.setScroll(0);
     }
+    // Too big to keep as a seed: each comment cut shifts the rest of the sheet (seconds, before).
+    gLog.clear();
+    std::string comments = "<title>T</title><style>";
+    for (int i = 0; i < 200000; ++i) comments += "/**/";
+    view_.load(write("comments.html", comments + "</style><p>x"));
+    EXPECT_EQ(view_.title(), "Page not available");
+    EXPECT_EQ(gLog.size(), 1u);
 }
 
 // The same pages a little gentler still render: the budget is for pathological pages only.
@@ -344,8 +354,19 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int r = 0; r < 40; ++r) table += "<tr><td colspan=30>row</td><td rowspan=2>x</td></tr>";
     std::string spans = "<title>T</title>";
     for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
+    // A big but ordinary sheet: comments, a comma list, @media inside @media, a sheet left open in a
+    // comment after its rules, a rule on every element, and a few hundred elements under it all.
+    std::string sheet = "<title>T</title><style>/* colours */ h1, h2, h3, h4, h5, h6, p, li, td, th { color: #5A3A1E }"
+                        "@media screen { @media (min-width: 100px) { p { margin: 2px } } }"
+                        "* { font-family: sans-serif; line-height: 1.2 }";
+    for (int i = 0; i < 60; ++i) {
+        sheet += "/* rule " + std::to_string(i) + " */ .c" + std::to_string(i) + " > p + span ~ b, div .c" +
+                 std::to_string(i) + " { color: red; margin: 1px 2px; padding: 0; border: 1px solid blue }";
+    }
+    sheet += "</style><style>b { color: green } /* never closed</style>";
+    for (int i = 0; i < 100; ++i) sheet += "<div class='c" + std::to_string(i % 60) + "'><p>x <b>y</b></p></div>";
     view_.attach({0, 0, 400, 300});
-    for (const auto& page : {selector, table + "</table>", spans}) {
+    for (const auto& page : {selector, table + "</table>", spans, sheet}) {
         SCOPED_TRACE(page.substr(0, 80));
         gLog.clear();
         view_.load(write("gentle.html", page));
