@@ -543,7 +543,10 @@ private:
         double base = std::max(1.0 / 16, std::exp2(std::ceil(std::log2(s) * 4 - 1e-6) / 4));
         Matrix B = Matrix::scale(base, base);
         IntRect size = pixelRect(B.apply(art.bounds()));
-        if (artTile > 0 && (size.w() > 2 * artTile || size.h() > 2 * artTile)) return false;  // big art has tiles
+        // Only a strip of landscape is too big for one raster: a title as wide as the screen is not,
+        // and cut into tiles it would be rasterised again, tile by tile, every frame it grows.
+        if (artTile > 0 && (size.w() > 4 * artTile || size.h() > 4 * artTile || size.area() > 4.0 * artTile * artTile))
+            return false;  // big art has tiles
         RasterKey key{&art, LinearKey::of(B), int(t.q), 0};
         RasterPtr r = cache_.find(key);
         if (!r) {

@@ -111,29 +111,43 @@ TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepare
 }
 
 TEST_F(RenderBudget, ArtGrowingAndTurningFrameByFrameDoesNotFillTheCache) {
-    std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='600' height='600'>"
-                      "<path d='M300 0 L340 300 L600 300 L340 340 L300 600 L260 340 L0 300 L260 300Z' "
-                      "fill='#FFC933'/></svg>";
-    Stage st;
-    auto rays = std::make_shared<Art>(loadSvgText(svg, "budget-rays"));
-    rays->setPos(640, 400);
-    st.root().addChild(rays);
-    Renderer r(1280, 800);
-    r.render(st);
-    std::size_t still = r.cacheBytes();
-    for (int f = 1; f <= 120; ++f) {
-        rays->setRotation(f * 0.5);
-        rays->setScale(0.5 + f / 240.0);
+    struct Case {
+        const char* name;
+        std::string svg;
+    };
+    const Case cases[] = {
+        {"rays", "<svg xmlns='http://www.w3.org/2000/svg' width='600' height='600'>"
+                 "<path d='M300 0 L340 300 L600 300 L340 340 L300 600 L260 340 L0 300 L260 300Z' "
+                 "fill='#FFC933'/></svg>"},
+        // Wider than the size big art is cut into tiles at, as a title across the screen is.
+        {"banner", "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='260'>"
+                   "<rect x='10' y='10' width='980' height='240' rx='120' fill='#FF6F91'/>"
+                   "<circle cx='500' cy='130' r='100' fill='#FFC933'/></svg>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer(1, 1).clearCaches();
+        Stage st;
+        auto art = std::make_shared<Art>(loadSvgText(c.svg, std::string("budget-") + c.name));
+        art->setPos(640, 400);
+        st.root().addChild(art);
+        Renderer r(1280, 800);
         r.render(st);
+        std::size_t still = r.cacheBytes();
+        for (int f = 1; f <= 120; ++f) {
+            art->setRotation(f * 0.5);
+            art->setScale(0.5 + f / 240.0);
+            r.render(st);
+        }
+        EXPECT_LT(r.cacheBytes(), still * 6) << "a few rasters for the whole tween, not one per frame";
+        // At rest it is sharp again: the same pixels as a one-off render at that pose.
+        for (int f = 0; f < 12; ++f) r.render(st);
+        Image rest = r.render(st, 0xFF000000);
+        Image exact = renderToImage(st.root(), 1280, 800, Matrix{}, 0xFF000000);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < rest.pixels.size(); ++i) differ += rest.pixels[i] != exact.pixels[i];
+        EXPECT_EQ(differ, 0u);
     }
-    EXPECT_LT(r.cacheBytes(), still * 6) << "a few rasters for the whole tween, not one per frame";
-    // At rest it is sharp again: the same pixels as a one-off render at that pose.
-    for (int f = 0; f < 12; ++f) r.render(st);
-    Image rest = r.render(st, 0xFF000000);
-    Image exact = renderToImage(st.root(), 1280, 800, Matrix{}, 0xFF000000);
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < rest.pixels.size(); ++i) differ += rest.pixels[i] != exact.pixels[i];
-    EXPECT_EQ(differ, 0u);
 }
 
 }  // namespace
