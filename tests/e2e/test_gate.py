@@ -1,13 +1,9 @@
 """The grown-up's gate: every way out of the game asks for a grown-up first. Passing the gate
 opens the address once, closing it opens nothing, and no address ever opens without it."""
 
-import http.server
 import os
-import struct
-import threading
-import time
-import zlib
 
+import house_ad
 from driver import NUMBER_WORDS as WORDS, Game, case, expect, run_cases
 
 LINK = "https://glimmerpet.example/e2e-link"
@@ -38,50 +34,14 @@ def page_tap(y):
                       g.ok("pointer", action="up", x=630, y=130 + y))
 
 
-def solid_png(w, h, rgb):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    rows = b"".join(b"\0" + bytes(rgb) * w for _ in range(h))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
-
-
-class AdPortal(http.server.BaseHTTPRequestHandler):
-    """Our house ad's portal on loopback: every query says yes, with one picture."""
-
-    def do_GET(self):
-        if self.path.startswith("/data/returneaza-date.php"):
-            body, kind = b"a=1&b=yes&c=img/ad.png", "text/plain"
-        elif self.path == "/img/ad.png":
-            body, kind = solid_png(320, 200, (255, 111, 145)), "image/png"
-        else:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *args):
-        pass
-
-
-AD_PORTAL = http.server.ThreadingHTTPServer(("127.0.0.1", 0), AdPortal)
-threading.Thread(target=AD_PORTAL.serve_forever, daemon=True).start()
-AD_SETTINGS = ["--set", "house_ad_portal=http://127.0.0.1:%d" % AD_PORTAL.server_port,
-               "--set", "house_ad_promotion=https://promo.glimmerpet.example"]
+AD_PORTAL = house_ad.Portal()
 
 
 def house_ad_tap(g):
     """Play from the title opens our house ad; a tap on its picture once it has come."""
     if g.state()["label"] != "ad":
         g.tap("**/play_button")
-    for _ in range(500):
-        if g.node("**/adsPlace/picture")["exists"]:
-            break
-        g.tick(1)
-        time.sleep(0.01)
+    house_ad.wait_for(g, house_ad.picture_shown)
     g.tap("**/adsPlace/picture")
 
 
@@ -110,8 +70,8 @@ def settings_tap(button):
 OUTBOUND = [
     ("privacy page link", page_tap(150), LINK),
     ("privacy page mail link", page_tap(400), MAIL),
-    ("house ad picture", house_ad_tap, "https://promo.glimmerpet.example/?source=&type=ad&campaign=glimmerpet",
-     AD_SETTINGS),
+    ("house ad picture", house_ad_tap, house_ad.PROMOTION + "/?source=&type=ad&campaign=glimmerpet",
+     AD_PORTAL.settings()),
     ("settings social button", settings_tap("social_btn"), SOCIAL, ["--set", "social_url=" + SOCIAL]),
     ("settings download button", settings_tap("download_btn"), DOWNLOAD, ["--set", "download_url=" + DOWNLOAD]),
 ]
