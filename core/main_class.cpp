@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/cross_promotion.h"
 #include "core/data.h"
 #include "core/grown_up_gate.h"
 #include "core/hud.h"
@@ -69,6 +70,7 @@ void MainClass::frameEntered(int frame) {
 
 void MainClass::startUp() {
     stop();
+    crossPromotion();  // the more-games carousel and the rating prompt, made once
     initAds();
     if (Data::STABLE_CLEAN > 0) Data::STABLE_CLEAN -= 1;  // the stable gets one step dirtier each start
     Data::saveData();

@@ -6,6 +6,7 @@
 #include "core/help_panel.h"
 #include "core/hud.h"
 #include "core/main_class.h"
+#include "core/promo_buttons.h"
 #include "core/registration.h"
 #include "core/screens.h"
 
@@ -36,6 +37,11 @@ void registerCore(stage::Library& lib) {
     bindClass<BuyMenu>(lib, "BuyMenu");
     bindClass<SocialButton>(lib, "SocialButton");
     bindClass<DownloadButton>(lib, "DownloadButton");
+    bindClass<MoreGamesButton>(lib, "MoreGamesButton");
+    bindClass<MoreGamesBlurButton>(lib, "MoreGamesBlurButton");
+    bindClass<MoreGamesAnyBlurButton>(lib, "MoreGamesAnyBlurButton");
+    bindClass<RateButton>(lib, "RateButton");
+    bindClass<RatePlainButton>(lib, "RatePlainButton");
 }
 
 }  // namespace glimmer

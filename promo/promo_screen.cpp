@@ -2,6 +2,10 @@
 
 #include "core/data.h"
 #include "core/hud.h"
+#include "core/main_class.h"
+#include "core/services.h"
+#include "platform/ads.h"
+#include "promo/mobile.h"
 
 namespace glimmer {
 
@@ -10,13 +14,30 @@ std::vector<std::string> PromoScreen::contract() {
 }
 
 PromoScreen::PromoScreen() {
-    // The page's own animation (twinkles, the bouncing pony) plays on; only back is ours.
+    // The page's own animation (twinkles, the bouncing gifts) plays on; only back is ours.
     onTap(getChildByName("back"), this, &PromoScreen::goBack);
 }
 
-void PromoScreen::frameBuilt() { initInterface(); }
+PromoScreen::~PromoScreen() {
+    // However the page is left, the carousel does not stay over the next screen.
+    if (auto m = mobile_.lock()) m->hideCarousel();
+}
+
+void PromoScreen::frameBuilt() {
+    initInterface();
+    if (MainClass* outer = MainClass::instance()) {
+        auto m = Mobile::getInstance(*outer);
+        mobile_ = m;
+        // The page is all carousel: no dimming, so back stays in reach.
+        m->showCarousel(false, this, [this] { carouselClosed(); });
+    }
+    if (auto* ads = services().ads) ads->hideBanner();
+}
+
+void PromoScreen::carouselClosed() { openScreen("LS"); }
 
 void PromoScreen::goBack() {
+    if (auto m = mobile_.lock()) m->hideCarousel();
     openScreen("LS");
     Data::playButtonSound();
 }

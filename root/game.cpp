@@ -45,6 +45,10 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setDefault("house_ad_wait_seconds", "5");
     s.setDefault("game_name", "glimmerpet");
     s.setDefault("host_name", "");
+    // The more-games feed and the store's rating page: this game has no portal of its own, so
+    // none by default (the carousel's tiles stay empty and rating opens nothing).
+    s.setDefault("more_games_feed_url", "");
+    s.setDefault("rate_url", "");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,

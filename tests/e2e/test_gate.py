@@ -4,6 +4,7 @@ opens the address once, closing it opens nothing, and no address ever opens with
 import os
 
 import house_ad
+import promo_server
 from driver import NUMBER_WORDS as WORDS, Game, case, expect, run_cases
 
 LINK = "https://glimmerpet.example/e2e-link"
@@ -65,6 +66,13 @@ def settings_tap(button):
     return press
 
 
+def more_games_tile(g):
+    if not g.visible("ad_mc2"):
+        g.tap("more_games")
+    promo_server.wait_for_tile(g)
+    g.tap("ad_mc2/buttons_mc/inside_0")
+
+
 # Every button that leaves the game: how to press it, the address it leads to, and any settings
 # its game needs.
 OUTBOUND = [
@@ -74,6 +82,9 @@ OUTBOUND = [
      AD_PORTAL.settings()),
     ("settings social button", settings_tap("social_btn"), SOCIAL, ["--set", "social_url=" + SOCIAL]),
     ("settings download button", settings_tap("download_btn"), DOWNLOAD, ["--set", "download_url=" + DOWNLOAD]),
+    ("rating prompt", lambda g: (g.tap("rate_button"), g.tap("rate_mc/rate")), promo_server.RATE_URL,
+     promo_server.SETTINGS),
+    ("more-games tile", more_games_tile, promo_server.TILE_LINK, promo_server.SETTINGS),
 ]
 
 

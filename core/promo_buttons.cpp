@@ -1,0 +1,38 @@
+#include "core/promo_buttons.h"
+
+#include "core/cross_promotion.h"
+#include "core/data.h"
+#include "core/main_class.h"
+#include "core/services.h"
+#include "platform/ads.h"
+#include "stage/log.h"
+
+namespace glimmer {
+
+void MoreGamesButton::tapped() { open(Blur::Keep); }
+
+void MoreGamesButton::open(Blur blur) {
+    Data::playButtonSound();
+    MainClass* outer = MainClass::instance();
+    if (!outer) return;
+    if (auto* carousel = outer->getChildByName("ad_mc2")) {
+        carousel->setVisible(true);
+        Data::playPanelSound();
+    }
+    if (blur != Blur::Keep) {
+        if (auto* b = outer->getChildByName("blur")) b->setVisible(false);
+        else if (blur == Blur::Hide) stage::logInfo("more games: this frame has no blur layer to hide");
+    }
+    if (auto* ads = services().ads) ads->hideBanner();  // a banner that would not hide changes nothing
+}
+
+// Made with the outer frame, the button may come before the carousel and the prompt exist; the
+// object binds them on a later call (the start-up's) once they do.
+RateButton::RateButton() { crossPromotion(); }
+
+void RateButton::tapped() {
+    Data::playButtonSound();
+    if (auto promo = crossPromotion()) promo->showRate();
+}
+
+}  // namespace glimmer

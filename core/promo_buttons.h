@@ -1,0 +1,45 @@
+#pragma once
+// The buttons that open the more-games carousel and the rating prompt. Where they stand is the
+// scenes' business; what a tap does is here.
+#include "core/buttons.h"
+
+namespace glimmer {
+
+/// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
+/// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
+class MoreGamesButton : public TapButton {
+public:
+    void tapped() override;
+
+protected:
+    enum class Blur { Keep, Hide, HideIfThere };
+    void open(Blur blur);
+};
+
+/// Also hides `blur` (which stands on the same frame).
+class MoreGamesBlurButton : public MoreGamesButton {
+public:
+    void tapped() override { open(Blur::Hide); }
+};
+
+/// Hides `blur` where the frame has one.
+class MoreGamesAnyBlurButton : public MoreGamesButton {
+public:
+    void tapped() override { open(Blur::HideIfThere); }
+};
+
+/// Asks the cross-promotion object for the rating prompt; gets the object when made, so the prompt
+/// is ready before the first tap.
+class RateButton : public TapButton {
+public:
+    RateButton();
+    void tapped() override;
+};
+
+/// The same without the hand cursor (for a button drawn into a bigger picture).
+class RatePlainButton : public RateButton {
+public:
+    RatePlainButton() { setButtonMode(false); }
+};
+
+}  // namespace glimmer

@@ -1,0 +1,248 @@
+#include "promo/mobile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/data.h"
+#include "core/grown_up_gate.h"
+#include "core/names.h"
+#include "core/screen.h"
+#include "core/services.h"
+#include "platform/http.h"
+#include "platform/settings.h"
+#include "stage/content.h"
+#include "stage/log.h"
+
+namespace glimmer {
+
+namespace {
+std::shared_ptr<Mobile>& theInstance() {
+    static std::shared_ptr<Mobile> m;
+    return m;
+}
+stage::Ref<stage::Clip>& theRoot() {
+    static stage::Ref<stage::Clip> r;
+    return r;
+}
+std::string setting(const char* name) {
+    return services().settings ? services().settings->get(name) : std::string();
+}
+std::string tileName(int n) { return "inside_" + std::to_string(n); }
+}  // namespace
+
+std::vector<std::string> Mobile::contract() {
+    std::vector<std::string> c = {"ad_mc2/close", "ad_mc2/left_arrow", "ad_mc2/right_arrow", "ad_mc2/dots",
+                                  "ad_mc2/buttons_mc/bg", "rate_mc/later", "rate_mc/rate"};
+    for (int n = 0; n < TOTAL_GAMES; ++n) c.push_back("ad_mc2/buttons_mc/" + tileName(n));
+    return c;
+}
+
+std::shared_ptr<Mobile> Mobile::getInstance(stage::Clip& root) {
+    auto& m = theInstance();
+    if (m && theRoot().get() != &root) m.reset();  // last run's object, or a new outer timeline
+    if (!m) {
+        m = std::make_shared<Mobile>(root);
+        theRoot() = stage::Ref<stage::Clip>(std::dynamic_pointer_cast<stage::Clip>(root.weak_from_this().lock()));
+    }
+    m->attach();
+    return m;
+}
+
+Mobile::Mobile(stage::Clip& root) {
+    if (theInstance() && theRoot()) {
+        stage::logError("more games: Singleton... use getInstance()");
+        throw SingletonError();
+    }
+    if (auto p = std::dynamic_pointer_cast<stage::Clip>(root.weak_from_this().lock())) root_ = stage::Ref<stage::Clip>(p);
+    imagesArray.assign(TOTAL_GAMES, {});
+    linksArray.assign(TOTAL_GAMES, {});
+}
+
+Mobile::~Mobile() = default;
+
+void Mobile::attach() {
+    stage::Clip* root = root_.get();
+    if (!root) return;
+    if (!prompt_) {
+        if (auto* p = root->getChildByName("rate_mc")) {
+            prompt_ = p->ref();
+            p->setVisible(false);
+        }
+    }
+    if (!carousel_) {
+        auto* c = root->getChildByName("ad_mc2");
+        if (!c) return;
+        carousel_ = c->ref();
+        c->setVisible(false);
+        onTap(c->getChildByName("close"), this, &Mobile::closeTapped);
+        if (auto* d = dynamic_cast<stage::Clip*>(c->getChildByName("dots"))) d->gotoAndStop(1);
+        if (auto* s = strip()) s->setX(kPageOne);
+        setPage(false);
+        if (auto* st = root->stage()) arming_ = st->delay(this, 0.5, [this] { armArrows(); });
+        std::string url = setting("more_games_feed_url");
+        if (url.empty() || !services().http) {
+            stage::logInfo("more games: no feed address; the tiles stay empty");
+        } else if (!feedAsked_) {
+            feedAsked_ = true;
+            services().http->get(aliveToken(), url, services().http->limits().textBytes,
+                                 [this](platform::HttpReply r) { feedLoaded(std::move(r)); });
+        }
+    }
+}
+
+stage::Node* Mobile::strip() const { return carousel() ? carousel()->getChildByName("buttons_mc") : nullptr; }
+
+void Mobile::armArrows() {
+    stage::Node* c = carousel();
+    if (!c) return;
+    onTap(c->getChildByName("left_arrow"), this, &Mobile::leftArrow);
+    onTap(c->getChildByName("right_arrow"), this, &Mobile::rightArrow);
+    if (auto* s = strip())
+        if (auto* bg = s->getChildByName("bg")) {
+            bg->setMouseEnabled(false);
+            bg->setMouseChildren(false);
+        }
+}
+
+void Mobile::feedLoaded(platform::HttpReply reply) {
+    if (!reply.ok) {
+        stage::logInfo("more games: the feed did not load (" + reply.error + "); the tiles stay empty");
+        return;
+    }
+    auto games = parseGamesFeed(reply.body, TOTAL_GAMES);
+    for (int i = 0; i < TOTAL_GAMES; ++i) {
+        imagesArray[i] = games[i].image;
+        linksArray[i] = games[i].link;
+    }
+    loadTile(0);
+}
+
+void Mobile::loadTile(int n) {
+    platform::Http* http = services().http;
+    if (!http) return;
+    // An empty address fails like any other (and stops the later tiles with it).
+    http->get(aliveToken(), imagesArray[n], http->limits().pictureBytes,
+              [this, n](platform::HttpReply r) { tileLoaded(n, std::move(r)); });
+}
+
+void Mobile::tileLoaded(int n, platform::HttpReply reply) {
+    stage::Image img;
+    if (reply.ok && services().http) img = stage::Image::decodePicture(reply.body, services().http->limits().pictureSide);
+    stage::Node* s = strip();
+    stage::Node* tile = s ? s->getChildByName(tileName(n)) : nullptr;
+    if (img.empty() || !tile) {
+        stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" +
+                       (reply.ok ? std::string("not a PNG or JPEG within the limits") : reply.error) +
+                       "); the later tiles stay empty");
+        return;
+    }
+    auto bitmap = std::make_shared<stage::Bitmap>(std::make_shared<const stage::Image>(std::move(img)));
+    bitmap->setName("picture");
+    const auto* pic = bitmap->image().get();
+    double scale = std::min({1.0, kTileSide / pic->width, kTileSide / pic->height});
+    bitmap->setScale(scale);
+    bitmap->setPos(-pic->width * scale / 2, -pic->height * scale / 2);
+    // The picture is what the tap finds; the tile (its parent) hears it.
+    tile->addChild(bitmap);
+    onTap(tile, this, &Mobile::tileTapped);
+    ++currentImage;
+    if (currentImage < TOTAL_GAMES) loadTile(currentImage);
+    else adLoaded2 = true;
+}
+
+void Mobile::tileTapped(stage::Event& e) {
+    stage::Node* tile = e.current ? e.current : e.target;
+    if (!tile) return;
+    int n = nameNumber(tile->name(), 1);
+    if (n < 0 || n >= TOTAL_GAMES) return;
+    Data::playButtonSound();
+    const std::string& link = linksArray[n];
+    // Only web pages leave from a tile: the feed comes from outside and names anything it likes.
+    if (!platform::isFetchableUrl(link)) {
+        stage::logInfo("more games: tile " + std::to_string(n) + " links to no web page; nothing opens");
+        return;
+    }
+    openOutside(link);
+}
+
+void Mobile::setPage(bool second) {
+    stage::Node* c = carousel();
+    if (!c) return;
+    if (auto* d = dynamic_cast<stage::Clip*>(c->getChildByName("dots"))) d->gotoAndStop(second ? 2 : 1);
+    // The arrow that has nowhere to go rests pale (it still shrinks under a finger).
+    if (auto* l = c->getChildByName("left_arrow")) l->setAlpha(second ? 0.4 : 1);
+    if (auto* r = c->getChildByName("right_arrow")) r->setAlpha(second ? 1 : 0.4);
+}
+
+void Mobile::leftArrow() {
+    stage::Node* s = strip();
+    if (!s || !tweenEnded || std::abs(s->x() - kPageOne) > 0.5) return;
+    Data::playButtonSound();
+    tweenEnded = false;
+    setPage(true);
+    pageTween_ = s->stage()->tween(this, s, stage::Prop::X, kPageTwo, stage::Duration::seconds(0.5));
+    pageTween_.onComplete([this] { tweenEnded = true; });
+}
+
+void Mobile::rightArrow() {
+    stage::Node* s = strip();
+    if (!s || !tweenEnded || std::abs(s->x() - kPageTwo) > 0.5) return;
+    Data::playButtonSound();
+    tweenEnded = false;
+    setPage(false);
+    pageTween_ = s->stage()->tween(this, s, stage::Prop::X, kPageOne, stage::Duration::seconds(0.5));
+    pageTween_.onComplete([this] { tweenEnded = true; });
+}
+
+void Mobile::showCarousel(bool shade, stage::Object* owner, std::function<void()> onClose) {
+    attach();
+    stage::Node* c = carousel();
+    if (!c) return;
+    if (auto* s = c->getChildByName("shade")) s->setVisible(shade);
+    closeOwner_ = owner ? owner->aliveToken() : std::weak_ptr<void>{};
+    onClose_ = owner ? std::move(onClose) : std::function<void()>{};
+    c->setVisible(true);
+}
+
+void Mobile::hideCarousel() {
+    closeOwner_.reset();
+    onClose_ = {};
+    if (stage::Clip* root = root_.get())
+        if (auto* b = root->getChildByName("blur")) b->setVisible(true);
+    if (auto* c = carousel()) {
+        c->setVisible(false);
+        if (auto* s = c->getChildByName("shade")) s->setVisible(true);
+    }
+}
+
+void Mobile::closeTapped() {
+    Data::playButtonSound();
+    Data::playPanelSound();
+    auto hook = std::move(onClose_);
+    bool ownerAlive = !closeOwner_.expired();
+    hideCarousel();
+    if (hook && ownerAlive) hook();
+}
+
+void Mobile::showRate() {
+    attach();
+    stage::Node* p = prompt_.get();
+    if (!p || rated) return;
+    p->setVisible(true);
+    Data::playPanelSound();
+    onTap(p->getChildByName("later"), this, &Mobile::laterTapped);
+    onTap(p->getChildByName("rate"), this, &Mobile::rateTapped);
+}
+
+void Mobile::laterTapped() {
+    Data::playButtonSound();
+    if (auto* p = prompt_.get()) p->setVisible(false);
+}
+
+void Mobile::rateTapped() {
+    Data::playButtonSound();
+    if (auto* p = prompt_.get()) p->setVisible(false);
+    openOutside(setting("rate_url"));
+}
+
+}  // namespace glimmer
