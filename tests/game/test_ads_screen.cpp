@@ -39,7 +39,8 @@ std::string pngBytes(int w, int h) {
     return ss.str();
 }
 
-// A portal whose query answer is set per case; pictures under /img/ are PNGs of the asked size.
+// A portal whose query answer is set per case. Its pictures are PNGs whatever their names say:
+// the game tells a picture by its bytes.
 class Portal {
 public:
     Portal()
@@ -66,8 +67,8 @@ public:
 
 private:
     Response answer(const std::string& path) {
-        if (path == "/img/a.png" || path == "/img/big.png")
-            return {200, path == "/img/a.png" ? small_ : big_, "image/png"};
+        if (path == "/img/a.jpg" || path == "/img/big.png")
+            return {200, path == "/img/a.jpg" ? small_ : big_, "image/jpeg"};
         if (path == "/img/page.png") return {200, "<html><body>not a picture</body></html>", "image/png"};
         if (path.rfind("/data/returneaza-date.php", 0) != 0) return {404, ""};
         std::unique_lock lock(mu_);
@@ -79,7 +80,7 @@ private:
     std::mutex mu_;
     std::condition_variable cv_;
     bool held_ = false;
-    Response reply_{200, "a=1&b=no&c=img/a.png"};
+    Response reply_{200, "a=1&b=no&c=img/a.jpg"};
     LoopbackServer server_;  // last: its threads stop before the rest goes
 };
 
@@ -139,13 +140,13 @@ TEST_F(AdsScreenTest, AnswersWithoutAPictureOfOursGoOnToTheStableViewAsSoonAsThe
         const char* name;
         Response reply;
     } cases[] = {
-        {"no", {200, "a=1&b=no&c=img/a.png"}},
-        {"YES in capitals", {200, "a=1&b=YES&c=img/a.png"}},
+        {"no", {200, "a=1&b=no&c=img/a.jpg"}},
+        {"YES in capitals", {200, "a=1&b=YES&c=img/a.jpg"}},
         {"yes in only two fields", {200, "a=1&b=yes"}},
         {"a path to another host", {200, "a=1&b=yes&c=//evil.example/a.png"}},
         {"a path out of the portal", {200, "a=1&b=yes&c=../a.png"}},
         {"a path with a scheme", {200, "a=1&b=yes&c=http://evil.example/a.png"}},
-        {"a failed query", {500, "a=1&b=yes&c=img/a.png"}},
+        {"a failed query", {500, "a=1&b=yes&c=img/a.jpg"}},
         {"not text at all", {200, std::string("\0\xff\x01yes&&&", 9)}},
     };
     for (const auto& c : cases) {
@@ -167,11 +168,11 @@ TEST_F(AdsScreenTest, AnswersWithoutAPictureOfOursGoOnToTheStableViewAsSoonAsThe
 }
 
 TEST_F(AdsScreenTest, YesShowsThePictureFromThePortalAtItsCornerForEightSecondsThenGoesOn) {
-    portal.setReply({200, "x=1&x=yes&y=img/a.png"});
+    portal.setReply({200, "x=1&x=yes&y=img/a.jpg"});
     play();
     ASSERT_TRUE(waitFor([this] { return place()->visible(); })) << "the answer came";
     ASSERT_TRUE(waitFor([this] { return picture() != nullptr; })) << "the picture arrived";
-    EXPECT_TRUE(asked("/img/a.png"));
+    EXPECT_TRUE(asked("/img/a.jpg"));
     EXPECT_EQ(picture()->x(), 260);
     EXPECT_EQ(picture()->y(), 160);
     auto b = picture()->bounds();
@@ -211,7 +212,7 @@ TEST_F(AdsScreenTest, APictureTooBigIsShownSmallerInsideTheStageAndOneThatIsNoPi
 }
 
 TEST_F(AdsScreenTest, ASecondShowingInTheSameRunAsksNothingAndGoesOnAtOnce) {
-    portal.setReply({200, "a=1&b=no&c=img/a.png"});
+    portal.setReply({200, "a=1&b=no&c=img/a.jpg"});
     play();
     ASSERT_TRUE(delivered());
     ASSERT_EQ(label(), "view");
@@ -232,7 +233,7 @@ TEST_F(AdsScreenTest, ASecondShowingInTheSameRunAsksNothingAndGoesOnAtOnce) {
 }
 
 TEST_F(AdsScreenTest, ATapOnThePictureOpensThePageOnceBehindTheGateAndTheScreenStillGoesOnInTime) {
-    portal.setReply({200, "a=1&b=yes&c=img/a.png"});
+    portal.setReply({200, "a=1&b=yes&c=img/a.jpg"});
     play();
     ASSERT_TRUE(waitFor([this] { return picture() != nullptr; }));
     tap(picture());
@@ -257,7 +258,7 @@ TEST_F(AdsScreenTest, ATapOnThePictureOpensThePageOnceBehindTheGateAndTheScreenS
 }
 
 TEST_F(AdsScreenTest, WhenTheTimeIsUpWhileAGrownUpReadsTheGateTheGameGoesOnOnceTheGateCloses) {
-    portal.setReply({200, "a=1&b=yes&c=img/a.png"});
+    portal.setReply({200, "a=1&b=yes&c=img/a.jpg"});
     play();
     ASSERT_TRUE(waitFor([this] { return picture() != nullptr; }));
     tap(picture());
@@ -272,7 +273,7 @@ TEST_F(AdsScreenTest, WhenTheTimeIsUpWhileAGrownUpReadsTheGateTheGameGoesOnOnceT
 }
 
 TEST_F(AdsScreenTest, APortalThatDoesNotAnswerInTimeIsLeftBehindAndItsLateAnswerIgnored) {
-    portal.setReply({200, "a=1&b=yes&c=img/a.png"});
+    portal.setReply({200, "a=1&b=yes&c=img/a.jpg"});
     portal.hold();
     play();
     ASSERT_TRUE(waitFor([this] { return queries() == 1; }));
@@ -285,7 +286,7 @@ TEST_F(AdsScreenTest, APortalThatDoesNotAnswerInTimeIsLeftBehindAndItsLateAnswer
     ASSERT_TRUE(delivered());
     ticks(30);
     EXPECT_EQ(label(), "view");
-    EXPECT_FALSE(asked("/img/a.png")) << "the late yes shows nothing";
+    EXPECT_FALSE(asked("/img/a.jpg")) << "the late yes shows nothing";
     EXPECT_EQ(queries(), 1);
 }
 
