@@ -27,6 +27,7 @@
 #include "render_raster.h"
 #include "render_shape.h"
 #include "render_text.h"
+#include "render_turn.h"
 #include "stage/content.h"
 
 namespace stage {
@@ -229,6 +230,8 @@ struct NodeCache : Node::RenderCache {
     bool seen = false;
     LinearKey lastLin;
     unsigned long long movingUntil = 0;  // render frame until which it counts as moving
+    double lastScale = 0;                // a turning group keeps its scale's own rasters
+    RasterPtr movingGroup;               // a turning group's subtree, drawn again every frame
 };
 
 unsigned long long gUse = 0;
@@ -326,7 +329,8 @@ public:
 
     /// Lists what drawChild would draw, for damage tracking: one entry per piece of content or
     /// flattened group, with everything that affects its pixels folded into a signature.
-    void collect(std::vector<DamageItem>& out, const Node& n, const Matrix& parent, double alpha) const {
+    void collect(std::vector<DamageItem>& out, const Node& n, const Matrix& parent, double alpha,
+                 std::uint64_t turning = 0) const {
         if (!drawable(n)) return;
         Matrix M = parent * n.localMatrix();
         alpha *= n.alpha();
@@ -338,7 +342,7 @@ public:
         auto mixd = [&mix](double v) { mix(std::bit_cast<std::uint64_t>(v)); };
         mixd(M.a), mixd(M.b), mixd(M.c), mixd(M.d), mix(std::uint64_t(snap(M.tx))), mix(std::uint64_t(snap(M.ty)));
         mixd(M.tx - std::round(M.tx)), mixd(M.ty - std::round(M.ty));
-        mixd(alpha), mix(std::uint64_t(b));
+        mixd(alpha), mix(std::uint64_t(b)), mix(turning);
         if (flatten) {
             mix(subtreeSignature(n));
             mix(n.version());
@@ -361,8 +365,12 @@ public:
             Rect own = n.kind() == Kind::Art && static_cast<const Art&>(n).art() ? static_cast<const Art&>(n).art()->bounds()
                                                                                  : ownExtent(n);
             out.push_back({&n, h, damageRect(M.apply(own))});
+        } else if (n.numChildren() > 0) {
+            // A turning group is drawn from one soft picture, and piece by piece once it rests.
+            auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
+            if (nc && gFrame < nc->movingUntil) turning = turning * 31 + std::uint64_t(reinterpret_cast<std::uintptr_t>(&n));
         }
-        for (auto& c : n.children()) collect(out, *c, M, alpha);
+        for (auto& c : n.children()) collect(out, *c, M, alpha, turning);
     }
 
     /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
@@ -428,11 +436,121 @@ public:
             drawGroup(t, n, M, alpha, op);
             return;
         }
+        if (live_ && !t.dry && (n.kind() == Kind::Container || n.kind() == Kind::Clip) && n.numChildren() > 0) {
+            bool turning = moving(n, LinearKey::of(M));
+            if (turning) settle_ = std::max(settle_, cacheOf(n).movingUntil);
+            if (turning && drawMovingGroup(t, n, M, alpha)) return;
+        }
         drawOwn(t, n, M, alpha, op);
         for (auto& c : n.children()) drawChild(t, *c, M, alpha);
     }
 
 private:
+    /// A picture only turned (a rocking pony), turned by shearing and composited at a whole-pixel
+    /// offset: a fraction of the cost of the compositor's bilinear turn, looking the same.
+    static bool drawTurned(const Target& t, const Raster& r, const Matrix& P) {
+        static TurnImage a, b, out;
+        cairo_surface_flush(r.surf);
+        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
+        int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
+        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, a, b, out, &ox, &oy)) return false;
+        cairo_surface_t* turned = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(out.px.data()), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
+        cairo_t* cr = t.cr;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source_surface(cr, turned, ox, oy);
+        cairo_rectangle(cr, ox, oy, out.w, out.h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(turned);
+        // The scratch pictures stay for the next frame; only a big one is let go.
+        if (out.px.size() > std::size_t(1) << 20) a = {}, b = {}, out = {};
+        return true;
+    }
+
+    /// Whether a subtree drawn into a picture of its own and composited once looks as it does
+    /// drawn piece by piece: only plain and layered pieces (source-over is associative), and at
+    /// least two of them (a single piece turns on its own).
+    static bool groupable(const Node& n, int& pieces) {
+        for (auto& c : n.children()) {
+            if (!drawable(*c)) continue;
+            Blend b = c->blend();
+            if (b != Blend::Normal && b != Blend::Layer) return false;
+            if ((c->kind() != Kind::Container && c->kind() != Kind::Clip) || c->mask() || c->cacheAsBitmap() ||
+                b == Blend::Layer)
+                ++pieces;
+            else if (!groupable(*c, pieces))
+                return false;
+        }
+        return true;
+    }
+
+    /// A group whose scale or rotation changes from frame to frame (a pony rocking as a whole)
+    /// is drawn upright into one picture, its pieces blitted from the rasters they rest in, and
+    /// that picture is composited once through the rest of the matrix: one filtered composite
+    /// instead of one per piece. The pieces keep their own alpha, so overlaps look the same.
+    bool drawMovingGroup(const Target& t, const Node& n, const Matrix& M, double alpha) {
+        int pieces = 0;
+        if (!groupable(n, pieces) || pieces < 2) return false;
+        double s = std::max(std::hypot(M.a, M.b), std::hypot(M.c, M.d));
+        if (!(s > 1e-3)) return true;  // shrunk to nothing: nothing to draw
+        NodeCache& nc = cacheOf(n);
+        // Turning alone keeps the scale, and the pieces the rasters they rest in; a growing group
+        // steps by quarter octaves, so that its pieces are not rasterised again every frame.
+        double base = std::abs(s - nc.lastScale) <= 1e-9 * s
+                          ? s
+                          : std::max(1.0 / 16, std::exp2(std::ceil(std::log2(s) * 4 - 1e-6) / 4));
+        nc.lastScale = s;
+        const Matrix B = Matrix::scale(base, base);
+        IntRect need = pixelRect(subtreeExtent(n, B));
+        if (need.empty()) return true;
+        need = {need.x0 - 1, need.y0 - 1, need.x1 + 1, need.y1 + 1};
+        if (need.area() > double(t.w) * t.h) return false;  // a whole screen turning: piece by piece
+        const Matrix toTarget = M * Matrix::scale(1 / base, 1 / base);
+        if (offTarget(t, toTarget, Rect{double(need.x0), double(need.y0), double(need.w()), double(need.h())}))
+            return true;
+        // The picture is kept from frame to frame (its size changes by a few pixels as the pieces
+        // move), so that no frame allocates one.
+        RasterPtr& r = nc.movingGroup;
+        constexpr int slack = 32;
+        if (!r || r->w < need.w() || r->h < need.h() || r->w > need.w() + 2 * slack || r->h > need.h() + 2 * slack) {
+            r = makeRaster(need.x0 - slack, need.y0 - slack, need.w() + 2 * slack, need.h() + 2 * slack);
+            if (!r) return false;
+        }
+        r->x0 = need.x0 - (r->w - need.w()) / 2;
+        r->y0 = need.y0 - (r->h - need.h()) / 2;
+        cairo_t* cr = cairo_create(r->surf);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        Target sub{cr, r->w, r->h, false, t.q};
+        const Matrix GM = Matrix::translate(-r->x0, -r->y0) * B;
+        for (auto& c : n.children()) drawChild(sub, *c, GM, alpha);
+        cairo_destroy(cr);
+        cairo_surface_flush(r->surf);
+        if (t.clear) t.clear->run();
+        // Picture pixel -> upright group space -> content -> target.
+        const Matrix P = toTarget * Matrix::translate(r->x0, r->y0);
+        if (t.q != Stage::Quality::Low && std::abs(P.a - P.d) < 1e-9 && std::abs(P.b + P.c) < 1e-9 &&
+            std::abs(P.a * P.a + P.b * P.b - 1) < 1e-9 && drawTurned(t, *r, P))
+            return true;
+        cairo_t* tc = t.cr;
+        cairo_save(tc);
+        // A plain paint, as for turning art: one composite per clip box, and the picture's clear
+        // edge fades out.
+        cairo_matrix_t m = toCairo(P);
+        cairo_set_matrix(tc, &m);
+        cairo_set_source_surface(tc, r->surf, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(tc),
+                                 t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(tc), CAIRO_EXTEND_NONE);
+        cairo_paint(tc);
+        cairo_restore(tc);
+        return true;
+    }
+
     void drawOwn(const Target& t, const Node& n, const Matrix& M, double alpha, cairo_operator_t op) {
         switch (n.kind()) {
             case Kind::Art: drawArtNode(t, static_cast<const Art&>(n), M, alpha, op); break;

@@ -1,6 +1,7 @@
 // Drawing: exact colours, blending, masks, art placement, text, images and shape-accurate hits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +234,72 @@ TEST(Render, StageFramebufferFollowsMovedNodes) {
     EXPECT_EQ(fb.at(505, 305), kWhite);
     EXPECT_EQ(fb.count(kWhite), 100u);
     EXPECT_GT(r.cacheBytes(), 0u);
+}
+
+namespace {
+
+/// Pixels of `got` that no pixel within one of the same place in `want` comes near (each channel
+/// within `tol` of the range its 3 x 3 neighbourhood spans): drawn in the wrong place, or wrong.
+std::size_t misplaced(const Image& got, const Image& want, int tol) {
+    std::size_t bad = 0;
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x) {
+            for (int sh : {0, 8, 16, 24}) {
+                int lo = 255, hi = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int xx = std::clamp(x + dx, 0, want.width - 1), yy = std::clamp(y + dy, 0, want.height - 1);
+                        int v = int((want.at(xx, yy) >> sh) & 0xFF);
+                        lo = std::min(lo, v), hi = std::max(hi, v);
+                    }
+                int v = int((got.at(x, y) >> sh) & 0xFF);
+                if (v < lo - tol || v > hi + tol) {
+                    ++bad;
+                    break;
+                }
+            }
+        }
+    return bad;
+}
+
+}  // namespace
+
+TEST(Render, AGroupTurningFrameByFrameLooksAsItDoesStillAndIsExactOnceItRests) {
+    // A rocking pony: overlapping half-clear pieces in a group that turns (and once grows) as a
+    // whole, drawn live frame by frame, against each pose drawn at once, sharp.
+    struct Case {
+        const char* name;
+        double from, step, scale, alpha;
+    };
+    for (Case c : {Case{"small rock", -3, 0.25, 1, 1}, Case{"scaled, rocking back", 2.5, -0.2, 0.8, 0.6},
+                   Case{"a wide turn", 10, 1.5, 1, 1}, Case{"beyond shearing", 40, 2, 1.2, 1},
+                   Case{"growing while it turns", 0, 0.5, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        Stage st;
+        auto pony = make<Node>();
+        pony->addChild(filledRect(-60, -40, 120, 80, 0xC98B55, 0.7));
+        pony->addChild(make<Art>(loadSvgText(kRoundSvg, "turning-dot")))->setPos(20.3, -70.6);
+        pony->addChild(filledRect(-20, 10, 30, 60, 0x5A3A1E));
+        pony->setPos(640.4, 400.7);
+        pony->setAlpha(c.alpha);
+        st.root().addChild(pony);
+        Renderer r(1280, 800);
+        r.render(st);
+        for (int f = 1; f <= 24; ++f) {
+            pony->setRotation(c.from + f * c.step);
+            pony->setScale(c.scale > 0 ? c.scale : 0.6 + f * 0.05);
+            Image live = r.render(st);
+            if (f % 6) continue;
+            Image still = renderToImage(st.root(), 1280, 800, Matrix{}, 0xFF000000);
+            EXPECT_EQ(misplaced(live, still, 40), 0u) << "frame " << f;
+        }
+        for (int f = 0; f < 12; ++f) r.render(st);
+        Image rest = r.render(st);
+        Image exact = renderToImage(st.root(), 1280, 800, Matrix{}, 0xFF000000);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < rest.pixels.size(); ++i) differ += rest.pixels[i] != exact.pixels[i];
+        EXPECT_EQ(differ, 0u) << "sharp again once it rests";
+    }
 }
 
 TEST(Render, TextDrawsInsideItsBox) {

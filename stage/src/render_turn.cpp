@@ -1,0 +1,124 @@
+#include "render_turn.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage::detail {
+
+void TurnImage::resize(int width, int height) {
+    w = width;
+    h = height;
+    px.resize(std::size_t(w) * std::size_t(h));  // every pixel is written: no need to clear
+}
+
+namespace {
+
+/// One blend of two pixel rows, byte by byte (premultiplied stays premultiplied):
+/// out = (a * (256 - w) + b * w + 128) / 256. Plain loops over bytes, which the compiler turns
+/// into vector code; `w` is per row (one weight) or per pixel (four bytes each).
+void blendRow(const std::uint8_t* a, const std::uint8_t* b, unsigned w, std::uint8_t* out, int bytes) {
+    const unsigned v = 256 - w;
+    for (int i = 0; i < bytes; ++i) out[i] = std::uint8_t((a[i] * v + b[i] * w + 128) >> 8);
+}
+void blendRowWeights(const std::uint8_t* a, const std::uint8_t* b, const std::uint16_t* w, std::uint8_t* out,
+                     int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (256 - w[i]) + b[i] * w[i] + 128) >> 8);
+}
+
+/// A shift by `t` texels as a whole texel count and a weight of the next one (0..255).
+struct Step {
+    int k = 0;
+    unsigned w = 0;
+    explicit Step(double t) {
+        double f = std::floor(t);
+        k = int(f);
+        w = unsigned(std::lround((t - f) * 256));
+        if (w >= 256) ++k, w = 0;
+    }
+};
+
+/// dst[x] = src[x + k] blended with src[x + k + 1] by w, for x in 0..m; outside src is clear.
+void shiftRow(const std::uint32_t* src, int n, std::uint32_t* dst, int m, Step s) {
+    // Where both neighbours are inside the row, the blend runs without a check per pixel.
+    int in0 = std::clamp(-s.k, 0, m), in1 = std::clamp(n - 1 - s.k, in0, m);
+    auto edge = [&](int x) {
+        int i = x + s.k;
+        std::uint32_t p = i >= 0 && i < n ? src[i] : 0;
+        std::uint32_t q = i + 1 >= 0 && i + 1 < n ? src[i + 1] : 0;
+        const std::uint32_t pair[2] = {p, q};
+        blendRow(reinterpret_cast<const std::uint8_t*>(&pair[0]), reinterpret_cast<const std::uint8_t*>(&pair[1]), s.w,
+                 reinterpret_cast<std::uint8_t*>(dst + x), 4);
+    };
+    for (int x = 0; x < in0; ++x) edge(x);
+    if (in1 > in0)
+        blendRow(reinterpret_cast<const std::uint8_t*>(src + in0 + s.k), reinterpret_cast<const std::uint8_t*>(src + in0 + s.k + 1),
+                 s.w, reinterpret_cast<std::uint8_t*>(dst + in0), 4 * (in1 - in0));
+    for (int x = in1; x < m; ++x) edge(x);
+}
+
+/// Rows of `in` (whose texel i of row j sits at x = i + 0.5 + shift(j)) resampled onto the
+/// whole-pixel grid; returns the output's first pixel column.
+template <class Shift>
+int shearRows(const std::uint32_t* in, int w, int h, int stride, Shift shift, TurnImage& out) {
+    double lo = std::min(shift(0), shift(h - 1)), hi = std::max(shift(0), shift(h - 1));
+    // Texel t of a row covers x in [t + shift, t + 1 + shift); output pixel X samples x = X + 0.5.
+    int x0 = int(std::floor(lo)) - 1, x1 = int(std::ceil(hi)) + w + 1;
+    out.resize(x1 - x0, h);
+    for (int j = 0; j < h; ++j)
+        shiftRow(in + std::size_t(j) * stride, w, out.px.data() + std::size_t(j) * out.w, out.w, Step(x0 - shift(j)));
+    return x0;
+}
+
+}  // namespace
+
+bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty,
+                 TurnImage& a, TurnImage& b, TurnImage& out, int* ox, int* oy) {
+    if (w <= 0 || h <= 0 || !(std::abs(angle) <= kMaxShearTurn)) return false;
+    // [cos -sin; sin cos] = X(al) * Y(be) * X(al), with X(al) moving x by al * y and Y(be) moving
+    // y by be * x. The placement is taken into the source first: R u + T = R (u + R^-1 T).
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double al = -std::tan(angle / 2), be = s;
+    const double qx = c * tx + s * ty, qy = -s * tx + c * ty;
+    // Source texel (i, j) is centred at q = (i + 0.5 + qx, j + 0.5 + qy).
+    // 1: along x. Row j lies at y = j + 0.5 + qy; its texels move by al * y.
+    const int x1 = shearRows(src, w, h, stride, [&](int j) { return qx + al * (j + 0.5 + qy); }, a);
+    // 2: along y, column by column: column X (at x = x1 + X + 0.5) moves by be * x. Done a row at
+    // a time over whole-pixel output rows; input row j lies at y = j + 0.5 + qy.
+    double lo = 1e300, hi = -1e300;
+    for (int X : {0, a.w - 1}) {
+        double d = qy + be * (x1 + X + 0.5);
+        lo = std::min(lo, d);
+        hi = std::max(hi, d);
+    }
+    const int y0 = int(std::floor(lo)) - 1, y1 = int(std::ceil(hi)) + h + 1;
+    b.resize(a.w, y1 - y0);
+    // Columns move by less than a pixel from one to the next, so they go in runs with the same
+    // whole shift; within a run each column has its own weight.
+    std::vector<Step> col;
+    col.reserve(std::size_t(a.w));
+    for (int X = 0; X < a.w; ++X) col.emplace_back(y0 - (qy + be * (x1 + X + 0.5)));
+    std::vector<std::uint16_t> weights(std::size_t(a.w) * 4);
+    for (int X = 0; X < a.w; ++X)
+        for (int k = 0; k < 4; ++k) weights[std::size_t(X) * 4 + k] = std::uint16_t(col[X].w);
+    const std::vector<std::uint32_t> clear(std::size_t(a.w), 0);
+    auto rowOf = [&](int j) { return j >= 0 && j < h ? a.px.data() + std::size_t(j) * a.w : clear.data(); };
+    for (int Y = 0; Y < b.h; ++Y) {
+        std::uint32_t* row = b.px.data() + std::size_t(Y) * b.w;
+        for (int X = 0; X < b.w;) {
+            int end = X + 1;
+            while (end < b.w && col[end].k == col[X].k) ++end;
+            int j = Y + col[X].k;
+            blendRowWeights(reinterpret_cast<const std::uint8_t*>(rowOf(j) + X),
+                            reinterpret_cast<const std::uint8_t*>(rowOf(j + 1) + X), weights.data() + std::size_t(X) * 4,
+                            reinterpret_cast<std::uint8_t*>(row + X), 4 * (end - X));
+            X = end;
+        }
+    }
+    // 3: along x again. Row Y lies at y = y0 + Y + 0.5; its texel X at x = x1 + X + 0.5.
+    const int x3 = shearRows(b.px.data(), b.w, b.h, b.w, [&](int Y) { return x1 + al * (y0 + Y + 0.5); }, out);
+    *ox = x3;
+    *oy = y0;
+    return true;
+}
+
+}  // namespace stage::detail

@@ -1,0 +1,31 @@
+#pragma once
+// Internal: a picture turned by a small angle, as three shears.
+//
+// The image compositor turns a picture by sampling it bilinearly at every pixel, through its
+// general path: several times slower than anything else drawn in a frame. A turn is also three
+// shears (along x, along y, along x again), and each shear moves whole rows or columns by a
+// fraction of a pixel, a blend of two neighbours with one weight per row: cheap, and as smooth as
+// the bilinear turn. The turned picture is then composited at a whole-pixel offset.
+#include <cstdint>
+#include <vector>
+
+namespace stage::detail {
+
+/// Premultiplied ARGB pixels, row after row.
+struct TurnImage {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+    void resize(int width, int height);
+};
+
+/// The largest turn done by shearing (a larger one shears rows too far to stay cheap).
+inline constexpr double kMaxShearTurn = 0.6;  // radians, about 34 degrees
+
+/// Turns `src` (`w` x `h` premultiplied ARGB, `stride` pixels a row): its pixel grid is placed by
+/// device = [cos -sin; sin cos] * (u, v) + (tx, ty), (u, v) being source pixel coordinates. The
+/// result goes to `out`, whose pixel (0, 0) is device pixel (*ox, *oy). `a`, `b` are scratch.
+/// False when the angle is beyond kMaxShearTurn (or the picture is empty).
+bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty,
+                 TurnImage& a, TurnImage& b, TurnImage& out, int* ox, int* oy);
+
+}  // namespace stage::detail
