@@ -5,6 +5,8 @@
 //                     would, drawn frame by frame with the window's caches, budget and warming:
 //                     intro, title, stable view, the map flung to its end and back, a whole horse
 //                     wash, every screen the map opens, the settings and exit panels
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,10 @@
 #include "headless_game.h"
 #include "core/data.h"
 #include "core/main_class.h"
+#include "core/screen.h"
+#include "care/doctor.h"
 #include "platform/memory.h"
+#include "stage/content.h"
 #include "stage/render.h"
 
 namespace {
@@ -47,35 +52,82 @@ stage::Node* find(stage::Node* n, const std::string& name) {
     return nullptr;
 }
 
+/// "a/b/c": a anywhere under n, then b anywhere under a, and so on.
+stage::Node* findPath(stage::Node* n, const std::string& path) {
+    std::size_t from = 0;
+    while (n && from <= path.size()) {
+        std::size_t slash = path.find('/', from);
+        std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        stage::Node* below = nullptr;
+        for (auto& c : n->children())
+            if ((below = find(c.get(), part))) break;
+        n = below;
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    return n;
+}
+
 struct Session {
     bench::HeadlessGame h;
     stage::Renderer renderer{1280, 800};
     unsigned long ticks = 0;
+    bool trace = std::getenv("GLIMMER_SESSION_TRACE") != nullptr;
     stage::Stage& st() { return h.game->stage(); }
     stage::Node* outer() { return h.game->main(); }
+    std::string label() {
+        auto* m = glimmer::MainClass::instance();
+        return m ? m->currentFrameLabel() + "#" + std::to_string(m->currentFrame()) : "";
+    }
+    /// With GLIMMER_SESSION_TRACE set, where the session is and what it holds, on standard error.
+    void mark(const std::string& what) {
+        if (!trace) return;
+        struct mallinfo2 mi = mallinfo2();
+        std::fprintf(stderr, "%6lu %-24s %-14s rss %6.1f peak %6.1f rasters %5.1f MB heap used %5.1f free %5.1f mmap %5.1f\n", ticks, what.c_str(),
+                     label().c_str(), double(platform::residentBytes()) / (1 << 20),
+                     double(platform::peakResidentBytes()) / (1 << 20), double(renderer.cacheBytes()) / (1 << 20),
+                     mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+    }
 
     /// One tick as the window runs it: input, the tick, warming, a frame if anything changed,
-    /// freed memory handed back every two seconds.
+    /// freed memory handed back once some has piled up.
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             h.game->tick();
             h.game->warmUp(renderer);
             if (st().takeDirty() || renderer.settling()) renderer.render(st());
-            if (++ticks % 60 == 0) platform::releaseFreedMemory();
+            ++ticks;
+            platform::releaseFreedMemoryIfPiledUp();
+            if (trace) {
+                double peak = double(platform::peakResidentBytes()) / (1 << 20);
+                if (peak > lastPeak_ + 1) mark("peak rises");
+                lastPeak_ = std::max(lastPeak_, peak);
+            }
         }
     }
+    double lastPeak_ = 0;
     void tapAt(double x, double y) {
         st().pointerDown(x, y);
         frame();
         st().pointerUp(x, y);
         frame(2);
     }
-    bool tap(const std::string& name) {
-        stage::Node* n = find(outer(), name);
-        if (!n) return false;
+    bool tap(const std::string& path) {
+        stage::Node* n = findPath(outer(), path);
+        if (!n || !n->visible()) return false;
         auto c = n->bounds().center();
         tapAt(c.x, c.y);
         return true;
+    }
+    void drag(stage::Point from, stage::Point to, int steps) {
+        st().pointerDown(from.x, from.y);
+        frame();
+        for (int k = 1; k <= steps; ++k) {
+            st().pointerMove(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
+            frame();
+        }
+        st().pointerUp(to.x, to.y);
+        frame();
     }
     void fling(double from, double to) {
         st().pointerDown(from, 600);
@@ -104,52 +156,233 @@ struct Session {
         st().pointerUp(mb.x, mb.bottom());
         frame(4 * 30);  // the coins, the pause and the fade
     }
+    bool on(const std::string& l) {
+        auto* m = glimmer::MainClass::instance();
+        return m && m->currentFrameLabel() == l;
+    }
+    /// Back to the stable view the way a child would (the back button, yes to the question), or
+    /// straight there where a screen has no quick way out.
+    void home() {
+        for (int i = 0; i < 3 && !on("view"); ++i) {
+            if (!tap("back")) break;
+            frame(15);
+            for (const char* yes : {"back_pannel/yes", "yes"})
+                if (tap(yes)) {
+                    frame(10);
+                    break;
+                }
+        }
+        if (!on("view")) glimmer::openScreen("view");
+        frame(10);
+    }
+    /// From the stable view, the map scrolled to show the button, and the button tapped.
+    bool openFromMap(const std::string& name) {
+        tap("play_button");
+        frame(10);
+        stage::Node* button = find(outer(), name);
+        stage::Node* map = find(outer(), "map");
+        if (!button || !map) {
+            mark("no " + name + " on the map");
+            return false;
+        }
+        double shift = 640 - button->bounds().center().x;
+        glimmer::Data::LSX = int(map->x() + shift);
+        tap("back");  // to the stable view, and in again at the button
+        tap("play_button");
+        frame(10);
+        tap(name);
+        frame(60);
+        mark("opened " + name);
+        return true;
+    }
+    /// Leads a tool (the node `tool`) to the middle of `to` and lets go.
+    void carry(const std::string& tool, const std::string& to, int ticksThere = 1) {
+        stage::Node* t = findPath(outer(), tool);
+        stage::Node* z = findPath(outer(), to);
+        if (!t || !z) return;
+        stage::Point a = t->localToGlobal({0, 0}), b = z->bounds().center();
+        st().pointerDown(a.x, a.y);
+        frame();
+        for (int k = 1; k <= 6; ++k) {
+            st().pointerMove(a.x + (b.x - a.x) * k / 6, a.y + (b.y - a.y) * k / 6);
+            frame();
+        }
+        frame(ticksThere);
+        st().pointerUp(b.x, b.y);
+        frame();
+    }
+
+    /// The grown-up's gate passed as a grown-up does: the three numbers read and tapped.
+    void passGate() {
+        frame(12);  // the gate grows in
+        auto* q = dynamic_cast<stage::TextField*>(findPath(outer(), "grownUpGate/box/question"));
+        if (!q) return;
+        static const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+        std::string text = q->text();
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find_first_of(", ", at);
+            std::string w = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            for (int d = 1; d <= 9; ++d)
+                if (w == words[d - 1]) tap("grownUpGate/box/key_" + std::to_string(d));
+            if (end == std::string::npos) break;
+            at = end + 1;
+        }
+        frame(10);
+    }
+
+    void playRunner() {
+        if (!openFromMap("b_6")) return;
+        tap("play_1");
+        frame(8);
+        tap("diamonds_1");
+        frame(30);
+        mark("runner");
+        for (int i = 0; i < 12; ++i) {  // a run with jumps
+            tapAt(640, 500);
+            frame(25);
+        }
+        mark("running");
+        tap("pauseButton");
+        frame(15);
+        tap("pauseMenu/back");
+        frame(90);
+        mark("run over");
+        home();
+    }
+    void playFeeding() {
+        if (!openFromMap("b_5")) return;
+        carry("drag_1", "zone/mouth", 2);
+        frame(30);
+        glimmer::Data::catchInstance = 1;
+        glimmer::openScreen("catch");  // as the offer after a portion opens it
+        frame(20);
+        tap("hint/button");
+        for (int i = 0; i < 8; ++i) {
+            drag({640, 700}, {320 + 80.0 * i, 700}, 6);
+            frame(20);
+        }
+        mark("catching");
+        home();
+    }
+    void playMinigames() {
+        if (!openFromMap("b_17")) return;
+        for (double x : {300.0, 980.0, 640.0}) {
+            tapAt(x, 400);
+            frame(40);
+        }
+        for (const char* page : {"albaneagra", "flappy", "match", "puzzle", "bubbles"}) {
+            tap(std::string("goTo_") + page);
+            frame(60);
+            for (int i = 0; i < 4; ++i) {
+                tapAt(400 + 120.0 * i, 450);
+                frame(10);
+            }
+            mark(std::string("page ") + page);
+        }
+        home();
+    }
+    void playShops() {
+        for (const char* door : {"goto_stable_1", "goto_horse_2", "goto_makeup_3", "goto_girl_4"}) {
+            if (!openFromMap("b_44")) return;
+            tap(door);
+            frame(30);
+            tap("cat_2");
+            frame(60);
+            tap("b_2");
+            frame(30);
+            mark(std::string("shop ") + door);
+            home();
+        }
+    }
+    void playVet() {
+        if (!openFromMap("b_16")) return;
+        for (int page = 1; page <= glimmer::Doctor::kPages; ++page) {
+            glimmer::Data::doctorInstance = page;
+            glimmer::Data::frameToGo = 19;
+            glimmer::openScreen("Replay");
+            frame(40);
+            if (page == 5) carry("item", "zone", 3);   // the bugs' game
+            if (page == 6) carry("item", "zone_1", 3);  // the x-ray and its puzzle
+            frame(90);
+            for (int i = 0; i < 6; ++i) {
+                tapAt(400 + 100.0 * i, 420);
+                frame(8);
+            }
+            mark("vet page " + std::to_string(page));
+        }
+        glimmer::Data::doctorInstance = 1;
+        home();
+    }
+    void playRace() {
+        if (!openFromMap("b_18")) return;
+        for (int i = 0; i < 10; ++i) {
+            tapAt(900, 500);
+            frame(20);
+        }
+        mark("racing");
+        home();
+    }
+    void playRewards() {
+        tap("play_button");
+        frame(10);
+        tap("daily");
+        frame(30);
+        tap("card_1");
+        frame(40);
+        mark("daily reward");
+        tap("wheel_button");
+        frame(20);
+        tap("spin_button");
+        frame(200);
+        mark("lucky wheel");
+        tap("exit_button");
+        frame(20);
+        tap("back");
+        frame(10);
+    }
+
     void play() {
         frame(20);
         tapAt(640, 400);  // the intro, skipped
         frame(90);
+        mark("title");
         tap("close_privacy");
         tap("play_button");  // the stable view
         frame(150);
+        mark("stable view");
         tap("play_button");  // the map
         frame(30);
         for (int i = 0; i < 8; ++i) fling(1100, 200);
         for (int i = 0; i < 8; ++i) fling(200, 1100);
+        mark("map flung");
         tap("b_1");  // horse washing
         frame(30);
-        for (int step = 1; step <= 6; ++step) sweep(step);
+        for (int step = 1; step <= 6; ++step) {
+            sweep(step);
+            mark("wash step " + std::to_string(step));
+        }
         tap("done");
         frame(60);
         tap("settings_button");
+        passGate();
         frame(30);
-        tap("back");
+        mark("settings");
+        tap("settingsScreen/back");
         frame(30);
-        // Every screen the map opens, each from the map scrolled to show its button.
-        for (int b = 2; b <= 21; ++b) {
-            tap("play_button");
-            frame(10);
-            stage::Node* button = find(outer(), "b_" + std::to_string(b));
-            stage::Node* map = find(outer(), "map");
-            if (!button || !map) {
-                tap("back");
-                continue;
-            }
-            double shift = 640 - button->bounds().center().x;
-            glimmer::Data::LSX = int(map->x() + shift);
-            tap("back");  // to the stable view, and in again at the button
-            tap("play_button");
-            frame(10);
-            tap("b_" + std::to_string(b));
-            frame(60);
-            tap("back");
-            frame(10);
-            if (glimmer::MainClass::instance() && glimmer::MainClass::instance()->currentFrameLabel() != "view") {
-                tap("back");
-                frame(10);
-            }
+        // Every screen the map opens, and the screens and pages those open.
+        for (const char* b : {"b_2", "b_3", "b_4", "b_15", "b_19", "goPromo"}) {
+            if (openFromMap(b)) home();
         }
+        playFeeding();
+        playRunner();
+        playShops();
+        playVet();
+        playMinigames();
+        playRace();
+        playRewards();
         st().key(stage::KeyCode::Back);  // the exit panel
         frame(30);
+        mark("exit panel");
         tap("No");
         frame(30);
     }
