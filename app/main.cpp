@@ -93,13 +93,13 @@ int main(int argc, char** argv) {
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     int lastQuality = game.quality();
     bool warmed = false;
-    unsigned long ticks = 0;
     return window.run(game.stage(), renderer, [&] {
         audio.update();
         // Idle time of the first seconds prepares the pictures of the next screens.
         if (!warmed) warmed = game.warmUp(renderer);
-        // Dropped rasters and documents go back to the system every two seconds.
-        if (++ticks % 60 == 0) platform::releaseFreedMemory();
+        // Memory freed by a screen left behind or by pictures and parsed art dropped goes back to
+        // the system once a few megabytes of it have piled up.
+        platform::releaseFreedMemoryIfPiledUp();
         if (game.quality() != lastQuality) {
             lastQuality = game.quality();
             renderer.setQuality(game.stage().quality());

@@ -12,6 +12,7 @@ namespace glimmer {
 
 namespace {
 constexpr int kCanvasHeight = 750;
+constexpr int kTargetBand = 64;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kBlack = 0xFF000000;
 
@@ -55,15 +56,28 @@ double distanceToPath(double px, double py, const std::vector<stage::Point>& pat
 // --- coverage ---------------------------------------------------------------------------------
 
 void Coverage::setTarget(const stage::Image& target) {
-    w_ = target.width;
-    h_ = target.height;
+    beginTarget(target.width, target.height);
+    addTargetRows(target, 0);
+}
+
+void Coverage::beginTarget(int w, int h) {
+    w_ = w;
+    h_ = h;
     mask_.assign(std::size_t(w_) * h_, 0);
-    total_ = 0;
-    for (std::size_t i = 0; i < mask_.size(); ++i)
-        if (target.pixels[i] == kBlack) {
-            mask_[i] = 1;
-            ++total_;
-        }
+    total_ = remaining_ = 0;
+}
+
+void Coverage::addTargetRows(const stage::Image& rows, int y0) {
+    int w = std::min(w_, rows.width);
+    for (int y = std::max(0, y0); y < std::min(h_, y0 + rows.height); ++y) {
+        const std::uint32_t* px = rows.pixels.data() + std::size_t(y - y0) * rows.width;
+        std::uint8_t* row = mask_.data() + std::size_t(y) * w_;
+        for (int x = 0; x < w; ++x)
+            if (px[x] == kBlack && !row[x]) {
+                row[x] = 1;
+                ++total_;
+            }
+    }
     remaining_ = total_;
 }
 
@@ -188,10 +202,14 @@ void PaintTool::startColorMove() {
     cover_.setColor(_color);
     cover_.newStrokes();
     clip = stage::Ref<stage::Shape>(cover_.strokes());
-    stage::Image target(W, kCanvasHeight, 0xFFFFFFFF);
+    // The target is rendered in bands: the whole canvas as one picture would be the paint step's
+    // biggest allocation, for a moment, just as the step's pictures are made.
+    cover_.beginTarget(W, kCanvasHeight);
     if (auto* m = activity().getChildByName("maskMc_" + n); m && m->numChildren() > 0)
-        target = stage::renderToImage(*m->childAt(0), W, kCanvasHeight, stage::Matrix{}, kWhite);
-    cover_.setTarget(target);
+        for (int y0 = 0; y0 < kCanvasHeight; y0 += kTargetBand)
+            cover_.addTargetRows(stage::renderToImage(*m->childAt(0), W, std::min(kTargetBand, kCanvasHeight - y0),
+                                                      stage::Matrix::translate(0, -y0), kWhite),
+                                 y0);
     totalPixels = cover_.total();
     double pct = step_ >= 0 && step_ < 14 ? settings().percentVar[std::size_t(step_)] : 0;
     diffVal = int(totalPixels * pct / 100);

@@ -37,6 +37,10 @@ public:
     Coverage();
     /// Target pixels are the exactly black ones of `target` (rendered over opaque white).
     void setTarget(const stage::Image& target);
+    /// The same, a band of rows at a time: a canvas of w x h with no target yet, then the rows
+    /// from y0 on, rendered the same way (the whole canvas is never held as one picture).
+    void beginTarget(int w, int h);
+    void addTargetRows(const stage::Image& rows, int y0);
     void setColor(std::uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
     std::uint32_t color() const { return color_; }
     int total() const { return total_; }

@@ -49,6 +49,8 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     // none by default (the carousel's tiles stay empty and rating opens nothing).
     s.setDefault("more_games_feed_url", "");
     s.setDefault("rate_url", "");
+    // Megabytes all cached pictures together may hold (what is on screen is kept even beyond).
+    s.setDefault("raster_budget_mb", "32");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
@@ -84,6 +86,13 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     };
     registerClasses(*library_);
     warmQueue_ = warmUpList();
+    double budgetMb = settings.getNumber("raster_budget_mb", 32);
+    if (!(budgetMb >= 4 && budgetMb <= 4096)) {
+        stage::logWarn("setting raster_budget_mb=" + settings.get("raster_budget_mb") +
+                       " is not a number of megabytes from 4 to 4096; 32 is used");
+        budgetMb = 32;
+    }
+    stage::setRasterBudget(std::size_t(budgetMb * 1024 * 1024));
 }
 
 Game::~Game() {

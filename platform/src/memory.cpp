@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,32 @@ void tuneAllocator() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
-void releaseFreedMemory() { malloc_trim(0); }
+namespace {
+// Free bytes the allocator held right after the last trim (or the fewest seen since): what is
+// freed beyond that is new.
+std::size_t gFreeAfterTrim = 0;
+
+std::size_t allocatorFreeBytes() {
+    struct mallinfo2 mi = mallinfo2();
+    return mi.fordblks;
+}
+}  // namespace
+
+void releaseFreedMemory() {
+    malloc_trim(0);
+    gFreeAfterTrim = allocatorFreeBytes();
+}
+
+bool releaseFreedMemoryIfPiledUp(std::size_t bytes) {
+    // Trimming leaves the freed blocks on the allocator's free lists (only their pages go back),
+    // so the count to compare with is the free total just after the last trim. New allocations
+    // use up free blocks first; the baseline follows them down.
+    std::size_t free = allocatorFreeBytes();
+    gFreeAfterTrim = std::min(gFreeAfterTrim, free);
+    if (free < gFreeAfterTrim + bytes) return false;
+    releaseFreedMemory();
+    return true;
+}
 
 namespace {
 std::size_t statusKb(const char* key) {

@@ -80,8 +80,9 @@ public:
     int alphaAt(Point p) const {
         if (!resolve() || !bounds_.contains(p)) return 0;
         if (!maskReady_) buildMask();
+        maskUse_ = gArtNow;
         if (maskW_ > 0) {
-            int x = int(std::floor(p.x)) - maskX_, y = int(std::floor(p.y)) - maskY_;
+            int x = int(std::floor((p.x - maskX_) * maskScale_)), y = int(std::floor((p.y - maskY_) * maskScale_));
             if (x < 0 || y < 0 || x >= maskW_ || y >= maskH_) return 0;
             return mask_[std::size_t(y) * maskStride_ + x];
         }
@@ -97,28 +98,44 @@ public:
         return a;
     }
 
+    /// Lets the hit mask go if no hit test asked for it since `since` (it is built again on the
+    /// next one).
+    void releaseMaskIdleSince(unsigned long long since) const {
+        if (!maskReady_ || maskUse_ >= since) return;
+        maskReady_ = false;
+        std::vector<unsigned char>().swap(mask_);
+        maskW_ = maskH_ = 0;
+    }
+
 private:
-    // The hit mask is the art at scale 1, built on the first shape-accurate test.
+    // Art at least this many pixels big keeps its hit mask at half size: a quarter of the memory
+    // (a full-screen picture's mask is a megabyte), and a finger is far wider than the pixel lost.
+    static constexpr double kFullMaskArea = 512.0 * 512.0;
+
+    // The hit mask is the art at scale 1 (half for big art), built on the first shape-accurate test.
     void buildMask() const {
         maskReady_ = true;
         int x0 = int(std::floor(bounds_.x)), y0 = int(std::floor(bounds_.y));
         int w = int(std::ceil(bounds_.right())) - x0, h = int(std::ceil(bounds_.bottom())) - y0;
         if (w <= 0 || h <= 0 || double(w) * h > 4096.0 * 4096.0) return;
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        maskScale_ = double(w) * h >= kFullMaskArea ? 0.5 : 1.0;
+        int mw = int(std::ceil(w * maskScale_)), mh = int(std::ceil(h * maskScale_));
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
         if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(s);
             return;
         }
         cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, maskScale_, maskScale_);
         cairo_translate(cr, -x0, -y0);
         draw(cr);
         cairo_destroy(cr);
         cairo_surface_flush(s);
         maskStride_ = cairo_image_surface_get_stride(s);
         const unsigned char* d = cairo_image_surface_get_data(s);
-        mask_.assign(d, d + std::size_t(maskStride_) * h);
+        mask_.assign(d, d + std::size_t(maskStride_) * mh);
         cairo_surface_destroy(s);
-        maskX_ = x0, maskY_ = y0, maskW_ = w, maskH_ = h;
+        maskX_ = x0, maskY_ = y0, maskW_ = mw, maskH_ = mh;
     }
 
     /// The parsed document, read again if it was let go while idle; null for bad art.
@@ -148,6 +165,8 @@ private:
     mutable bool maskReady_ = false;
     mutable std::vector<unsigned char> mask_;
     mutable int maskX_ = 0, maskY_ = 0, maskW_ = 0, maskH_ = 0, maskStride_ = 0;
+    mutable double maskScale_ = 1;
+    mutable unsigned long long maskUse_ = 0;  // renderer frame of the last hit test
 };
 
 // The art cut from documents lives as long as the program and is shared by every node that shows
@@ -278,6 +297,10 @@ namespace detail {
 void setArtTime(unsigned long long now) { gArtNow = now; }
 
 void releaseIdleArt(unsigned long long idle) {
+    // Hit masks of art nobody touched lately (mostly art of screens left behind) go too.
+    if (gArtNow > idle)
+        for (auto& [key, art] : arts())
+            if (auto* svg = dynamic_cast<const SvgArt*>(art.get())) svg->releaseMaskIdleSince(gArtNow - idle);
     auto& cache = docs();
     for (auto it = cache.begin(); it != cache.end();) {
         bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again

@@ -10,8 +10,8 @@ namespace stage::detail {
 /// art not made by loadSvg.
 void drawArt(const ArtSource& art, cairo_t* cr);
 /// The renderer's clock (frames drawn), and letting go of parsed files none of whose art was
-/// drawn for `idle` frames (their art keeps its bounds and hit masks and reads the file again
-/// when it must be drawn).
+/// drawn for `idle` frames (their art keeps its bounds and reads the file again when it must be
+/// drawn), and of hit masks no hit test asked for in that time (built again on the next test).
 void setArtTime(unsigned long long now);
 void releaseIdleArt(unsigned long long idle);
 /// Opacity (0..255) of the art rasterised at its authored size at a point relative to its origin.

@@ -9,9 +9,13 @@ namespace platform {
 /// first thing in main.
 void tuneAllocator();
 
-/// Hands memory that was freed back to the system (the allocator keeps it otherwise). Cheap
-/// enough to call every couple of seconds.
+/// Hands memory that was freed back to the system (the allocator keeps it otherwise).
 void releaseFreedMemory();
+
+/// Hands freed memory back once enough of it has piled up in the allocator since the last time
+/// (a screen left, pictures or parsed art dropped), and does nothing otherwise. Cheap enough to
+/// call every tick; returns whether it gave memory back.
+bool releaseFreedMemoryIfPiledUp(std::size_t bytes = std::size_t(2) << 20);
 
 /// Resident memory now and at its peak since the process began, in bytes (0 if unknown).
 std::size_t residentBytes();

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Plays a session of the game in a real window under a virtual display (Xvfb, 1280 x 800) with
+the mouse moved by xdotool, and reports the game's peak resident memory, its memory after each
+part of the session and the processor it took while the intro, the title and the stable view
+played. Used by tools/window_session.sh; see there.
+
+Where to tap is learnt first from the headless driver (same seed, same content): the washing
+tools and their targets, the buttons of the map and the way back from each screen. In the window
+the map is moved by slow drags (no glide), so its position is known from the drags alone."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from driver import MAP_END_X, MAP_START_X, Game  # noqa: E402
+
+SEED = 7
+# The map's buttons and what they open (b_44 is the decoration chooser, goPromo the promotion).
+MAP_BUTTONS = ["b_2", "b_3", "b_4", "b_5", "b_6", "b_15", "b_16", "b_17", "b_18", "b_19", "b_44", "goPromo"]
+
+
+def middle(b):
+    return b["x"] + b["w"] / 2, b["y"] + b["h"] / 2
+
+
+def learn(exe):
+    """Positions of everything the session taps, from one headless run through the driver."""
+    where = {"wash": [], "buttons": {}, "leave": {}}
+    with tempfile.TemporaryDirectory() as data, Game(exe, data, seed=SEED) as g:
+        g.to_title()
+        where["close_privacy"] = middle(g.node("close_privacy")["bounds"])
+        where["title_play"] = middle(g.node("**/play_button")["bounds"])
+        g.tap("close_privacy")
+        g.tap("**/play_button")
+        g.tick(5)
+        where["view_play"] = middle(g.node("**/play_button")["bounds"])
+        where["gear"] = middle(g.node("settings_button")["bounds"])
+        where["gate_close"] = middle(g.node("grownUpGate/box/close")["bounds"])
+        g.tap("**/play_button")
+        g.tick(5)
+        where["map_back"] = middle(g.node("back")["bounds"])
+        map_x = g.node("**/map")["x"]
+        for b in ["b_1"] + MAP_BUTTONS:
+            n = g.node("**/" + b)
+            if n["exists"]:
+                where["buttons"][b] = middle(n["bounds"])[0] - map_x  # on the strip
+        where["map_x"] = map_x
+        where["b_1"] = middle(g.node("**/b_1")["bounds"])
+        g.tap("**/b_1")
+        g.tick(2)
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)) + "/../tests/e2e")
+        from washing import wash_step
+        for step in range(1, 7):
+            tool = g.node("**/drawTool_%d" % step)["bounds"]
+            target = g.node("**/maskMc_%d" % step)["bounds"]
+            where["wash"].append({"tool": middle(tool), "target": target})
+            wash_step(g, step)
+        where["done"] = middle(g.node("**/done")["bounds"])
+        g.tap("**/done")
+        g.tick(10)
+        # The way back from every screen the map opens: its back button, and yes if it asks.
+        for b in MAP_BUTTONS:
+            if b not in where["buttons"]:
+                continue
+            g.tap("**/play_button")
+            g.tick(5)
+            strip_x = where["buttons"][b]
+            g.set("LSX", max(MAP_END_X, min(MAP_START_X, 640 - strip_x)))
+            g.tap("**/back")
+            g.tap("**/play_button")
+            g.tick(5)
+            g.tap("**/" + b)
+            g.tick(30)
+            taps = []
+            for _ in range(3):
+                if g.state()["label"] == "view":
+                    break
+                back = g.node("**/back")
+                if not (back["exists"] and back["visible"]):
+                    break
+                taps.append(middle(back["bounds"]))
+                g.tap("**/back")
+                g.tick(15)
+                for yes in ("**/back_pannel/yes", "**/yes"):
+                    if g.visible(yes):
+                        taps.append(middle(g.node(yes)["bounds"]))
+                        g.tap(yes)
+                        g.tick(10)
+                        break
+            where["leave"][b] = taps if g.state()["label"] == "view" else None
+            if g.state()["label"] != "view":
+                g.quit()
+                break
+    return where
+
+
+class Window:
+    def __init__(self, exe, display):
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        self.data = tempfile.mkdtemp(prefix="glimmer-window-")
+        self.game = subprocess.Popen([exe, "--data-dir", self.data, "--seed", str(SEED)], env=self.env,
+                                     stderr=subprocess.DEVNULL)
+        self.hz = os.sysconf("SC_CLK_TCK")
+        self.peak_seen = 0.0
+        threading.Thread(target=self._sample, daemon=True).start()
+        win = None
+        for _ in range(300):
+            r = subprocess.run(["xdotool", "search", "--name", "Glimmer"], env=self.env, capture_output=True,
+                               text=True)
+            if r.stdout.strip():
+                win = r.stdout.split()[0]
+                break
+            time.sleep(0.02)
+        if win is None:
+            raise SystemExit("window_session: the game's window did not appear")
+        time.sleep(0.3)
+        geo = subprocess.run(["xdotool", "getwindowgeometry", win], env=self.env, capture_output=True,
+                             text=True).stdout.splitlines()
+        pos = [line for line in geo if "Position" in line][0].split()[1].split(",")
+        size = [line for line in geo if "Geometry" in line][0].split()[1].split("x")
+        wx, wy, ww, wh = int(pos[0]), int(pos[1]), int(size[0]), int(size[1])
+        self.scale = min(ww / 1280, wh / 800)
+        self.ox, self.oy = wx + (ww - 1280 * self.scale) / 2, wy + (wh - 800 * self.scale) / 2
+
+    def status_mb(self, key):
+        try:
+            for line in open("/proc/%d/status" % self.game.pid):
+                if line.startswith(key):
+                    return int(line.split()[1]) / 1024
+        except OSError:
+            pass
+        return 0.0
+
+    def _sample(self):
+        while self.game.poll() is None:
+            self.peak_seen = max(self.peak_seen, self.status_mb("VmHWM:"))
+            time.sleep(0.05)
+
+    def cpu_seconds(self):
+        f = open("/proc/%d/stat" % self.game.pid).read().rsplit(")", 1)[1].split()
+        return (int(f[11]) + int(f[12])) / self.hz
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=False)
+
+    def move(self, x, y):
+        self.xdo("mousemove", int(self.ox + x * self.scale), int(self.oy + y * self.scale))
+
+    def tap(self, p, wait=0.4):
+        self.move(*p)
+        time.sleep(0.05)
+        self.xdo("mousedown", 1)
+        time.sleep(0.06)
+        self.xdo("mouseup", 1)
+        time.sleep(wait)
+
+    def drag(self, a, b, steps=8, dt=0.03, hold=0.0):
+        self.move(*a)
+        self.xdo("mousedown", 1)
+        for i in range(1, steps + 1):
+            time.sleep(dt)
+            self.move(a[0] + (b[0] - a[0]) * i / steps, a[1] + (b[1] - a[1]) * i / steps)
+        time.sleep(hold)
+        self.xdo("mouseup", 1)
+
+    def key(self, name, wait=0.5):
+        self.xdo("key", name)
+        time.sleep(wait)
+
+    def close(self):
+        hwm = self.status_mb("VmHWM:")
+        self.game.terminate()
+        try:
+            self.game.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.game.kill()
+            self.game.wait()
+        return max(hwm, self.peak_seen)
+
+
+def play(w, where):
+    rss, cpu = [], {}
+
+    def note(name):
+        rss.append((name, round(w.status_mb("VmRSS:"), 1)))
+
+    def measure(name, seconds):
+        c0, t0 = w.cpu_seconds(), time.monotonic()
+        time.sleep(seconds)
+        cpu[name] = round(100 * (w.cpu_seconds() - c0) / (time.monotonic() - t0), 1)
+
+    time.sleep(0.5)
+    measure("intro", 3.0)
+    w.tap((640, 400), wait=1.0)  # a tap on the intro opens the title
+    note("title")
+    measure("title", 4.0)
+    w.tap(where["close_privacy"])
+    w.tap(where["title_play"], wait=1.0)
+    note("stable view")
+    measure("view", 4.0)
+    w.tap(where["gear"], wait=1.0)  # the settings ask for a grown-up first
+    note("grown-up gate")
+    w.tap(where["gate_close"], wait=0.6)
+    w.tap(where["view_play"], wait=1.0)
+    for _ in range(8):
+        w.drag((1100, 600), (200, 600), steps=6, dt=0.02)
+        time.sleep(0.6)
+    time.sleep(1.5)
+    note("map, far end")
+    for _ in range(8):
+        w.drag((200, 600), (1100, 600), steps=6, dt=0.02)
+        time.sleep(0.6)
+    time.sleep(1.5)
+    note("map, start")
+    w.tap(where["b_1"], wait=1.0)
+    for step in where["wash"]:
+        t = step["target"]
+        w.move(*step["tool"])
+        time.sleep(0.05)
+        w.xdo("mousedown", 1)
+        y, right = t["y"] + 35, True
+        while y < t["y"] + t["h"]:
+            xs = [t["x"] + i * 45 for i in range(int(t["w"] / 45) + 2)]
+            for x in (xs if right else reversed(xs)):
+                w.move(x, y)
+                time.sleep(0.035)
+            y, right = y + 70, not right
+        w.xdo("mouseup", 1)
+        time.sleep(4.5)
+    note("horse washed")
+    w.tap(where["done"], wait=1.5)
+    # Every screen the map opens: the map dragged slowly (no glide) to bring the button to the
+    # middle, the button, a few seconds there, and the way back.
+    map_x = where["map_x"]
+    for b in MAP_BUTTONS:
+        if b not in where["buttons"] or where["leave"].get(b) is None:
+            continue
+        w.tap(where["view_play"], wait=1.0)
+        want = max(MAP_END_X, min(MAP_START_X, 640 - where["buttons"][b]))
+        while abs(want - map_x) > 2:
+            d = max(-800, min(800, want - map_x))
+            x0 = 640 - d / 2
+            w.drag((x0, 600), (x0 + d, 600), steps=16, dt=0.03, hold=0.4)
+            map_x += d
+            time.sleep(0.3)
+        w.tap((map_x + where["buttons"][b], where["b_1"][1] if b == "b_1" else button_y(where, b)), wait=3.0)
+        note("opened " + b)
+        for p in where["leave"][b]:
+            w.tap(p, wait=0.8)
+        time.sleep(0.5)
+    w.key("Escape", wait=1.0)  # the exit panel
+    note("exit panel")
+    return rss, cpu
+
+
+def button_y(where, b):
+    return where["button_y"].get(b, 480)
+
+
+def main():
+    exe = sys.argv[1]
+    display = sys.argv[2]
+    where = learn(exe)
+    # The driver's bounds at the map's start also give each button's height on the strip.
+    where["button_y"] = {}
+    with tempfile.TemporaryDirectory() as data, Game(exe, data, seed=SEED) as g:
+        g.to_view()
+        g.tick(5)
+        g.tap("**/play_button")
+        g.tick(5)
+        for b in MAP_BUTTONS:
+            n = g.node("**/" + b)
+            if n["exists"]:
+                where["button_y"][b] = middle(n["bounds"])[1]
+        g.quit()
+    w = Window(exe, display)
+    try:
+        rss, cpu = play(w, where)
+    finally:
+        peak = w.close()
+    print(json.dumps({"rss_mb": rss, "cpu_percent": cpu}, indent=1), file=sys.stderr)
+    print("window_rss_peak %.1f MB" % peak)
+
+
+if __name__ == "__main__":
+    main()

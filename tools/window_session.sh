@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The game in a real window: a session played with the mouse under a virtual display, and the
+# peak resident memory it reached (window_rss_peak N MB on standard output; the memory after each
+# part and the processor taken by the intro, the title and the stable view on standard error).
+#   tools/window_session.sh [GAME]      (GAME defaults to build/glimmerpet; run ./glimmer build)
+# Needs Xvfb and xdotool (Debian packages xvfb and xdotool); the tests never use it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+game=${1:-$root/build/glimmerpet}
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "window_session: $tool is missing; install it with: sudo apt-get install xvfb xdotool" >&2
+        exit 2
+    fi
+done
+# Xvfb picks a free display itself and writes its number on the descriptor it is given.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$displayfile"' EXIT
+for _ in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.05
+done
+[ -s "$displayfile" ] || { echo "window_session: Xvfb did not start" >&2; exit 1; }
+python3 "$root/tools/window_session.py" "$game" ":$(cat "$displayfile")"
