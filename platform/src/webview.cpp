@@ -176,6 +176,8 @@ constexpr long kMaxSpan = 1000;
 constexpr int kMaxSelectorParts = 32;
 constexpr std::size_t kMaxSelectors = 5000;
 constexpr std::size_t kMaxSelectorLength = 1024;
+// Each part of a selector is an object of a few hundred bytes once parsed.
+constexpr double kMaxSelectorPartsInAll = 20000;
 // What the engine's sheet reader is handed, measured before it reads a sheet (see measureSheet):
 // declaration text in all (a '}' before its '{' hands over the rest of the sheet, once per '}'),
 constexpr double kMaxDeclarationBytes = 256 * 1024;
@@ -183,12 +185,13 @@ constexpr double kMaxDeclarationBytes = 256 * 1024;
 constexpr double kMaxCommentSteps = 1e9;
 // @media blocks inside @media blocks (each level is copied and read again),
 constexpr int kMaxRuleNesting = 4;
-// and bytes of declarations copied into elements: every element a rule matches gets its own copy
-// of the rule's declarations, each costing about kDeclarationBytes besides its text. A rule is
-// counted against every element it could match by its last tag and classes (all elements, when
-// it has brackets or quotes); the built-in sheet's rules each match few.
-constexpr double kMaxStyleCopyBytes = 2e7;
-constexpr double kDeclarationBytes = 100;
+// and the work of styling the elements: every element a rule matches gets its own copy of the
+// rule's declarations and reads them again there, as it reads its own style attribute. That takes
+// about 0.7 us a declaration and up to 0.3 us a byte (of a long shorthand value), and memory alike.
+// A rule is counted against every element it could match by its last tag and classes (all of them
+// when it has brackets or quotes); the built-in sheet's rules each match few. In nanoseconds:
+constexpr double kMaxStyleWork = 3e8;
+constexpr double kDeclarationWork = 700, kDeclarationByteWork = 300;
 
 struct PageCheck {
     std::string page;  // the page with its spans clamped
@@ -250,9 +253,9 @@ struct ElementCounts {
 struct SheetMeasure {
     explicit SheetMeasure(const ElementCounts& c) : counts(c) {}
     const ElementCounts& counts;
-    double selectors = 0;
+    double selectors = 0, parts = 0;
     double declarationBytes = 0;
-    double copyBytes = 0;  // declaration bytes copied into the elements the rules may match
+    double work = 0;  // styling the elements the rules may match
     std::string why;
 };
 
@@ -337,7 +340,7 @@ double mayMatch(std::string_view sel, const ElementCounts& counts) {
 }
 
 /// One rule's selector list, split at commas outside double quotes as the engine splits it.
-void measureSelectors(std::string_view list, double declarationCost, SheetMeasure& m) {
+void measureSelectors(std::string_view list, double declarationWork, SheetMeasure& m) {
     list = trimmed(list);
     std::size_t start = 0;
     while (start < list.size() && m.why.empty()) {
@@ -360,9 +363,16 @@ void measureSelectors(std::string_view list, double declarationCost, SheetMeasur
             if (sign && (i == 0 || !std::strchr(" \t>+~", sel[i - 1]))) ++parts;
         }
         if (sel.size() > kMaxSelectorLength || parts > kMaxSelectorParts) m.why = "a style rule too long";
-        else if (++m.selectors > double(kMaxSelectors)) m.why = "too many style rules";
-        m.copyBytes += declarationCost * mayMatch(sel, m.counts);
+        else if (++m.selectors > double(kMaxSelectors) || (m.parts += parts) > kMaxSelectorPartsInAll)
+            m.why = "too many style rules";
+        m.work += declarationWork * mayMatch(sel, m.counts);
     }
+}
+
+/// Styling one element with these declarations, in nanoseconds.
+double declarationWork(std::string_view declarations) {
+    const double count = double(std::count(declarations.begin(), declarations.end(), ';')) + 1;
+    return double(declarations.size()) * kDeclarationByteWork + count * kDeclarationWork;
 }
 
 /// Walks a sheet's rules (comments already cut) as the engine's reader does.
@@ -395,9 +405,7 @@ void measureRules(const std::string& text, int nesting, SheetMeasure& m) {
             m.why = "style rules too long";
             break;
         }
-        const double count = double(std::count(declarations.begin(), declarations.end(), ';')) + 1;
-        measureSelectors(std::string_view(text).substr(pos, open - pos),
-                         double(declarations.size()) + count * kDeclarationBytes, m);
+        measureSelectors(std::string_view(text).substr(pos, open - pos), declarationWork(declarations), m);
         pos = text.find_first_not_of(kCssSpace, close + 1);
     }
 }
@@ -436,7 +444,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     // One sheet per style element, as the engine reads them: run together, a sheet left open
     // would swallow the rules of the next.
     std::vector<std::string> styles;
-    double boxes = 0;
+    double boxes = 0, styleWork = 0;
     ElementCounts counts;
     int deepest = 0;
     std::vector<Item> todo{{parsed->root, 0, 0, -1}};
@@ -486,6 +494,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
         long colspan = 1, rowspan = 1;
         for (unsigned i = 0; i < el.attributes.length; ++i) {
             auto* a = static_cast<GumboAttribute*>(el.attributes.data[i]);
+            if (g_ascii_strcasecmp(a->name, "style") == 0) styleWork += declarationWork(a->value);
             if (g_ascii_strcasecmp(a->name, "class") == 0) {
                 char** names = g_strsplit_set(a->value, " \t\n\r\f", -1);
                 for (char** c = names; *c; ++c)
@@ -535,11 +544,12 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
 
     // Only sheets the engine's reader gets through cheaply are read by it, here or later.
     SheetMeasure measure(counts);
+    measure.work = styleWork;
     for (const std::string& style : styles) {
         measureSheet(style, measure);
         if (!measure.why.empty()) return {{}, measure.why};
     }
-    if (measure.copyBytes > kMaxStyleCopyBytes) return {{}, "style rules too costly to apply"};
+    if (measure.work > kMaxStyleWork) return {{}, "style rules too costly to apply"};
 
     // The page's own style sheets, read by the engine's own parser, and the built-in one.
     std::vector<const litehtml::css_selector*> selectors;

@@ -324,6 +324,7 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"split-string-oom.html", false},       {"unclosed-style-child-combinators.html", false},
         {"style-comment-left-open.html", false}, {"style-stray-braces.html", false},
         {"style-media-nested.html", false},     {"style-declarations-copied.html", false},
+        {"style-shorthand-copied.html", false}, {"style-long-border-copied.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
@@ -337,13 +338,20 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         view_.setScroll(1e9);
         view_.setScroll(0);
     }
-    // Too big to keep as a seed: each comment cut shifts the rest of the sheet (seconds, before).
-    gLog.clear();
-    std::string comments = "<title>T</title><style>";
+    // Too big to keep as seeds: 200,000 comments, each cut shifting the rest of the sheet (seconds,
+    // before); 4,000 selectors of 31 parts each (a second and 130 MB of parsed selectors, before).
+    std::string comments = "<title>T</title><style>", selectors = comments;
     for (int i = 0; i < 200000; ++i) comments += "/**/";
-    view_.load(write("comments.html", comments + "</style><p>x"));
-    EXPECT_EQ(view_.title(), "Page not available");
-    EXPECT_EQ(gLog.size(), 1u);
+    for (int i = 0; i < 4000; ++i) {
+        selectors += i ? "," : "";
+        for (int j = 0; j < 31; ++j) selectors += ".k" + std::to_string(j) + (j < 30 ? " " : "");
+    }
+    for (const auto& page : {comments + "</style><p>x", selectors + "{ color: red }</style><p>x"}) {
+        gLog.clear();
+        view_.load(write("sheet.html", page));
+        EXPECT_EQ(view_.title(), "Page not available");
+        EXPECT_EQ(gLog.size(), 1u);
+    }
 }
 
 // The same pages a little gentler still render: the budget is for pathological pages only.
