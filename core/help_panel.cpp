@@ -1,6 +1,7 @@
 #include "core/help_panel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/data.h"
 #include "core/dressing.h"
@@ -83,6 +84,7 @@ void HelpPanel::startSwipe(stage::Event&) {
     if (!kWindow.contains(globalToLocal(s->pointer()))) return;
     s->killTween(strip, stage::Prop::X);
     newer_ = older_ = {pointerX(), s->nowMs()};
+    pressX_ = newer_.x;
     grabOffset_ = strip->x() - newer_.x;
     swiping_ = true;
     s->root().on(stage::Ev::Move, this, &HelpPanel::followPointer);
@@ -135,6 +137,11 @@ void HelpPanel::endSwipe() {
         Data::playPanelSound();
         if (auto* fx = dynamic_cast<EffectAnimation*>(getChildByName("page_fx"))) fx->burst();
         animatePage(was, false);
+        animatePage(page_, true);
+    } else if (std::abs(pointerX() - pressX_) < kTapSlop) {
+        // A tap on a page: its hand shows the tap again, so the tap is answered.
+        Data::playButtonSound();
+        animatePage(page_, false);
         animatePage(page_, true);
     }
     if (strip) s->tween(this, strip, stage::Prop::X, restX(page_), stage::Duration::seconds(kSnapSeconds), stage::Ease::QuintOut);

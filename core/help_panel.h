@@ -11,7 +11,8 @@
 //                        page i - 1 if i > 0 and (speed > 20 or the strip lies past half a page
 //                        to the right), else page i + 1 if i < 13 and (speed < -20 or past half
 //                        a page to the left), else page i; the strip glides there in 0.7 s
-// So a flick turns one page, a slow short drag springs back, and a swipe never turns two.
+// So a flick turns one page, a slow short drag springs back, and a swipe never turns two. A tap
+// that turns nothing is answered: the page's hand taps its button again, with the button sound.
 // The release is heard at the stage, so a finger let go outside the panel (or the window) ends
 // the swipe as well.
 #include <string>
@@ -30,6 +31,8 @@ public:
     static constexpr stage::Rect kWindow{250, 215, 749, 355};
     static constexpr double kFlickSpeed = 20;  // px/s
     static constexpr double kSnapSeconds = 0.7;
+    /// A press and release closer than this (px) is a tap on the page, not a swipe.
+    static constexpr double kTapSlop = 8;
 
     HelpPanel();
     static std::vector<std::string> contract();
@@ -59,6 +62,7 @@ private:
     bool swiping_ = false;
     bool shown_ = false;
     double grabOffset_ = 0;
+    double pressX_ = 0;
     Sample newer_, older_;
 };
 

@@ -176,6 +176,25 @@ TEST_F(PanelsTest, AReleaseInTheSameInstantAsThePressGivesSpeedZero) {
     EXPECT_NEAR(stripX(), restX(6), 0.01);
 }
 
+TEST_F(PanelsTest, ATapOnAPageTurnsNothingButItsHandTapsAgainWithTheButtonSound) {
+    openHelp();
+    help().showPage(3);
+    ticks(20);
+    auto* hand = dynamic_cast<stage::Clip*>(node("helpScreen/_container/page_4/hand"));
+    ASSERT_NE(hand, nullptr);
+    ASSERT_GT(hand->currentFrame(), 5);
+    audio->takePlays();
+    press(640);
+    ticks(2);
+    release(640);  // (a wobble of even a few pixels is a flick: 20 px/s is little)
+    EXPECT_EQ(help().page(), 3);
+    EXPECT_LE(hand->currentFrame(), 2) << "the hand starts its tap again";
+    EXPECT_TRUE(hand->isPlaying());
+    auto plays = audio->takePlays();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back().name, "ButtonSound");
+}
+
 TEST_F(PanelsTest, APressOutsideTheWindowStartsNoSwipe) {
     openHelp();
     st().pointerDown(640, 700);  // on the dim below the frame
