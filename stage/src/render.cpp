@@ -21,6 +21,10 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <map>
+#include <string>
+#include <cstdio>
+#include <cstdlib>
 
 #include "art_svg.h"
 #include "render_damage.h"
@@ -91,6 +95,7 @@ struct Target {
     PendingClear* clear = nullptr;
     const DamageRect* cull = nullptr;  // only this part of the target is being drawn again
     bool dry = false;                  // prepare rasters only, draw nothing
+    bool frame = false;                // the stage's own framebuffer
 };
 
 struct IntRect {
@@ -309,6 +314,9 @@ std::uint64_t subtreeSignature(const Node& n) {
 }
 
 // --- the walk -------------------------------------------------------------------------------
+struct ProfMap { std::map<std::string, std::pair<double,int>> m; ~ProfMap(){ for (auto& [k,v]: m) fprintf(stderr, "PROF %-20s %8.2f ms total %5d calls %.3f avg\n", k.c_str(), v.first, v.second, v.first/v.second);} };
+ProfMap gProf;
+void profAdd(const std::string& k, double ms) { auto& e = gProf.m[k]; e.first += ms; e.second++; }
 
 class Painter {
 public:
@@ -324,6 +332,14 @@ public:
 
     void drawChild(const Target& t, const Node& n, const Matrix& parent, double alpha) {
         if (!drawable(n)) return;
+        static const char* prof = getenv("GP_PROF");
+        if (prof && !t.offscreen && n.parent() && n.parent()->name() == prof) {
+            auto t0 = std::chrono::steady_clock::now();
+            drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            { static const int ph[] = {0, 70, 120, 171, 100000}; int k = 0; while (gFrame > (unsigned long long)ph[k+1]) ++k; char b[64]; snprintf(b, sizeof b, "%s/%02d f%d-%d", n.parent()->name().c_str(), n.parent()->childIndex(&n), ph[k], ph[k+1]); profAdd(b, ms); }
+            return;
+        }
         drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
     }
 
@@ -425,8 +441,31 @@ public:
         return {p.x0 - 2, p.y0 - 2, p.x1 + 2, p.y1 + 2};
     }
 
+    /// The last piece in paint order whose opaque pixels cover the whole target at full alpha
+    /// (a backdrop, or a sky that has faded in over another): nothing before it shows, so none
+    /// of it is drawn, and the frame need not be cleared first. Only art at rest counts, and only
+    /// once its rasters are made.
+    const Node* findCover(const Target& t, const Node& n, const Matrix& parent, double alpha, const Node* found) {
+        if (!drawable(n)) return found;
+        const Matrix M = parent * n.localMatrix();
+        alpha *= n.alpha();
+        const Blend b = n.blend();
+        if (n.mask() || n.cacheAsBitmap() || b == Blend::Layer || (b != Blend::Normal && n.numChildren() > 0)) return found;
+        if (auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get()); nc && gFrame < nc->movingUntil)
+            return found;  // drawn soft, or a turning group holding everything under it
+        if (n.kind() == Kind::Art && b == Blend::Normal && alpha >= 1 && covers(t, static_cast<const Art&>(n), M))
+            found = &n;
+        for (auto& c : n.children()) found = findCover(t, *c, M, alpha, found);
+        return found;
+    }
+    void skipUnder(const Node* cover) { skip_ = cover; }
+
     /// Draws n (its own flags already checked) with its full device matrix and alpha.
     void drawAt(const Target& t, const Node& n, const Matrix& M, double alpha) {
+        if (skip_ && t.frame) {
+            if (&n == skip_) skip_ = nullptr;   // the cover itself, and all after it, are drawn
+            else if (!n.contains(skip_)) return;  // under the cover
+        }
         Blend b = n.blend();
         // Erasing or masking by alpha only means something inside a flattened group.
         if ((b == Blend::Erase || b == Blend::Alpha) && !t.offscreen) return;
@@ -446,14 +485,28 @@ public:
     }
 
 private:
-    /// A picture only turned (a rocking pony), turned by shearing and composited at a whole-pixel
-    /// offset: a fraction of the cost of the compositor's bilinear turn, looking the same.
-    static bool drawTurned(const Target& t, const Raster& r, const Matrix& P) {
-        static TurnImage a, b, out;
+    /// Whether P (picture pixel -> target) only turns and moves, at the picture's own scale.
+    static bool onlyTurns(const Matrix& P) {
+        return std::abs(P.a - P.d) < 1e-9 && std::abs(P.b + P.c) < 1e-9 && std::abs(P.a * P.a + P.b * P.b - 1) < 1e-9;
+    }
+
+    /// A picture only turned (a rocking pony, the sun's rays), turned by shearing and composited
+    /// at a whole-pixel offset: a fraction of the cost of the compositor's bilinear turn, looking
+    /// the same.
+    static bool drawTurned(const Target& t, const Raster& r, const Matrix& P, double alpha, const Rect& content) {
+        // Shearing turns the whole picture, the compositor only what shows: a picture mostly
+        // off the target (or outside what is drawn again) is left to the compositor.
+        const Rect box = P.apply(content);
+        Rect shown = box.intersected({0, 0, double(t.w), double(t.h)});
+        if (t.cull) shown = shown.intersected({double(t.cull->x0), double(t.cull->y0), double(t.cull->x1 - t.cull->x0),
+                                               double(t.cull->y1 - t.cull->y0)});
+        if (shown.empty() || shown.w * shown.h < 0.5 * box.w * box.h) return false;
+        static TurnScratch scratch;
+        static TurnImage out;
         cairo_surface_flush(r.surf);
         const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
         int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
-        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, a, b, out, &ox, &oy)) return false;
+        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, scratch, out, &ox, &oy)) return false;
         cairo_surface_t* turned = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(out.px.data()), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
         cairo_t* cr = t.cr;
@@ -462,11 +515,16 @@ private:
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(cr, turned, ox, oy);
         cairo_rectangle(cr, ox, oy, out.w, out.h);
-        cairo_fill(cr);
+        if (alpha >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, alpha);
+        }
         cairo_restore(cr);
         cairo_surface_destroy(turned);
         // The scratch pictures stay for the next frame; only a big one is let go.
-        if (out.px.size() > std::size_t(1) << 20) a = {}, b = {}, out = {};
+        if (out.px.size() > std::size_t(1) << 20) scratch = {}, out = {};
         return true;
     }
 
@@ -533,9 +591,8 @@ private:
         if (t.clear) t.clear->run();
         // Picture pixel -> upright group space -> content -> target.
         const Matrix P = toTarget * Matrix::translate(r->x0, r->y0);
-        if (t.q != Stage::Quality::Low && std::abs(P.a - P.d) < 1e-9 && std::abs(P.b + P.c) < 1e-9 &&
-            std::abs(P.a * P.a + P.b * P.b - 1) < 1e-9 && drawTurned(t, *r, P))
-            return true;
+        const Rect content{double(need.x0 - r->x0), double(need.y0 - r->y0), double(need.w()), double(need.h())};
+        if (t.q != Stage::Quality::Low && onlyTurns(P) && drawTurned(t, *r, P, 1, content)) return true;
         cairo_t* tc = t.cr;
         cairo_save(tc);
         // A plain paint, as for turning art: one composite per clip box, and the picture's clear
@@ -613,6 +670,29 @@ private:
 
     static Matrix L(const Matrix& m) { return linearOf(m); }
 
+    /// Whether art at M would be drawn from cached opaque rasters covering the whole target.
+    bool covers(const Target& t, const Art& node, const Matrix& M) {
+        const ArtPtr& art = node.art();
+        if (!art) return false;
+        const IntRect whole = pixelRect(L(M).apply(art->bounds()));
+        const int ox = snap(M.tx), oy = snap(M.ty);
+        if (ox + whole.x0 > 0 || oy + whole.y0 > 0 || ox + whole.x1 < t.w || oy + whole.y1 < t.h) return false;
+        if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) {
+            const IntRect screen{-ox, -oy, t.w - ox, t.h - oy};
+            const TileGrid g = gridFor(whole, t.h);
+            for (int j = 0; j < g.rows; ++j)
+                for (int i = 0; i < g.cols; ++i) {
+                    const IntRect tile = g.tile(whole, i, j);
+                    if (tile.intersected(screen).empty()) continue;
+                    RasterPtr r = cache_.find(tileKey(*art, M, t.q, i, j));
+                    if (!r || !r->opaque) return false;
+                }
+            return true;
+        }
+        RasterPtr r = cache_.find(RasterKey{art.get(), LinearKey::of(M), int(t.q), 0});
+        return r && r->opaque && ox + r->x0 <= 0 && oy + r->y0 <= 0 && ox + r->x0 + r->w >= t.w && oy + r->y0 + r->h >= t.h;
+    }
+
     /// How big art is cut: a strip no taller than a screen into full-height columns (a glide
     /// uncovers one column at a time), anything else into squares.
     struct TileGrid {
@@ -675,10 +755,14 @@ private:
         }
         if (t.dry) return true;
         if (t.clear) t.clear->run();
+        // Raster pixel -> base device space -> content -> target.
+        const Matrix P = M * Matrix::scale(1 / base, 1 / base) * Matrix::translate(r->x0, r->y0);
+        if (op == CAIRO_OPERATOR_OVER && t.q != Stage::Quality::Low && onlyTurns(P) &&
+            drawTurned(t, *r, P, alpha, Rect{0, 0, double(r->w), double(r->h)}))
+            return true;
         cairo_t* cr = t.cr;
         cairo_save(cr);
-        // Raster pixel -> base device space -> content -> target.
-        cairo_matrix_t m = toCairo(M * Matrix::scale(1 / base, 1 / base) * Matrix::translate(r->x0, r->y0));
+        cairo_matrix_t m = toCairo(P);
         cairo_set_matrix(cr, &m);
         cairo_set_source_surface(cr, r->surf, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);
@@ -988,6 +1072,7 @@ private:
     }
 
     RasterCache& cache_;
+    const Node* skip_ = nullptr;  // drawing starts at this cover (see findCover)
     int prefetch_ = 0;
     bool live_ = false;
     unsigned long long settle_ = 0;
@@ -1062,6 +1147,11 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         sharedRasters().newEpoch();
         PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
         Target t{cr, im.fb.width, im.fb.height, false, q, &clear};
+        t.frame = true;
+        if (const Node* cover = p.findCover(t, stage.root(), top, 1, nullptr)) {
+            p.skipUnder(cover);
+            clear.pending = false;  // every pixel is drawn over
+        }
         p.drawChild(t, stage.root(), top, 1);
         clear.run();
         im.changed.push_back({0, 0, double(im.fb.width), double(im.fb.height)});
@@ -1082,6 +1172,8 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         Target t{cr, im.fb.width, im.fb.height, false, q, nullptr, &all};
+        t.frame = true;
+        p.skipUnder(p.findCover(t, stage.root(), top, 1, nullptr));
         p.drawChild(t, stage.root(), top, 1);
         cairo_restore(cr);
     }

@@ -71,9 +71,49 @@ int shearRows(const std::uint32_t* in, int w, int h, int stride, Shift shift, Tu
 
 }  // namespace
 
+namespace {
+
+bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty, TurnImage& a,
+               TurnImage& b, TurnImage& out, int* ox, int* oy);
+
+}  // namespace
+
 bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty,
-                 TurnImage& a, TurnImage& b, TurnImage& out, int* ox, int* oy) {
-    if (w <= 0 || h <= 0 || !(std::abs(angle) <= kMaxShearTurn)) return false;
+                 TurnScratch& scratch, TurnImage& out, int* ox, int* oy) {
+    if (w <= 0 || h <= 0 || !std::isfinite(angle)) return false;
+    constexpr double quarter = 1.5707963267948966;
+    const double turns = std::round(angle / quarter);
+    if (std::abs(turns) > 1e6) return false;
+    const int n = int(((long long)(turns) % 4 + 4) % 4);
+    if (n == 0) return shearTurn(src, w, h, stride, angle, tx, ty, scratch.a, scratch.b, out, ox, oy);
+    // The picture turned by n quarters, Q, has its own pixel grid u' with Rq u = u' + c; then
+    // R u + T = Rr (u' + c) + T for the rest of the turn Rr.
+    TurnImage& q = scratch.quarter;
+    double cx = 0, cy = 0;
+    if (n == 2) {
+        q.resize(w, h);
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) q.px[std::size_t(j) * w + i] = src[std::size_t(h - 1 - j) * stride + (w - 1 - i)];
+        cx = -w, cy = -h;
+    } else {
+        q.resize(h, w);
+        for (int j = 0; j < w; ++j)
+            for (int i = 0; i < h; ++i)
+                q.px[std::size_t(j) * h + i] = n == 1 ? src[std::size_t(h - 1 - i) * stride + j]      // (u, v) -> (-v, u)
+                                                      : src[std::size_t(i) * stride + (w - 1 - j)];  // (u, v) -> (v, -u)
+        if (n == 1) cx = -h;
+        else cy = -w;
+    }
+    const double rest = angle - turns * quarter, c = std::cos(rest), s = std::sin(rest);
+    return shearTurn(q.px.data(), q.w, q.h, q.w, rest, tx + c * cx - s * cy, ty + s * cx + c * cy, scratch.a, scratch.b,
+                     out, ox, oy);
+}
+
+namespace {
+
+bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty, TurnImage& a,
+               TurnImage& b, TurnImage& out, int* ox, int* oy) {
+    if (w <= 0 || h <= 0) return false;
     // [cos -sin; sin cos] = X(al) * Y(be) * X(al), with X(al) moving x by al * y and Y(be) moving
     // y by be * x. The placement is taken into the source first: R u + T = R (u + R^-1 T).
     const double c = std::cos(angle), s = std::sin(angle);
@@ -120,5 +160,7 @@ bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angl
     *oy = y0;
     return true;
 }
+
+}  // namespace
 
 }  // namespace stage::detail

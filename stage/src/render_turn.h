@@ -18,14 +18,17 @@ struct TurnImage {
     void resize(int width, int height);
 };
 
-/// The largest turn done by shearing (a larger one shears rows too far to stay cheap).
-inline constexpr double kMaxShearTurn = 0.6;  // radians, about 34 degrees
+/// Scratch pictures, kept from one turn to the next.
+struct TurnScratch {
+    TurnImage quarter, a, b;
+};
 
 /// Turns `src` (`w` x `h` premultiplied ARGB, `stride` pixels a row): its pixel grid is placed by
 /// device = [cos -sin; sin cos] * (u, v) + (tx, ty), (u, v) being source pixel coordinates. The
-/// result goes to `out`, whose pixel (0, 0) is device pixel (*ox, *oy). `a`, `b` are scratch.
-/// False when the angle is beyond kMaxShearTurn (or the picture is empty).
+/// result goes to `out`, whose pixel (0, 0) is device pixel (*ox, *oy). Whole quarter turns are
+/// done exactly first, so the shears never turn by more than 45 degrees. False for an empty
+/// picture or an angle that is not a number.
 bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty,
-                 TurnImage& a, TurnImage& b, TurnImage& out, int* ox, int* oy);
+                 TurnScratch& scratch, TurnImage& out, int* ox, int* oy);
 
 }  // namespace stage::detail

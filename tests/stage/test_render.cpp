@@ -270,16 +270,19 @@ TEST(Render, AGroupTurningFrameByFrameLooksAsItDoesStillAndIsExactOnceItRests) {
     struct Case {
         const char* name;
         double from, step, scale, alpha;
+        bool alone = false;  // one piece turning by itself
     };
     for (Case c : {Case{"small rock", -3, 0.25, 1, 1}, Case{"scaled, rocking back", 2.5, -0.2, 0.8, 0.6},
-                   Case{"a wide turn", 10, 1.5, 1, 1}, Case{"beyond shearing", 40, 2, 1.2, 1},
+                   Case{"a wide turn", 10, 1.5, 1, 1}, Case{"past a quarter", 40, 2, 1, 1},
+                   Case{"upside down", 170, 1, 1, 0.8}, Case{"the other way round", -100, -1.5, 1, 1},
+                   Case{"scaled and turned far", 40, 2, 1.2, 1}, Case{"one piece alone", -20, 2.5, 1, 0.7, true},
                    Case{"growing while it turns", 0, 0.5, 0, 1}}) {
         SCOPED_TRACE(c.name);
         Stage st;
         auto pony = make<Node>();
-        pony->addChild(filledRect(-60, -40, 120, 80, 0xC98B55, 0.7));
+        if (!c.alone) pony->addChild(filledRect(-60, -40, 120, 80, 0xC98B55, 0.7));
         pony->addChild(make<Art>(loadSvgText(kRoundSvg, "turning-dot")))->setPos(20.3, -70.6);
-        pony->addChild(filledRect(-20, 10, 30, 60, 0x5A3A1E));
+        if (!c.alone) pony->addChild(filledRect(-20, 10, 30, 60, 0x5A3A1E));
         pony->setPos(640.4, 400.7);
         pony->setAlpha(c.alpha);
         st.root().addChild(pony);
