@@ -21,10 +21,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <map>
-#include <string>
-#include <cstdio>
-#include <cstdlib>
 
 #include "art_svg.h"
 #include "render_damage.h"
@@ -314,9 +310,6 @@ std::uint64_t subtreeSignature(const Node& n) {
 }
 
 // --- the walk -------------------------------------------------------------------------------
-struct ProfMap { std::map<std::string, std::pair<double,int>> m; ~ProfMap(){ for (auto& [k,v]: m) fprintf(stderr, "PROF %-20s %8.2f ms total %5d calls %.3f avg\n", k.c_str(), v.first, v.second, v.first/v.second);} };
-ProfMap gProf;
-void profAdd(const std::string& k, double ms) { auto& e = gProf.m[k]; e.first += ms; e.second++; }
 
 class Painter {
 public:
@@ -332,14 +325,6 @@ public:
 
     void drawChild(const Target& t, const Node& n, const Matrix& parent, double alpha) {
         if (!drawable(n)) return;
-        static const char* prof = getenv("GP_PROF");
-        if (prof && !t.offscreen && n.parent() && n.parent()->name() == prof) {
-            auto t0 = std::chrono::steady_clock::now();
-            drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            { static const int ph[] = {0, 70, 120, 171, 100000}; int k = 0; while (gFrame > (unsigned long long)ph[k+1]) ++k; char b[64]; snprintf(b, sizeof b, "%s/%02d f%d-%d", n.parent()->name().c_str(), n.parent()->childIndex(&n), ph[k], ph[k+1]); profAdd(b, ms); }
-            return;
-        }
         drawAt(t, n, parent * n.localMatrix(), alpha * n.alpha());
     }
 
