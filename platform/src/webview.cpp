@@ -170,6 +170,11 @@ constexpr double kMaxGridCells = 200000;
 // parse error it reports, so its time and memory grow with tags times depth. Both are
 // unknown until it has run; the number of tags bounds both.
 constexpr std::ptrdiff_t kMaxTags = 10000;
+// The HTML parser also compares every attribute of a tag with each one before it, so a tag of n
+// attributes costs n * n / 2 comparisons (40,000 attributes: 8 seconds). Counted for a tag that
+// might start at any '<', in pairs, and no real tag is longer than its own limit.
+constexpr double kMaxAttributePairs = 2e7;
+constexpr std::size_t kMaxTagLength = 16 * 1024;
 // A cell never spans more than this (browsers stop at 1000 columns and 65534 rows).
 constexpr long kMaxSpan = 1000;
 // No selector of a real page has more parts, nor a real page more selectors.
@@ -415,9 +420,86 @@ void measureSheet(const std::string& sheet, SheetMeasure& m) {
     if (m.why.empty()) measureRules(text, 0, m);
 }
 
+/// Attribute pairs the HTML parser compares in the tags it might read, tokenizing every '<' as
+/// the start of a tag the way the parser tokenizes a tag (its quotes, names and values); empty
+/// `why` when within the limits.
+double attributePairs(const std::string& text, std::string& why) {
+    enum State { Name, BeforeAttr, Attr, AfterAttr, BeforeValue, Quoted, Unquoted, AfterQuoted, SelfClosing };
+    double pairs = 0;
+    for (std::size_t lt = text.find('<'); lt != std::string::npos; lt = text.find('<', lt + 1)) {
+        std::size_t i = lt + 1;
+        if (i < text.size() && text[i] == '/') ++i;
+        if (i >= text.size() || !g_ascii_isalpha(text[i])) continue;
+        State state = Name;
+        char quote = 0;
+        double attributes = 0;
+        for (; i < text.size(); ++i) {
+            if (i - lt > kMaxTagLength) {
+                why = "a tag too long";
+                return pairs;
+            }
+            const char c = text[i];
+            const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+            auto startAttr = [&] { state = Attr, attributes += 1; };
+            bool end = false;
+            switch (state) {
+                case Name:
+                    if (space) state = BeforeAttr;
+                    else if (c == '/') state = SelfClosing;
+                    else end = c == '>';
+                    break;
+                case BeforeAttr:
+                    if (c == '/') state = SelfClosing;
+                    else if (c == '>') end = true;
+                    else if (!space) startAttr();
+                    break;
+                case Attr:
+                    if (space) state = AfterAttr;
+                    else if (c == '/') state = SelfClosing;
+                    else if (c == '=') state = BeforeValue;
+                    else end = c == '>';
+                    break;
+                case AfterAttr:
+                    if (c == '/') state = SelfClosing;
+                    else if (c == '=') state = BeforeValue;
+                    else if (c == '>') end = true;
+                    else if (!space) startAttr();
+                    break;
+                case BeforeValue:
+                    if (c == '"' || c == '\'') state = Quoted, quote = c;
+                    else if (c == '>') end = true;
+                    else if (!space) state = Unquoted;
+                    break;
+                case Quoted:
+                    if (c == quote) state = AfterQuoted;
+                    break;
+                case Unquoted:
+                    if (space) state = BeforeAttr;
+                    else end = c == '>';
+                    break;
+                case AfterQuoted:
+                case SelfClosing:
+                    if (space) state = BeforeAttr;
+                    else if (c == '/') state = SelfClosing;
+                    else if (c == '>') end = true;
+                    else startAttr();
+                    break;
+            }
+            if (end) break;
+        }
+        pairs += attributes * attributes / 2;
+        if (pairs > kMaxAttributePairs) {
+            why = "tags with too many attributes";
+            return pairs;
+        }
+    }
+    return pairs;
+}
+
 PageCheck checkPage(const std::string& text, litehtml::document_container& painter, litehtml::context& html) {
     PageCheck out;
     if (std::count(text.begin(), text.end(), '<') > kMaxTags) return {{}, "too many tags"};
+    if (std::string why; attributePairs(text, why), !why.empty()) return {{}, why};
     // The engine's parser keeps a copy of the open elements with every parse error; this pass
     // keeps none, and bounds what the engine's pass will keep below.
     GumboOptions options = kGumboDefaultOptions;
