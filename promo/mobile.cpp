@@ -1,6 +1,5 @@
 #include "promo/mobile.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/data.h"
@@ -120,28 +119,25 @@ void Mobile::feedLoaded(platform::HttpReply reply) {
 void Mobile::loadTile(int n) {
     platform::Http* http = services().http;
     if (!http) return;
-    // An empty address fails like any other (and stops the later tiles with it).
-    http->get(aliveToken(), imagesArray[n], http->limits().pictureBytes,
-              [this, n](platform::HttpReply r) { tileLoaded(n, std::move(r)); });
+    // An empty address fails like any other (and stops the later tiles with it). The picture is
+    // decoded off the game thread and comes shrunk to the tile, so a big one costs no frame and
+    // holds no memory beyond what shows.
+    http->getPicture(aliveToken(), imagesArray[n], int(kTileSide),
+                     [this, n](platform::HttpReply r, stage::Image img) { tileLoaded(n, std::move(r), std::move(img)); });
 }
 
-void Mobile::tileLoaded(int n, platform::HttpReply reply) {
-    stage::Image img;
-    if (reply.ok && services().http) img = stage::Image::decodePicture(reply.body, services().http->limits().pictureSide);
+void Mobile::tileLoaded(int n, platform::HttpReply reply, stage::Image img) {
     stage::Node* s = strip();
     stage::Node* tile = s ? s->getChildByName(tileName(n)) : nullptr;
-    if (img.empty() || !tile) {
-        stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" +
-                       (reply.ok ? std::string("not a PNG or JPEG within the limits") : reply.error) +
+    if (!reply.ok || img.empty() || !tile) {
+        stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" + reply.error +
                        "); the later tiles stay empty");
         return;
     }
     auto bitmap = std::make_shared<stage::Bitmap>(std::make_shared<const stage::Image>(std::move(img)));
     bitmap->setName("picture");
     const auto* pic = bitmap->image().get();
-    double scale = std::min({1.0, kTileSide / pic->width, kTileSide / pic->height});
-    bitmap->setScale(scale);
-    bitmap->setPos(-pic->width * scale / 2, -pic->height * scale / 2);
+    bitmap->setPos(-pic->width / 2.0, -pic->height / 2.0);
     // The picture is what the tap finds; the tile (its parent) hears it.
     tile->addChild(bitmap);
     onTap(tile, this, &Mobile::tileTapped);

@@ -20,6 +20,7 @@
 #include "core/cross_promotion.h"
 #include "promo/feed.h"
 #include "stage/clip.h"
+#include "stage/image.h"
 #include "stage/stage.h"
 #include "stage/tween.h"
 
@@ -39,7 +40,7 @@ class Mobile : public stage::Object, public CrossPromotion {
 public:
     static constexpr int TOTAL_GAMES = 11;
     static constexpr double kPageOne = -265, kPageTwo = -1692;
-    /// The widest and tallest a tile's picture is shown (bigger pictures are shrunk to fit).
+    /// The widest and tallest a tile's picture is shown (bigger pictures come shrunk to fit).
     static constexpr double kTileSide = 210;
 
     /// The one object of this outer timeline, made (and started) on the first call. An object
@@ -79,7 +80,7 @@ private:
     void armArrows();
     void feedLoaded(platform::HttpReply reply);
     void loadTile(int n);
-    void tileLoaded(int n, platform::HttpReply reply);
+    void tileLoaded(int n, platform::HttpReply reply, stage::Image img);
     void setPage(bool second);
     stage::Node* carousel() const { return carousel_.get(); }
     stage::Node* strip() const;

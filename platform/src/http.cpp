@@ -59,18 +59,21 @@ bool isFetchableUrl(std::string_view url) {
     return !authority.empty() && authority.find('@') == std::string_view::npos && authority[0] != ':';
 }
 
-struct Http::Worker {
-    struct Job {
-        std::uint64_t id = 0;
-        std::weak_ptr<void> owner;
-        std::string url;
-        std::size_t maxBytes = 0;
-        Done done;
-        HttpReply reply;
-        bool tooLong = false;
-        CURL* easy = nullptr;
-    };
+struct Http::Job {
+    std::uint64_t id = 0;
+    std::weak_ptr<void> owner;
+    std::string url;
+    std::size_t maxBytes = 0;
+    Done done;
+    PictureDone pictureDone;  // set for a picture, decoded on the worker
+    int fitSide = 0;
+    stage::Image image;
+    HttpReply reply;
+    bool tooLong = false;
+    CURL* easy = nullptr;
+};
 
+struct Http::Worker {
     HttpLimits limits;
     mutable std::mutex mu;
     std::deque<std::unique_ptr<Job>> incoming;  // started, not yet handed to curl
@@ -137,6 +140,14 @@ struct Http::Worker {
         } else {
             job->reply.ok = true;
         }
+        if (job->reply.ok && job->pictureDone) {
+            job->image = stage::Image::decodePicture(job->reply.body, limits.pictureSide, job->fitSide);
+            if (job->image.empty()) {
+                job->reply.ok = false;
+                job->reply.error = "not a PNG or JPEG within " + std::to_string(limits.pictureSide) + " px";
+            }
+            job->reply.body.clear();
+        }
         if (!job->reply.ok) job->reply.body.clear();
         curl_multi_remove_handle(multi, job->easy);
         curl_easy_cleanup(job->easy);
@@ -178,11 +189,26 @@ Http::Http(HttpLimits limits) : limits_(limits), worker_(std::make_unique<Worker
 Http::~Http() = default;
 
 void Http::get(std::weak_ptr<void> owner, const std::string& url, std::size_t maxBytes, Done done) {
-    auto job = std::make_unique<Worker::Job>();
+    auto job = std::make_unique<Job>();
     job->owner = std::move(owner);
     job->url = url;
     job->maxBytes = maxBytes;
     job->done = std::move(done);
+    start(std::move(job));
+}
+
+void Http::getPicture(std::weak_ptr<void> owner, const std::string& url, int fitSide, PictureDone done) {
+    auto job = std::make_unique<Job>();
+    job->owner = std::move(owner);
+    job->url = url;
+    job->maxBytes = limits_.pictureBytes;
+    job->pictureDone = std::move(done);
+    job->fitSide = fitSide;
+    start(std::move(job));
+}
+
+void Http::start(std::unique_ptr<Job> job) {
+    const std::string& url = job->url;
     std::lock_guard lock(worker_->mu);
     ++worker_->inFlight;
     if (!isFetchableUrl(url)) {
@@ -195,7 +221,7 @@ void Http::get(std::weak_ptr<void> owner, const std::string& url, std::size_t ma
 }
 
 void Http::deliver() {
-    std::deque<std::unique_ptr<Worker::Job>> ready;
+    std::deque<std::unique_ptr<Job>> ready;
     {
         std::lock_guard lock(worker_->mu);
         ready.swap(worker_->finished);
@@ -203,8 +229,9 @@ void Http::deliver() {
     }
     for (auto& job : ready) {
         if (!job->reply.ok) stage::logWarn("http: " + job->url.substr(0, 200) + ": " + job->reply.error);
-        if (job->owner.expired() || !job->done) continue;
-        job->done(std::move(job->reply));
+        if (job->owner.expired()) continue;
+        if (job->pictureDone) job->pictureDone(std::move(job->reply), std::move(job->image));
+        else if (job->done) job->done(std::move(job->reply));
     }
 }
 

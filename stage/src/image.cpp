@@ -56,6 +56,7 @@ namespace {
 constexpr int kMaxDecodeSide = 8192;
 struct SizeCheck {
     int maxSide = kMaxDecodeSide;
+    int fitSide = 0;  // shrink to fit a square this wide (0: as the picture is)
     bool tooBig = false;
 };
 void onSizeChecked(GdkPixbufLoader* loader, gint w, gint h, gpointer check) {
@@ -63,10 +64,13 @@ void onSizeChecked(GdkPixbufLoader* loader, gint w, gint h, gpointer check) {
     if (w <= 0 || h <= 0 || w > c->maxSide || h > c->maxSide) {
         c->tooBig = true;
         gdk_pixbuf_loader_set_size(loader, 1, 1);
+    } else if (c->fitSide > 0 && std::max(w, h) > c->fitSide) {
+        double s = double(c->fitSide) / std::max(w, h);
+        gdk_pixbuf_loader_set_size(loader, std::max(1, int(w * s + 0.5)), std::max(1, int(h * s + 0.5)));
     }
 }
 
-Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide);
+Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide, int fitSide = 0);
 }  // namespace
 
 Image Image::decode(const std::string& bytes) {
@@ -108,7 +112,7 @@ std::pair<long, long> jpegSize(const std::string& b) {
 }
 }  // namespace
 
-Image Image::decodePicture(const std::string& bytes, int maxSide) {
+Image Image::decodePicture(const std::string& bytes, int maxSide, int fitSide) {
     static const std::string png("\x89PNG\r\n\x1a\n", 8), jpeg("\xff\xd8\xff", 3);
     const char* type = bytes.compare(0, png.size(), png) == 0 ? "png"
                        : bytes.compare(0, jpeg.size(), jpeg) == 0 ? "jpeg" : nullptr;
@@ -117,12 +121,12 @@ Image Image::decodePicture(const std::string& bytes, int maxSide) {
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return {};
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
     if (!loader) return {};
-    return decodeWith(loader, bytes, std::min(maxSide, kMaxDecodeSide));
+    return decodeWith(loader, bytes, std::min(maxSide, kMaxDecodeSide), fitSide);
 }
 
 namespace {
-Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide) {
-    SizeCheck check{maxSide};
+Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide, int fitSide) {
+    SizeCheck check{maxSide, fitSide};
     bool& tooBig = check.tooBig;
     g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizeChecked), &check);
     GError* err = nullptr;

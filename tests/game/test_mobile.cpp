@@ -158,6 +158,7 @@ TEST_F(MobileTest, OneObjectForTheRunAndASecondDirectOneIsRefused) {
 
 TEST_F(MobileTest, AFeedOfTwelveGamesFillsTheElevenTilesOneAfterAnotherInOrder) {
     server->feedBody = feed(12, server->base());
+    server->pictures[5] = {200, pngBytes(2000, 1000), "image/png"};  // comes shrunk to the tile
     bootWithFeed();
     settle();
     std::vector<std::string> expected;
@@ -168,9 +169,11 @@ TEST_F(MobileTest, AFeedOfTwelveGamesFillsTheElevenTilesOneAfterAnotherInOrder) 
         SCOPED_TRACE(n);
         auto* p = dynamic_cast<stage::Bitmap*>(picture(n));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->image()->width, 40 + 10 * n);
-        EXPECT_DOUBLE_EQ(p->x(), -(40 + 10 * n) / 2.0) << "centred on its tile";
-        EXPECT_DOUBLE_EQ(p->y(), -(30 + 5 * n) / 2.0);
+        int w = n == 5 ? 210 : 40 + 10 * n, h = n == 5 ? 105 : 30 + 5 * n;
+        EXPECT_EQ(p->image()->width, w);
+        EXPECT_EQ(p->image()->height, h);
+        EXPECT_DOUBLE_EQ(p->x(), -w / 2.0) << "centred on its tile";
+        EXPECT_DOUBLE_EQ(p->y(), -h / 2.0);
     }
     EXPECT_TRUE(mobile().adLoaded2);
     EXPECT_EQ(mobile().currentImage, 11);

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include "platform/http.h"
 #include "platform/loopback_server.h"
 #include "platform/settings.h"
+#include "stage/image.h"
 
 using platform::Http;
 using platform::HttpLimits;
@@ -133,6 +138,61 @@ TEST(Http, StoppingWithTransfersStillRunningAbandonsThem) {
         http.get(owner, server.base() + "/silent", 1024, [&](HttpReply) { ++calls; });
     }
     EXPECT_EQ(calls, 0);
+}
+
+namespace {
+std::string pngOf(int w, int h) {
+    stage::Image img(w, h, stage::argb(90, 200, 40));
+    auto path = std::filesystem::temp_directory_path() / ("http_picture_" + std::to_string(w) + ".png");
+    EXPECT_TRUE(img.savePng(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::filesystem::remove(path);
+    return ss.str();
+}
+}  // namespace
+
+TEST(Http, PicturesAreDecodedOffTheGameThreadWithinTheLimitsAndShrunkToFit) {
+    const std::string small = pngOf(60, 40), wide = pngOf(500, 125), over = pngOf(600, 10);
+    LoopbackServer server([&](const std::string& path) -> Response {
+        if (path == "/small.png") return {200, small, "image/png"};
+        if (path == "/wide.png") return {200, wide, "image/png"};
+        if (path == "/over.png") return {200, over, "image/png"};
+        if (path == "/page.png") return {200, "<!doctype html><html><body>hi</body></html>", "image/png"};
+        if (path == "/cut.png") return {.body = wide, .truncate = true};
+        return {404, ""};
+    });
+    struct Case {
+        const char* name;
+        std::string path;
+        int width, height;  // 0: refused
+    } cases[] = {
+        {"a small picture stays as it is", "/small.png", 60, 40},
+        {"a wide one is shrunk to the square", "/wide.png", 100, 25},
+        {"wider than the picture limit", "/over.png", 0, 0},
+        {"an HTML page", "/page.png", 0, 0},
+        {"a picture cut short", "/cut.png", 0, 0},
+        {"not found", "/none.png", 0, 0},
+    };
+    HttpLimits limits = quickLimits();
+    limits.pictureSide = 512;
+    Http http(limits);
+    auto owner = std::make_shared<char>(0);
+    std::vector<std::optional<std::pair<HttpReply, stage::Image>>> got(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        http.getPicture(owner, server.base() + cases[i].path, 100,
+                        [&got, i](HttpReply r, stage::Image img) { got[i].emplace(std::move(r), std::move(img)); });
+    settle(http);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(got[i].has_value());
+        auto& [reply, img] = *got[i];
+        EXPECT_EQ(reply.ok, cases[i].width > 0) << reply.error;
+        EXPECT_TRUE(reply.body.empty()) << "only the picture is kept";
+        EXPECT_EQ(img.width, cases[i].width);
+        EXPECT_EQ(img.height, cases[i].height);
+    }
 }
 
 TEST(Http, LimitsAreSettings) {

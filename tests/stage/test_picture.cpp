@@ -96,3 +96,19 @@ TEST(XmlRecords, EntitiesDeclaredInTheDocumentAreNeverExpanded) {
     EXPECT_EQ((*r)[0][0], "&c;");
     EXPECT_EQ((*r)[0][1], "&x;");
 }
+
+TEST(Picture, APictureCanComeShrunkToFitASquare) {
+    struct Case {
+        int w, h, fit, outW, outH;
+    } cases[] = {
+        {400, 200, 100, 100, 50}, {200, 400, 100, 50, 100}, {80, 60, 100, 80, 60}, {300, 300, 0, 300, 300},
+        {1000, 3, 100, 100, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " + std::to_string(c.fit));
+        auto img = stage::Image::decodePicture(pngBytes(c.w, c.h), 4096, c.fit);
+        EXPECT_EQ(img.width, c.outW);
+        EXPECT_EQ(img.height, c.outH);
+    }
+    EXPECT_TRUE(stage::Image::decodePicture(bomb(60000), 4096, 100).empty()) << "the size check comes first";
+}

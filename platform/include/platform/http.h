@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "stage/image.h"
+
 namespace platform {
 
 class Settings;
@@ -40,6 +42,9 @@ bool isFetchableUrl(std::string_view url);
 class Http {
 public:
     using Done = std::function<void(HttpReply)>;
+    /// A picture fetched and decoded: `ok` only for a PNG or JPEG within the picture limits (the
+    /// body is not kept).
+    using PictureDone = std::function<void(HttpReply, stage::Image)>;
 
     explicit Http(HttpLimits limits = {});
     /// Stops the worker; transfers still running are abandoned and their replies dropped.
@@ -51,6 +56,10 @@ public:
     /// are accepted; a longer one fails. Redirects stay on the first address's scheme.
     /// A refused address fails at the next deliver(), like any other failure.
     void get(std::weak_ptr<void> owner, const std::string& url, std::size_t maxBytes, Done done);
+    /// Starts a GET of a picture within the picture limits. It is decoded on the worker, so even
+    /// the largest picture allowed costs the game thread nothing, and shrunk there to fit a
+    /// square `fitSide` wide (0: as it is), so only what is shown is kept.
+    void getPicture(std::weak_ptr<void> owner, const std::string& url, int fitSide, PictureDone done);
     /// Runs the callbacks of the replies that have arrived, in the order they arrived.
     void deliver();
     /// Transfers started and not yet delivered (or dropped).
@@ -59,6 +68,8 @@ public:
 
 private:
     struct Worker;
+    struct Job;
+    void start(std::unique_ptr<Job> job);
     HttpLimits limits_;
     std::unique_ptr<Worker> worker_;
 };

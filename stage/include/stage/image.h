@@ -26,8 +26,9 @@ struct Image {
     /// anything that is not a picture.
     static Image decode(const std::string& bytes);
     /// A downloaded picture: PNG or JPEG only (told by its first bytes, never by what the server
-    /// says), at most `maxSide` pixels wide and tall; empty for anything else, unread.
-    static Image decodePicture(const std::string& bytes, int maxSide);
+    /// says), at most `maxSide` pixels wide and tall; empty for anything else, unread. With
+    /// `fitSide` it comes out shrunk to fit a square that wide (a JPEG is decoded small at once).
+    static Image decodePicture(const std::string& bytes, int maxSide, int fitSide = 0);
 };
 
 using ImagePtr = std::shared_ptr<const Image>;
