@@ -83,10 +83,10 @@ struct Session {
     void mark(const std::string& what) {
         if (!trace) return;
         struct mallinfo2 mi = mallinfo2();
-        std::fprintf(stderr, "%6lu %-24s %-14s rss %6.1f peak %6.1f rasters %5.1f MB heap used %5.1f free %5.1f mmap %5.1f\n", ticks, what.c_str(),
+        std::fprintf(stderr, "%6lu %-24s %-14s rss %6.1f peak %6.1f rasters %5.1f (shared %5.1f) MB heap used %5.1f free %5.1f mmap %5.1f\n", ticks, what.c_str(),
                      label().c_str(), double(platform::residentBytes()) / (1 << 20),
                      double(platform::peakResidentBytes()) / (1 << 20), double(renderer.cacheBytes()) / (1 << 20),
-                     mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+                     double(stage::Renderer::sharedCacheBytes()) / (1 << 20), mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
     }
 
     /// One tick as the window runs it: input, the tick, warming, a frame if anything changed,

@@ -39,8 +39,12 @@ def learn(exe):
         g.tap("**/play_button")
         g.tick(5)
         where["view_play"] = middle(g.node("**/play_button")["bounds"])
-        where["gear"] = middle(g.node("settings_button")["bounds"])
+        where["gear"] = middle(g.node("**/settings_button")["bounds"])
+        g.tap("**/settings_button")
+        g.tick(12)
         where["gate_close"] = middle(g.node("grownUpGate/box/close")["bounds"])
+        g.tap("grownUpGate/box/close")
+        g.tick(12)
         g.tap("**/play_button")
         g.tick(5)
         where["map_back"] = middle(g.node("back")["bounds"])
@@ -77,16 +81,19 @@ def learn(exe):
             g.tap("**/" + b)
             g.tick(30)
             taps = []
-            for _ in range(3):
+            for _ in range(5):  # a shop goes back to the chooser, the chooser to the map
                 if g.state()["label"] == "view":
                     break
-                back = g.node("**/back")
-                if not (back["exists"] and back["visible"]):
+                screen = "screen_%d" % g.state()["frame"]
+                ways = (screen + "/back", screen + "/done", "**/pause_pan/playAgainButton", "**/pauseButton",
+                        "**/back", "**/done")
+                way = next((p for p in ways if g.visible(p)), None)
+                if way is None:
                     break
-                taps.append(middle(back["bounds"]))
-                g.tap("**/back")
+                taps.append(middle(g.node(way)["bounds"]))
+                g.tap(way)
                 g.tick(15)
-                for yes in ("**/back_pannel/yes", "**/yes"):
+                for yes in (screen + "/back_pannel/yes", "**/back_pannel/yes", "**/yes"):
                     if g.visible(yes):
                         taps.append(middle(g.node(yes)["bounds"]))
                         g.tap(yes)

@@ -21,6 +21,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <unordered_set>
+#include <vector>
 
 #include "art_svg.h"
 #include "render_damage.h"
@@ -219,7 +221,21 @@ struct GroupRaster {
     unsigned long long used = 0;
 };
 
+struct NodeCache;
+// Every node cache, so that the rasters of nodes no longer on show (a closed panel, a page that
+// hides, a target scanned once) can be let go: they count against the budget like any picture.
+std::unordered_set<NodeCache*>& nodeCaches() {
+    static auto* all = new std::unordered_set<NodeCache*>;  // outlives nodes destroyed at exit
+    return *all;
+}
+
 struct NodeCache : Node::RenderCache {
+    explicit NodeCache(const Node& n) : owner(&n) { nodeCaches().insert(this); }
+    ~NodeCache() override { nodeCaches().erase(this); }
+    NodeCache(const NodeCache&) = delete;
+    NodeCache& operator=(const NodeCache&) = delete;
+    const Node* owner;
+    unsigned long long seenFrame = 0;  // last render frame that drew it or found it on show
     // Two slots each: the stage view plus one off-screen render (e.g. a paint tool's scan).
     static constexpr std::size_t kSlots = 2;
     std::vector<OwnRaster> own;
@@ -242,9 +258,24 @@ constexpr unsigned long long kMovingFrames = 10;
 
 NodeCache& cacheOf(const Node& n) {
     auto& slot = n.renderCache();
-    if (auto* c = dynamic_cast<NodeCache*>(slot.get())) return *c;
-    slot = std::make_unique<NodeCache>();
-    return static_cast<NodeCache&>(*slot);
+    if (auto* c = dynamic_cast<NodeCache*>(slot.get())) {
+        c->seenFrame = gFrame;
+        return *c;
+    }
+    slot = std::make_unique<NodeCache>(n);
+    auto& c = static_cast<NodeCache&>(*slot);
+    c.seenFrame = gFrame;
+    return c;
+}
+
+/// Drops the caches of nodes neither drawn nor on show for `idle` frames; a node shown again
+/// draws its content anew, as on its first showing.
+void releaseIdleNodeCaches(unsigned long long idle) {
+    if (gFrame <= idle) return;
+    std::vector<const Node*> idleOwners;
+    for (NodeCache* c : nodeCaches())
+        if (c->seenFrame + idle < gFrame) idleOwners.push_back(c->owner);
+    for (const Node* n : idleOwners) n->renderCache().reset();
 }
 
 template <class T, class Match>
@@ -333,6 +364,7 @@ public:
     void collect(std::vector<DamageItem>& out, const Node& n, const Matrix& parent, double alpha,
                  std::uint64_t turning = 0) const {
         if (!drawable(n)) return;
+        if (auto* nc = dynamic_cast<NodeCache*>(n.renderCache().get())) nc->seenFrame = gFrame;
         Matrix M = parent * n.localMatrix();
         alpha *= n.alpha();
         Blend b = n.blend();
@@ -1098,6 +1130,11 @@ struct Renderer::Impl {
     unsigned long long settleUntil = 0;
 };
 
+namespace {
+// Frames after which the pictures of a node that is neither drawn nor on show are let go.
+constexpr unsigned long long kIdleNodeFrames = 90;
+}  // namespace
+
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
     impl_->fb = Image(std::max(1, width), std::max(1, height));
     impl_->canvas = std::make_unique<Canvas>(impl_->fb);
@@ -1166,7 +1203,10 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     im.settleUntil = std::max(im.settleUntil, p.settle());
     // Parsed art files none of whose art was drawn for five seconds of frames are let go: their
     // rasters stay cached, and a file is read again only if something must be drawn anew.
-    if (gFrame % 30 == 0) releaseIdleArt(150);
+    if (gFrame % 30 == 0) {
+        releaseIdleArt(150);
+        releaseIdleNodeCaches(kIdleNodeFrames);
+    }
     return im.fb;
 }
 
@@ -1210,6 +1250,7 @@ void Renderer::setQuality(Stage::Quality q) { impl_->quality = q; }
 void Renderer::clearCaches() { sharedRasters().clear(); }
 
 std::size_t Renderer::cacheBytes() const { return liveRasterBytes(); }
+std::size_t Renderer::sharedCacheBytes() { return sharedRasters().bytes(); }
 
 // The node is drawn as itself: its own position, visibility and alpha are not applied (the
 // caller's matrix places it), so hidden nodes and masks can be scanned too.

@@ -151,3 +151,53 @@ TEST_F(RenderBudget, ArtGrowingAndTurningFrameByFrameDoesNotFillTheCache) {
 }
 
 }  // namespace
+
+namespace {
+/// A panel as the game has them: a text and a shape, flattened (cacheAsBitmap), over a moving
+/// dot that keeps every frame partly redrawn.
+struct PanelScene {
+    Stage st;
+    std::shared_ptr<Node> panel = std::make_shared<Node>();
+    std::shared_ptr<Shape> dot = make<Shape>();
+    PanelScene() {
+        auto box = make<Shape>();
+        box->beginFill(0xFFF6E3);
+        box->drawRect(0, 0, 700, 500);
+        box->endFill();
+        panel->addChild(box);
+        auto text = std::make_shared<TextField>();
+        text->setText("1234");
+        panel->addChild(text);
+        panel->setCacheAsBitmap(true);
+        panel->setX(300);
+        panel->setY(150);
+        st.root().addChild(panel);
+        dot->beginFill(0xFF6F91);
+        dot->drawRect(0, 0, 20, 20);
+        dot->endFill();
+        st.root().addChild(dot);
+    }
+    void frames(Renderer& r, int n) {
+        for (int i = 0; i < n; ++i) {
+            dot->setX(double((i * 7) % 200));
+            r.render(st);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(RenderBudget, APanelHiddenForAWhileLetsItsPicturesGoAndShowsTheSameWhenItComesBack) {
+    PanelScene s;
+    Renderer r(1280, 800);
+    s.frames(r, 5);
+    Image shown = r.render(s.st);
+    std::size_t withPanel = r.cacheBytes();
+    s.panel->setVisible(false);
+    s.frames(r, 30);
+    EXPECT_GE(r.cacheBytes() + MB, withPanel) << "a panel just closed may come back at once: kept";
+    s.frames(r, 150);
+    EXPECT_LT(r.cacheBytes() + MB, withPanel) << "closed for seconds: its flattened picture is let go";
+    s.panel->setVisible(true);
+    s.dot->setX(28);  // where it was for the first picture
+    EXPECT_EQ(r.render(s.st).pixels, shown.pixels) << "drawn again as it was";
+}

@@ -49,6 +49,8 @@ public:
     /// Drop cached rasters (e.g. after a quality change).
     void clearCaches();
     std::size_t cacheBytes() const;
+    /// Of those, the bytes of the shared cache (the rest is held by nodes: text, shapes, groups).
+    static std::size_t sharedCacheBytes();
 
     struct Impl;
 private:
