@@ -33,6 +33,9 @@ constexpr int kMaxNesting = 200;
 // Boxes sized to fit their content (tables, cells, floats, inline blocks) are laid out several
 // times each, so the cost grows exponentially with how many of them sit inside one another.
 constexpr int kMaxFittedNesting = 10;
+// Each float is placed against the floats before it, so their cost grows with the square of their
+// number (9,000 floats: 8 seconds). Real pages have a handful.
+constexpr double kMaxFloats = 1000;
 // A press that moves further than this is a drag, not a tap (children's taps wobble).
 constexpr double kTapSlop = 10;
 // Page pixels one notch of the mouse wheel scrolls: about three lines of the notice.
@@ -164,6 +167,8 @@ std::string resolveUrl(const std::string& base, const std::string& ref) {
 constexpr double kMaxMatchSteps = 2e7;
 // Elements and words each become a box; pages we ship have a few hundred.
 constexpr double kMaxBoxes = 60000;
+// A word is shaped as one piece of text, about 90 bytes a character while it is measured.
+constexpr std::size_t kMaxWordBytes = 16 * 1024;
 // Table grids are rows x columns cells whatever the cells hold.
 constexpr double kMaxGridCells = 200000;
 // The HTML parser looks through the open elements for every tag, and copies them into every
@@ -538,10 +543,14 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
             // The engine makes a box of every word and every run of spaces.
             const char* t = n->v.text.text;
             bool inWord = false;
+            std::size_t word = 0;
             for (; *t; ++t) {
                 const bool space = g_ascii_isspace(*t);
                 if (!space && !inWord) boxes += 2;
                 inWord = !space;
+                // Only these end a word for the engine.
+                word = std::strchr(" \t\n\r", *t) ? 0 : word + 1;
+                if (word > kMaxWordBytes) out.why = "a word too long";
             }
             continue;
         }
@@ -1043,8 +1052,8 @@ litehtml::element::ptr findAnchor(const litehtml::element::ptr& root, const std:
     return nullptr;
 }
 
-/// Deepest chain of content-fitted boxes in the parsed page.
-int fittedNesting(const litehtml::element::ptr& root) {
+/// Deepest chain of content-fitted boxes in the parsed page, and how many floats it has.
+int fittedNesting(const litehtml::element::ptr& root, double& floats) {
     struct Item {
         litehtml::element::ptr el;
         int fitted;
@@ -1055,6 +1064,7 @@ int fittedNesting(const litehtml::element::ptr& root) {
         auto [el, fitted] = std::move(todo.back());
         todo.pop_back();
         if (!el) continue;
+        if (el->get_float() != litehtml::float_none) floats += 1;
         switch (el->get_display()) {
             case litehtml::display_inline_block:
             case litehtml::display_inline_table:
@@ -1223,7 +1233,8 @@ struct WebView::Impl : stage::Object {
         painter.resetPage();
         painter.setViewport(viewW(), viewH());
         doc = litehtml::document::createFromString(page.c_str(), &painter, &html);
-        if (!doc || !doc->root() || fittedNesting(doc->root()) > kMaxFittedNesting) {
+        double floats = 0;
+        if (!doc || !doc->root() || fittedNesting(doc->root(), floats) > kMaxFittedNesting || floats > kMaxFloats) {
             doc.reset();
             return false;
         }

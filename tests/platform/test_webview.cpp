@@ -325,7 +325,7 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"style-comment-left-open.html", false}, {"style-stray-braces.html", false},
         {"style-media-nested.html", false},     {"style-declarations-copied.html", false},
         {"style-shorthand-copied.html", false}, {"style-long-border-copied.html", false},
-        {"tag-attributes-long.html", false},
+        {"tag-attributes-long.html", false},     {"floats-many.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
@@ -341,7 +341,8 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
     }
     // Too big to keep as seeds: 200,000 comments, each cut shifting the rest of the sheet (seconds,
     // before); 4,000 selectors of 31 parts each (a second and 130 MB of parsed selectors, before);
-    // 60 tags of 2,800 attributes each, every one compared with those before it (seconds, before).
+    // 60 tags of 2,800 attributes each, every one compared with those before it (seconds, before);
+    // a word of 900,000 letters (100 MB while it is measured, before).
     std::string comments = "<title>T</title><style>", selectors = comments, attributes = "<title>T</title>";
     for (int i = 0; i < 200000; ++i) comments += "/**/";
     for (int i = 0; i < 4000; ++i) {
@@ -353,7 +354,8 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         for (int j = 0; j < 2800; ++j) attributes += " a" + std::to_string(j);
         attributes += ">x</p>";
     }
-    for (const auto& page : {comments + "</style><p>x", selectors + "{ color: red }</style><p>x", attributes}) {
+    const std::string word = "<title>T</title><p>" + std::string(900000, 'x');
+    for (const auto& page : {comments + "</style><p>x", selectors + "{ color: red }</style><p>x", attributes, word}) {
         gLog.clear();
         view_.load(write("sheet.html", page));
         EXPECT_EQ(view_.title(), "Page not available");
@@ -371,7 +373,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
     // A big but ordinary sheet: comments, a comma list, @media inside @media, a sheet left open in a
     // comment after its rules, a rule on every element, and a few hundred elements under it all;
-    // then signs and quotes in text and attributes.
+    // then signs and quotes in text and attributes, and a few hundred floats.
     std::string sheet = "<title>T</title><style>/* colours */ h1, h2, h3, h4, h5, h6, p, li, td, th { color: #5A3A1E }"
                         "@media screen { @media (min-width: 100px) { p { margin: 2px } } }"
                         "* { font-family: sans-serif; line-height: 1.2 }";
@@ -382,6 +384,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     sheet += "</style><style>b { color: green } /* never closed</style>";
     for (int i = 0; i < 100; ++i) sheet += "<div class='c" + std::to_string(i % 60) + "'><p>x <b>y</b></p></div>";
     sheet += "<p>1 < 2 <img alt='a > b, c < d' title=\"it's\" src=x.png width=9 height=9/> and 3 > 2</p>";
+    for (int i = 0; i < 200; ++i) sheet += "<span style='float:" + std::string(i % 2 ? "left" : "right") + "'>f</span>";
     view_.attach({0, 0, 400, 300});
     for (const auto& page : {selector, table + "</table>", spans, sheet}) {
         SCOPED_TRACE(page.substr(0, 80));
