@@ -122,7 +122,11 @@ bool Game::start() {
 MainClass* Game::main() const { return dynamic_cast<MainClass*>(main_.get()); }
 
 bool Game::warmUp(stage::Renderer& renderer, double budgetMs) {
+    // The intro is drawn anew every frame and has no time to spare: while it plays only the
+    // title it opens is prepared, the other screens once the title shows.
+    const bool intro = main() && main()->currentFrame() == 1;
     while (!warmQueue_.empty()) {
+        if (intro && warmQueue_.size() < warmUpList().size()) return false;
         if (!warming_) {
             const std::string& entry = warmQueue_.front();
             auto at = entry.find('@');
