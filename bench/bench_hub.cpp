@@ -1,6 +1,7 @@
 // The activity map in motion: the real game, headless, on the map while it glides after a fling;
 // the cost of drawing each frame of the glide.
 #include <filesystem>
+#include <numeric>
 
 #include "bench.h"
 #include "headless_game.h"
@@ -74,9 +75,13 @@ void introTitle(const bench::Report& report) {
         game.tick();
         title.push_back(bench::timeMs([&] { renderer.render(game.stage()); }));
     }
+    // The mean is what the processor pays: at 30 frames a second, 5 ms a frame is 15 % of a core.
+    auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / double(v.size()); };
     report("intro_frame", bench::median(intro), "ms");
+    report("intro_frame_mean", mean(intro), "ms");
     report("intro_frame_max", bench::maximum(intro), "ms");
     report("title_frame", bench::median(title), "ms");
+    report("title_frame_mean", mean(title), "ms");
     report("title_frame_max", bench::maximum(title), "ms");
 }
 

@@ -110,8 +110,9 @@ class Window:
     def __init__(self, exe, display):
         self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         self.data = tempfile.mkdtemp(prefix="glimmer-window-")
+        self.log = tempfile.TemporaryFile(mode="w+")  # the game's own log: when its first picture showed
         self.game = subprocess.Popen([exe, "--data-dir", self.data, "--seed", str(SEED)], env=self.env,
-                                     stderr=subprocess.DEVNULL)
+                                     stderr=self.log)
         self.hz = os.sysconf("SC_CLK_TCK")
         self.peak_seen = 0.0
         threading.Thread(target=self._sample, daemon=True).start()
@@ -290,8 +291,12 @@ def main():
         rss, cpu = play(w, where)
     finally:
         peak = w.close()
+    w.log.seek(0)
+    first = [line.split("on screen ")[1].split()[0] for line in w.log if "first picture on screen" in line]
     print(json.dumps({"rss_mb": rss, "cpu_percent": cpu}, indent=1), file=sys.stderr)
     print("window_rss_peak %.1f MB" % peak)
+    if first:
+        print("window_first_picture %s s" % first[0])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real window: a session played with the mouse under a virtual display, and the
-# peak resident memory it reached (window_rss_peak N MB on standard output; the memory after each
-# part and the processor taken by the intro, the title and the stable view on standard error).
+# peak resident memory it reached (window_rss_peak N MB on standard output, and how long after
+# the start the first picture showed, window_first_picture S s; the memory after each part and
+# the processor taken by the intro, the title and the stable view on standard error).
 #   tools/window_session.sh [GAME]      (GAME defaults to build/glimmerpet; run ./glimmer build)
 # Needs Xvfb and xdotool (Debian packages xvfb and xdotool); the tests never use it.
 set -euo pipefail

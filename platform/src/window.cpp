@@ -2,12 +2,19 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "stage/log.h"
@@ -51,6 +58,22 @@ stage::KeyCode keyFor(SDL_Keycode k) {
 double seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+/// Seconds since this process was started (negative when the system does not say).
+double sinceStart() {
+    std::ifstream f("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto close = stat.rfind(')');
+    timespec now{};
+    if (close == std::string::npos || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string field;
+    for (int i = 0; i < 20 && rest >> field; ++i) {
+    }  // the start time is the 20th field after the name
+    long hz = sysconf(_SC_CLK_TCK);
+    if (!rest || hz <= 0) return -1;
+    return double(now.tv_sec) + now.tv_nsec / 1e9 - std::stod(field) / double(hz);
 }
 
 }  // namespace
@@ -250,6 +273,14 @@ void Window::Impl::present() {
     }
     if (whole) SDL_UpdateWindowSurface(win);
     else if (!shown.empty()) SDL_UpdateWindowSurfaceRects(win, shown.data(), int(shown.size()));
+    if (stats.presents == 0) {
+        double at = sinceStart();
+        if (at >= 0) {
+            char line[96];
+            std::snprintf(line, sizeof line, "window: first picture on screen %.2f s after the start", at);
+            stage::logInfo(line);
+        }
+    }
     damaged.clear();
     wholeFrame = false;
     ++stats.presents;
