@@ -255,6 +255,10 @@ unsigned long long gUse = 0;
 unsigned long long gFrame = 0;  // frames drawn by stage renderers
 // A tween pauses for a frame now and then; a third of a second still counts as moving.
 constexpr unsigned long long kMovingFrames = 10;
+// Pictures turned by shearing go through these, kept while something turns (see drawTurned).
+TurnScratch gTurnScratch;
+TurnImage gTurned;
+unsigned long long gTurnedAt = 0;
 
 NodeCache& cacheOf(const Node& n) {
     auto& slot = n.renderCache();
@@ -496,6 +500,7 @@ public:
             bool turning = moving(n, LinearKey::of(M));
             if (turning) settle_ = std::max(settle_, cacheOf(n).movingUntil);
             if (turning && drawMovingGroup(t, n, M, alpha)) return;
+            if (!turning) cacheOf(n).movingGroup.reset();  // at rest: drawn piece by piece
         }
         drawOwn(t, n, M, alpha, op);
         for (auto& c : n.children()) drawChild(t, *c, M, alpha);
@@ -518,8 +523,9 @@ private:
         if (t.cull) shown = shown.intersected({double(t.cull->x0), double(t.cull->y0), double(t.cull->x1 - t.cull->x0),
                                                double(t.cull->y1 - t.cull->y0)});
         if (shown.empty() || shown.w * shown.h < 0.5 * box.w * box.h) return false;
-        static TurnScratch scratch;
-        static TurnImage out;
+        TurnScratch& scratch = gTurnScratch;
+        TurnImage& out = gTurned;
+        gTurnedAt = gFrame;
         cairo_surface_flush(r.surf);
         const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
         int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
@@ -540,8 +546,6 @@ private:
         }
         cairo_restore(cr);
         cairo_surface_destroy(turned);
-        // The scratch pictures stay for the next frame; only a big one is let go.
-        if (out.px.size() > std::size_t(1) << 20) scratch = {}, out = {};
         return true;
     }
 
@@ -1207,6 +1211,8 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         releaseIdleArt(150);
         releaseIdleNodeCaches(kIdleNodeFrames);
     }
+    // Nothing turned for a second: the scratch pictures of the shears go too.
+    if (gFrame > gTurnedAt + 30 && !gTurned.px.empty()) gTurnScratch = {}, gTurned = {};
     return im.fb;
 }
 
