@@ -15,6 +15,7 @@ void MoreGamesButton::open(Blur blur) {
     Data::playButtonSound();
     MainClass* outer = MainClass::instance();
     if (!outer) return;
+    crossPromotion();  // binds the carousel of this frame if it is new
     if (auto* carousel = outer->getChildByName("ad_mc2")) {
         carousel->setVisible(true);
         Data::playPanelSound();

@@ -62,31 +62,32 @@ Mobile::~Mobile() = default;
 void Mobile::attach() {
     stage::Clip* root = root_.get();
     if (!root) return;
-    if (!prompt_) {
-        if (auto* p = root->getChildByName("rate_mc")) {
-            prompt_ = p->ref();
-            p->setVisible(false);
-        }
+    // A panel made again (a frame of the outer timeline without it came between) is bound
+    // afresh; the tiles that had arrived are shown on it again.
+    auto* p = root->getChildByName("rate_mc");
+    if (p && p != prompt_.get()) {
+        prompt_ = p->ref();
+        p->setVisible(false);
     }
-    if (!carousel_) {
-        auto* c = root->getChildByName("ad_mc2");
-        if (!c) return;
-        carousel_ = c->ref();
-        c->setVisible(false);
-        onTap(c->getChildByName("close"), this, &Mobile::closeTapped);
-        if (auto* d = dynamic_cast<stage::Clip*>(c->getChildByName("dots"))) d->gotoAndStop(1);
-        if (auto* s = strip()) s->setX(kPageOne);
-        setPage(false);
-        if (auto* st = root->stage()) arming_ = st->delay(this, 0.5, [this] { armArrows(); });
-        std::string url = setting("more_games_feed_url");
-        if (url.empty() || !services().http) {
-            stage::logInfo("more games: no feed address; the tiles stay empty");
-        } else if (!feedAsked_) {
-            feedAsked_ = true;
-            services().http->get(aliveToken(), url, services().http->limits().textBytes,
-                                 [this](platform::HttpReply r) { feedLoaded(std::move(r)); });
-        }
+    auto* c = root->getChildByName("ad_mc2");
+    if (!c || c == carousel_.get()) return;
+    carousel_ = c->ref();
+    c->setVisible(false);
+    onTap(c->getChildByName("close"), this, &Mobile::closeTapped);
+    tweenEnded = true;
+    if (auto* s = strip()) s->setX(kPageOne);
+    setPage(false);
+    if (auto* st = root->stage()) arming_ = st->delay(this, 0.5, [this] { armArrows(); });
+    for (int n = 0; n < int(pictures_.size()); ++n) showTile(n);
+    if (feedAsked_) return;
+    feedAsked_ = true;
+    std::string url = setting("more_games_feed_url");
+    if (url.empty() || !services().http) {
+        stage::logInfo("more games: no feed address; the tiles stay empty");
+        return;
     }
+    services().http->get(aliveToken(), url, services().http->limits().textBytes,
+                         [this](platform::HttpReply r) { feedLoaded(std::move(r)); });
 }
 
 stage::Node* Mobile::strip() const { return carousel() ? carousel()->getChildByName("buttons_mc") : nullptr; }
@@ -127,23 +128,28 @@ void Mobile::loadTile(int n) {
 }
 
 void Mobile::tileLoaded(int n, platform::HttpReply reply, stage::Image img) {
-    stage::Node* s = strip();
-    stage::Node* tile = s ? s->getChildByName(tileName(n)) : nullptr;
-    if (!reply.ok || img.empty() || !tile) {
+    if (!reply.ok || img.empty()) {
         stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" + reply.error +
                        "); the later tiles stay empty");
         return;
     }
-    auto bitmap = std::make_shared<stage::Bitmap>(std::make_shared<const stage::Image>(std::move(img)));
-    bitmap->setName("picture");
-    const auto* pic = bitmap->image().get();
-    bitmap->setPos(-pic->width / 2.0, -pic->height / 2.0);
-    // The picture is what the tap finds; the tile (its parent) hears it.
-    tile->addChild(bitmap);
-    onTap(tile, this, &Mobile::tileTapped);
+    pictures_.push_back(std::make_shared<const stage::Image>(std::move(img)));
+    showTile(n);
     ++currentImage;
     if (currentImage < TOTAL_GAMES) loadTile(currentImage);
     else adLoaded2 = true;
+}
+
+void Mobile::showTile(int n) {
+    stage::Node* s = strip();
+    stage::Node* tile = s ? s->getChildByName(tileName(n)) : nullptr;
+    if (!tile || tile->getChildByName("picture")) return;
+    auto bitmap = std::make_shared<stage::Bitmap>(pictures_[n]);
+    bitmap->setName("picture");
+    bitmap->setPos(-pictures_[n]->width / 2.0, -pictures_[n]->height / 2.0);
+    // The picture is what the tap finds; the tile (its parent) hears it.
+    tile->addChild(bitmap);
+    onTap(tile, this, &Mobile::tileTapped);
 }
 
 void Mobile::tileTapped(stage::Event& e) {

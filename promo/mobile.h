@@ -81,6 +81,7 @@ private:
     void feedLoaded(platform::HttpReply reply);
     void loadTile(int n);
     void tileLoaded(int n, platform::HttpReply reply, stage::Image img);
+    void showTile(int n);
     void setPage(bool second);
     stage::Node* carousel() const { return carousel_.get(); }
     stage::Node* strip() const;
@@ -91,6 +92,7 @@ private:
     stage::Delayed arming_;
     std::weak_ptr<void> closeOwner_;
     std::function<void()> onClose_;
+    std::vector<stage::ImagePtr> pictures_;  // the tiles that arrived, in order
     bool feedAsked_ = false;
 };
 

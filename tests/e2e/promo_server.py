@@ -8,6 +8,8 @@ import time
 import zlib
 
 TILE_LINK = "https://games.example/tile-zero"
+COLOURS = [(255, 138, 61), (76, 194, 106), (94, 200, 242), (255, 111, 145), (255, 201, 51), (155, 123, 234),
+           (142, 212, 107), (201, 139, 85), (240, 90, 80), (46, 134, 176), (224, 162, 27)]
 RATE_URL = "https://store.example/glimmerpet"
 
 
@@ -26,7 +28,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                             (base(), i, TILE_LINK if i == 0 else "https://games.example/%d" % i) for i in range(11))
             body, kind = ("<games>%s</games>" % games).encode(), "text/xml"
         elif self.path.startswith("/tile/"):
-            body, kind = png(180, 180, (255, 138 - 8 * len(self.path), 61)), "image/png"
+            n = int(self.path[6:].split(".")[0] or 0) % len(COLOURS)
+            body, kind = png(180, 180, COLOURS[n]), "image/png"
         else:
             self.send_error(404)
             return

@@ -180,6 +180,28 @@ TEST_F(MobileTest, AFeedOfTwelveGamesFillsTheElevenTilesOneAfterAnotherInOrder) 
     EXPECT_EQ(mobile().linksArray[10], "https://games.example/10");
 }
 
+TEST_F(MobileTest, TheTilesStayFilledOnEveryScreenAfterTheTitle) {
+    server->feedBody = feed(11, server->base());
+    bootWithFeed();
+    settle();
+    ASSERT_EQ(picturesShown(), 11);
+    tap(node("close_privacy"));
+    tap(node("title/play_button"));  // through the house ad's frame to the stable
+    ticks(5);
+    ASSERT_EQ(outer().currentFrameLabel(), "view");
+    ASSERT_TRUE(glimmer::openScreen("LS"));
+    ticks(5);
+    tap(node("more_games"));
+    EXPECT_TRUE(node("ad_mc2")->visible());
+    EXPECT_EQ(picturesShown(), 11);
+    ticks(20);
+    tap(tile(0));
+    EXPECT_TRUE(node("grownUpGate")->visible()) << "the tiles still take taps";
+    tap(node("grownUpGate/box/close"));
+    tap(node("ad_mc2/close"));
+    EXPECT_FALSE(node("ad_mc2")->visible());
+}
+
 TEST_F(MobileTest, TilePicturesThatFailOrAreNoPictureStopTheLaterTiles) {
     struct Case {
         const char* name;
