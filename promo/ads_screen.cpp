@@ -103,21 +103,21 @@ void AdsScreen::replied(const platform::HttpReply& reply) {
     state_ = State::Showing;
     if (place) place->setVisible(true);
     platform::Http* http = services().http;
-    http->get(aliveToken(), *pictureUrl, http->limits().pictureBytes,
-              [this](platform::HttpReply r) { pictureArrived(r); });
+    // Decoded and shrunk on the download thread: the largest picture allowed neither stalls a
+    // frame nor stays in memory at full size.
+    http->getPicture(aliveToken(), *pictureUrl, static_cast<int>(std::max(kPictureW, kPictureH)),
+                     [this](platform::HttpReply r, stage::Image img) { pictureArrived(r, std::move(img)); });
     timer_ = stage()->timer(this, kShowMs, 1);
     timer_.onTimer([this] { timerFired(); });
     timer_.start();
 }
 
-void AdsScreen::pictureArrived(const platform::HttpReply& reply) {
+void AdsScreen::pictureArrived(const platform::HttpReply& reply, stage::Image img) {
     stage::Stage::Hold hold(stage());
     auto* place = getChildByName("adsPlace");
     if (state_ != State::Showing || !place) return;
     // Whatever the server calls it, only a PNG or JPEG within the size limit is shown.
-    stage::Image img;
-    if (reply.ok) img = stage::Image::decodePicture(reply.body, services().http->limits().pictureSide);
-    if (img.empty()) {
+    if (!reply.ok || img.empty()) {
         stage::logInfo("house ad: the picture did not arrive as a picture" +
                        (reply.error.empty() ? std::string() : " (" + reply.error + ")"));
         return;  // the frame stays empty for the rest of the 8 s

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "stage/image.h"
 #include "stage/stage.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ private:
     enum class State { Waiting, Querying, Showing, Continued };
     void start();
     void replied(const platform::HttpReply& reply);
-    void pictureArrived(const platform::HttpReply& reply);
+    void pictureArrived(const platform::HttpReply& reply, stage::Image img);
     void timerFired();
     void goOnWhenGateCloses();
     void continueTimeline();

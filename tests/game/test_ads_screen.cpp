@@ -198,6 +198,7 @@ TEST_F(AdsScreenTest, APictureTooBigIsShownSmallerInsideTheStageAndOneThatIsNoPi
     EXPECT_EQ(b.y, 160);
     EXPECT_LE(b.x + b.w, 1280 - 260 + 0.01);
     EXPECT_LE(b.y + b.h, 800 - 160 + 0.01);
+    EXPECT_DOUBLE_EQ(picture()->scaleX(), 1) << "shrunk where it was decoded: only what shows is kept";
 
     portal.setReply({200, "a=1&b=yes&c=img/page.png"});
     boot();
