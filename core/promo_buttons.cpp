@@ -5,9 +5,22 @@
 #include "core/main_class.h"
 #include "core/services.h"
 #include "platform/ads.h"
+#include "platform/settings.h"
 #include "stage/log.h"
 
 namespace glimmer {
+namespace {
+
+bool settingSet(const char* name) { return services().settings && !services().settings->get(name).empty(); }
+
+bool haveFeed() { return settingSet("more_games_feed_url"); }
+bool haveRating() { return settingSet("rate_url"); }
+
+}  // namespace
+
+MoreGamesButton::MoreGamesButton() {
+    if (!haveFeed()) setVisible(false);
+}
 
 void MoreGamesButton::tapped() { open(Blur::Keep); }
 
@@ -29,11 +42,18 @@ void MoreGamesButton::open(Blur blur) {
 
 // Made with the outer frame, the button may come before the carousel and the prompt exist; the
 // object binds them on a later call (the start-up's) once they do.
-RateButton::RateButton() { crossPromotion(); }
+RateButton::RateButton() {
+    crossPromotion();
+    if (!haveRating()) setVisible(false);
+}
 
 void RateButton::tapped() {
     Data::playButtonSound();
     if (auto promo = crossPromotion()) promo->showRate();
+}
+
+PromoButtonsGlow::PromoButtonsGlow() {
+    if (!haveFeed() && !haveRating()) setVisible(false);
 }
 
 }  // namespace glimmer

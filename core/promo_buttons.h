@@ -7,8 +7,10 @@ namespace glimmer {
 
 /// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
 /// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
+/// Without a feed address there is nothing to show, so the button is not shown either.
 class MoreGamesButton : public TapButton {
 public:
+    MoreGamesButton();
     void tapped() override;
 
 protected:
@@ -29,7 +31,7 @@ public:
 };
 
 /// Asks the cross-promotion object for the rating prompt; gets the object when made, so the prompt
-/// is ready before the first tap.
+/// is ready before the first tap. Without a rating address the button is not shown.
 class RateButton : public TapButton {
 public:
     RateButton();
@@ -40,6 +42,12 @@ public:
 class RatePlainButton : public RateButton {
 public:
     RatePlainButton() { setButtonMode(false); }
+};
+
+/// The soft glow behind the title's more-games and rate buttons; not shown when neither is.
+class PromoButtonsGlow : public stage::Clip {
+public:
+    PromoButtonsGlow();
 };
 
 }  // namespace glimmer

@@ -42,6 +42,7 @@ void registerCore(stage::Library& lib) {
     bindClass<MoreGamesAnyBlurButton>(lib, "MoreGamesAnyBlurButton");
     bindClass<RateButton>(lib, "RateButton");
     bindClass<RatePlainButton>(lib, "RatePlainButton");
+    bindClass<PromoButtonsGlow>(lib, "PromoButtonsGlow");
 }
 
 }  // namespace glimmer

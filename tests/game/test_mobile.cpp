@@ -115,6 +115,13 @@ protected:
         boot();
         toTitle();
     }
+    /// Starts again with a feed and a rating address set, so their buttons show.
+    void bootWithAddresses() {
+        settingsOverride = {{"more_games_feed_url", server->base() + "/feed.xml"},
+                            {"rate_url", "https://store.example/glimmerpet"}};
+        boot();
+        toTitle();
+    }
     /// Ticks until every transfer has been handed over (each ends within its time limit); returns
     /// how many ticks ran meanwhile.
     int settle() {
@@ -270,7 +277,7 @@ TEST_F(MobileTest, BadFeedsAndASilentServerLeaveTheTilesEmptyAndTheGameTicking) 
 }
 
 TEST_F(MobileTest, PagesMoveOnceFromTheirOwnPageOnly) {
-    toTitle();
+    bootWithAddresses();
     tap(node("more_games"));
     ticks(20);  // the arrows are armed half a second after the start-up
     stage::Node* strip = node("ad_mc2/buttons_mc");
@@ -365,7 +372,7 @@ TEST_F(MobileTest, RatingOpensTheStoreOncePerTapAfterTheGateAndThePromptComesBac
 }
 
 TEST_F(MobileTest, TheThreeMoreGamesButtonsAndTheRateButtonsKinds) {
-    toTitle();
+    bootWithAddresses();
     struct Case {
         const char* symbol;
         bool blurShownAfter;
@@ -409,8 +416,19 @@ TEST_F(MobileTest, TheThreeMoreGamesButtonsAndTheRateButtonsKinds) {
     }
 }
 
-TEST_F(MobileTest, TheButtonsStandOnTheTitleAndTheMapInReach) {
+TEST_F(MobileTest, WithoutAddressesTheMoreGamesAndRateButtonsAndTheirGlowAreNotShown) {
     toTitle();
+    for (const char* name : {"more_games", "rate_button", "blur"}) EXPECT_FALSE(node(name)->visible()) << name;
+    tap(node("close_privacy"));
+    tap(node("title/play_button"));
+    ticks(5);
+    ASSERT_TRUE(glimmer::openScreen("LS"));
+    ticks(5);
+    for (const char* name : {"more_games", "rate_button"}) EXPECT_FALSE(node(name)->visible()) << name;
+}
+
+TEST_F(MobileTest, TheButtonsStandOnTheTitleAndTheMapInReach) {
+    bootWithAddresses();
     for (const char* name : {"more_games", "rate_button"}) {
         SCOPED_TRACE(name);
         auto b = node(name)->bounds();
