@@ -36,6 +36,9 @@ constexpr int kMaxFittedNesting = 10;
 // Each float is placed against the floats before it, so their cost grows with the square of their
 // number (9,000 floats: 8 seconds). Real pages have a handful.
 constexpr double kMaxFloats = 1000;
+// Every font a page uses is looked up and loaded, and drawing with more fonts than the font caches
+// hold loads them again word by word (400 sizes taking turns: six seconds). Real pages use a dozen.
+constexpr int kMaxFonts = 100;
 // A press that moves further than this is a drag, not a tap (children's taps wobble).
 constexpr double kTapSlop = 10;
 // Page pixels one notch of the mouse wheel scrolls: about three lines of the notice.
@@ -540,13 +543,14 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
         todo.pop_back();
         GumboNode* n = it.node;
         if (n->type == GUMBO_NODE_TEXT || n->type == GUMBO_NODE_WHITESPACE || n->type == GUMBO_NODE_CDATA) {
-            // The engine makes a box of every word and every run of spaces.
+            // The engine makes a box of every word and every run of spaces, and where a style sheet
+            // keeps spaces (pre, pre-wrap) of every space.
             const char* t = n->v.text.text;
             bool inWord = false;
             std::size_t word = 0;
             for (; *t; ++t) {
                 const bool space = g_ascii_isspace(*t);
-                if (!space && !inWord) boxes += 2;
+                if (space || !inWord) boxes += 1;
                 inWord = !space;
                 // Only these end a word for the engine.
                 word = std::strchr(" \t\n\r", *t) ? 0 : word + 1;
@@ -698,6 +702,8 @@ public:
 
     void setViewport(int w, int h) { vw_ = w, vh_ = h; }
     void resetPage() {
+        fontsMade_ = 0;
+        tooManyFonts = false;
         title.clear();
         baseUrl.clear();
         clips_.clear();
@@ -705,6 +711,7 @@ public:
 
     std::string title;
     std::string baseUrl;  // from <base href>, if the page has one
+    bool tooManyFonts = false;  // the page asked for more than kMaxFonts
 
     // Fonts --------------------------------------------------------------------------------
     litehtml::uint_ptr create_font(const char* faceName, int size, int weight, litehtml::font_style italic,
@@ -716,6 +723,13 @@ public:
         pango_font_description_set_weight(f->desc, PangoWeight(std::clamp(weight, 100, 1000)));
         pango_font_description_set_style(f->desc,
                                          italic == litehtml::fontStyleItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        // Past the limit the page will not be shown; its further fonts are its first one again, so
+        // that finding out costs no more loading.
+        if (++fontsMade_ > kMaxFonts && !fonts_.empty()) {
+            tooManyFonts = true;
+            pango_font_description_free(f->desc);
+            f->desc = pango_font_description_copy(fonts_.front()->desc);
+        }
         f->attrs = pango_attr_list_new();
         if (decoration & litehtml::font_decoration_underline)
             pango_attr_list_insert(f->attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
@@ -1025,6 +1039,7 @@ private:
     PangoContext* ctx_ = nullptr;
     PangoLayout* layout_ = nullptr;
     std::vector<std::unique_ptr<Font>> fonts_;
+    int fontsMade_ = 0;
     std::vector<Clip> clips_;
     int vw_ = 0, vh_ = 0;
 };
@@ -1234,7 +1249,8 @@ struct WebView::Impl : stage::Object {
         painter.setViewport(viewW(), viewH());
         doc = litehtml::document::createFromString(page.c_str(), &painter, &html);
         double floats = 0;
-        if (!doc || !doc->root() || fittedNesting(doc->root(), floats) > kMaxFittedNesting || floats > kMaxFloats) {
+        if (!doc || !doc->root() || painter.tooManyFonts || fittedNesting(doc->root(), floats) > kMaxFittedNesting ||
+            floats > kMaxFloats) {
             doc.reset();
             return false;
         }

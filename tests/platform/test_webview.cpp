@@ -326,6 +326,7 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"style-media-nested.html", false},     {"style-declarations-copied.html", false},
         {"style-shorthand-copied.html", false}, {"style-long-border-copied.html", false},
         {"tag-attributes-long.html", false},     {"floats-many.html", false},
+        {"fonts-taking-turns.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
@@ -342,7 +343,8 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
     // Too big to keep as seeds: 200,000 comments, each cut shifting the rest of the sheet (seconds,
     // before); 4,000 selectors of 31 parts each (a second and 130 MB of parsed selectors, before);
     // 60 tags of 2,800 attributes each, every one compared with those before it (seconds, before);
-    // a word of 900,000 letters (100 MB while it is measured, before).
+    // a word of 900,000 letters (100 MB while it is measured, before); 900,000 spaces kept by <pre>,
+    // each a box of its own (5 s and 300 MB, before).
     std::string comments = "<title>T</title><style>", selectors = comments, attributes = "<title>T</title>";
     for (int i = 0; i < 200000; ++i) comments += "/**/";
     for (int i = 0; i < 4000; ++i) {
@@ -355,7 +357,9 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         attributes += ">x</p>";
     }
     const std::string word = "<title>T</title><p>" + std::string(900000, 'x');
-    for (const auto& page : {comments + "</style><p>x", selectors + "{ color: red }</style><p>x", attributes, word}) {
+    const std::string spaces = "<title>T</title><pre>" + std::string(900000, ' ') + "</pre>";
+    for (const auto& page :
+         {comments + "</style><p>x", selectors + "{ color: red }</style><p>x", attributes, word, spaces}) {
         gLog.clear();
         view_.load(write("sheet.html", page));
         EXPECT_EQ(view_.title(), "Page not available");
@@ -373,7 +377,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
     // A big but ordinary sheet: comments, a comma list, @media inside @media, a sheet left open in a
     // comment after its rules, a rule on every element, and a few hundred elements under it all;
-    // then signs and quotes in text and attributes, and a few hundred floats.
+    // then signs and quotes in text and attributes, a few hundred floats and forty font sizes.
     std::string sheet = "<title>T</title><style>/* colours */ h1, h2, h3, h4, h5, h6, p, li, td, th { color: #5A3A1E }"
                         "@media screen { @media (min-width: 100px) { p { margin: 2px } } }"
                         "* { font-family: sans-serif; line-height: 1.2 }";
@@ -385,6 +389,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int i = 0; i < 100; ++i) sheet += "<div class='c" + std::to_string(i % 60) + "'><p>x <b>y</b></p></div>";
     sheet += "<p>1 < 2 <img alt='a > b, c < d' title=\"it's\" src=x.png width=9 height=9/> and 3 > 2</p>";
     for (int i = 0; i < 200; ++i) sheet += "<span style='float:" + std::string(i % 2 ? "left" : "right") + "'>f</span>";
+    for (int i = 0; i < 400; ++i) sheet += "<i style='font-size:" + std::to_string(10 + i % 40) + "px'>s</i>";
     view_.attach({0, 0, 400, 300});
     for (const auto& page : {selector, table + "</table>", spans, sheet}) {
         SCOPED_TRACE(page.substr(0, 80));
