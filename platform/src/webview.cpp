@@ -266,7 +266,7 @@ struct ElementCounts {
 struct SheetMeasure {
     explicit SheetMeasure(const ElementCounts& c) : counts(c) {}
     const ElementCounts& counts;
-    double selectors = 0, parts = 0;
+    double selectors = 0, parts = 0, pseudoClasses = 0;
     double declarationBytes = 0;
     double work = 0;  // styling the elements the rules may match
     std::string why;
@@ -379,6 +379,7 @@ void measureSelectors(std::string_view list, double declarationWork, SheetMeasur
         else if (++m.selectors > double(kMaxSelectors) || (m.parts += parts) > kMaxSelectorPartsInAll)
             m.why = "too many style rules";
         m.work += declarationWork * mayMatch(sel, m.counts);
+        if (sel.find(':') != std::string_view::npos) m.pseudoClasses += 1;
     }
 }
 
@@ -534,7 +535,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
     // One sheet per style element, as the engine reads them: run together, a sheet left open
     // would swallow the rules of the next.
     std::vector<std::string> styles;
-    double boxes = 0, styleWork = 0;
+    double boxes = 0, styleWork = 0, siblingPairs = 0;
     ElementCounts counts;
     int deepest = 0;
     std::vector<Item> todo{{parsed->root, 0, 0, -1}};
@@ -622,6 +623,7 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
             styles.push_back(std::move(sheet));
             continue;
         }
+        siblingPairs += double(el.children.length) * el.children.length;
         double along = it.along;
         for (unsigned i = 0; i < el.children.length; ++i) {
             auto* c = static_cast<GumboNode*>(el.children.data[i]);
@@ -664,7 +666,9 @@ PageCheck checkPage(const std::string& text, litehtml::document_container& paint
         if (parts > kMaxSelectorParts) return {{}, "a style rule too long"};
         kinds[{back, siblings}] += 1;
     }
-    double steps = 0;
+    // A pseudo-class such as :nth-child or :last-child is told by walking the element's siblings.
+    double steps = measure.pseudoClasses * siblingPairs;
+    if (steps > kMaxMatchSteps) return {{}, "style rules too costly to match"};
     for (const auto& [kind, count] : kinds) {
         const auto& elements = kind.second ? atAlong : atDepth;
         for (const auto& [p, n] : elements) steps += count * n * tries(p, kind.first);

@@ -326,7 +326,7 @@ TEST_F(WebViewTest, CraftedPagesEndWithTheFallbackOrARenderedPage) {
         {"style-media-nested.html", false},     {"style-declarations-copied.html", false},
         {"style-shorthand-copied.html", false}, {"style-long-border-copied.html", false},
         {"tag-attributes-long.html", false},     {"floats-many.html", false},
-        {"fonts-taking-turns.html", false},
+        {"fonts-taking-turns.html", false},      {"nth-child-long-list.html", false},
     };
     view_.attach({0, 0, 400, 300});
     for (const auto& [file, rendered] : cases) {
@@ -377,7 +377,8 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
     // A big but ordinary sheet: comments, a comma list, @media inside @media, a sheet left open in a
     // comment after its rules, a rule on every element, and a few hundred elements under it all;
-    // then signs and quotes in text and attributes, a few hundred floats and forty font sizes.
+    // then signs and quotes in text and attributes, a few hundred floats, forty font sizes and a
+    // list of a hundred striped by :nth-child.
     std::string sheet = "<title>T</title><style>/* colours */ h1, h2, h3, h4, h5, h6, p, li, td, th { color: #5A3A1E }"
                         "@media screen { @media (min-width: 100px) { p { margin: 2px } } }"
                         "* { font-family: sans-serif; line-height: 1.2 }";
@@ -388,8 +389,14 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     sheet += "</style><style>b { color: green } /* never closed</style>";
     for (int i = 0; i < 100; ++i) sheet += "<div class='c" + std::to_string(i % 60) + "'><p>x <b>y</b></p></div>";
     sheet += "<p>1 < 2 <img alt='a > b, c < d' title=\"it's\" src=x.png width=9 height=9/> and 3 > 2</p>";
+    sheet += "<div>";
     for (int i = 0; i < 200; ++i) sheet += "<span style='float:" + std::string(i % 2 ? "left" : "right") + "'>f</span>";
+    sheet += "</div><div>";
     for (int i = 0; i < 400; ++i) sheet += "<i style='font-size:" + std::to_string(10 + i % 40) + "px'>s</i>";
+    sheet += "</div>";
+    sheet += "<style>li:nth-child(odd), li:last-child, a:hover { color: blue }</style><ul>";
+    for (int i = 0; i < 100; ++i) sheet += "<li>item</li>";
+    sheet += "</ul>";
     view_.attach({0, 0, 400, 300});
     for (const auto& page : {selector, table + "</table>", spans, sheet}) {
         SCOPED_TRACE(page.substr(0, 80));
