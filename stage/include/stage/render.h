@@ -17,7 +17,11 @@ namespace stage {
 /// images, refreshed when something inside them changes. Caches are shared by every renderer and
 /// by renderToImage, kept under one byte budget (setRasterBudget), and used from one thread only.
 /// Art whose scale or rotation is being tweened is drawn from one raster through the rest of its
-/// matrix (slightly soft, never one raster per frame) and rasterised sharp once it rests.
+/// matrix (slightly soft, never one raster per frame) and rasterised sharp once it rests. A group
+/// turning or growing as a whole (a rocking pony) is drawn upright into one picture that is
+/// composited once; a picture that only turns is turned by shearing rows and columns, which costs
+/// a fraction of the compositor's bilinear turn. Nothing under art whose opaque rasters cover the
+/// whole frame is drawn.
 /// Blend modes: Erase and Alpha act only inside a flattened group (a Layer, a mask, a cached
 /// node); elsewhere such a node draws nothing.
 class Renderer {
