@@ -257,7 +257,6 @@ unsigned long long gFrame = 0;  // frames drawn by stage renderers
 constexpr unsigned long long kMovingFrames = 10;
 // Pictures turned by shearing go through these, kept while something turns (see drawTurned).
 TurnScratch gTurnScratch;
-TurnImage gTurned;
 unsigned long long gTurnedAt = 0;
 
 NodeCache& cacheOf(const Node& n) {
@@ -524,14 +523,14 @@ private:
                                                double(t.cull->y1 - t.cull->y0)});
         if (shown.empty() || shown.w * shown.h < 0.5 * box.w * box.h) return false;
         TurnScratch& scratch = gTurnScratch;
-        TurnImage& out = gTurned;
         gTurnedAt = gFrame;
         cairo_surface_flush(r.surf);
         const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
         int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
-        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, scratch, out, &ox, &oy)) return false;
+        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, scratch, &ox, &oy)) return false;
+        const TurnImage& out = scratch.a;
         cairo_surface_t* turned = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(out.px.data()), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
+            reinterpret_cast<unsigned char*>(out.px), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
         cairo_t* cr = t.cr;
         cairo_save(cr);
         cairo_identity_matrix(cr);
@@ -1212,7 +1211,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         releaseIdleNodeCaches(kIdleNodeFrames);
     }
     // Nothing turned for a second: the scratch pictures of the shears go too.
-    if (gFrame > gTurnedAt + 30 && !gTurned.px.empty()) gTurnScratch = {}, gTurned = {};
+    if (gFrame > gTurnedAt + 30 && !gTurnScratch.a.empty()) gTurnScratch = {};
     return im.fb;
 }
 

@@ -1,14 +1,27 @@
 #include "render_turn.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 namespace stage::detail {
 
-void TurnImage::resize(int width, int height) {
+bool TurnImage::resize(int width, int height) {
+    // A raster already big enough is used again as a flat run of pixels (every pixel is written,
+    // so nothing needs clearing); a new one is made only to grow.
+    const std::size_t need = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0));
+    if (!store || std::size_t(store->w) * std::size_t(store->h) < need) {
+        store.reset();
+        px = nullptr;
+        store = makeRaster(0, 0, width + 16, height + 16);
+        if (!store) return false;
+        cairo_surface_flush(store->surf);
+        px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(store->surf));
+    }
     w = width;
     h = height;
-    px.resize(std::size_t(w) * std::size_t(h));  // every pixel is written: no need to clear
+    return true;
 }
 
 namespace {
@@ -63,9 +76,9 @@ int shearRows(const std::uint32_t* in, int w, int h, int stride, Shift shift, Tu
     double lo = std::min(shift(0), shift(h - 1)), hi = std::max(shift(0), shift(h - 1));
     // Texel t of a row covers x in [t + shift, t + 1 + shift); output pixel X samples x = X + 0.5.
     int x0 = int(std::floor(lo)) - 1, x1 = int(std::ceil(hi)) + w + 1;
-    out.resize(x1 - x0, h);
+    if (!out.resize(x1 - x0, h)) return INT_MIN;
     for (int j = 0; j < h; ++j)
-        shiftRow(in + std::size_t(j) * stride, w, out.px.data() + std::size_t(j) * out.w, out.w, Step(x0 - shift(j)));
+        shiftRow(in + std::size_t(j) * stride, w, out.px + std::size_t(j) * out.w, out.w, Step(x0 - shift(j)));
     return x0;
 }
 
@@ -74,29 +87,29 @@ int shearRows(const std::uint32_t* in, int w, int h, int stride, Shift shift, Tu
 namespace {
 
 bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty, TurnImage& a,
-               TurnImage& b, TurnImage& out, int* ox, int* oy);
+               TurnImage& b, int* ox, int* oy);
 
 }  // namespace
 
 bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty,
-                 TurnScratch& scratch, TurnImage& out, int* ox, int* oy) {
+                 TurnScratch& scratch, int* ox, int* oy) {
     if (w <= 0 || h <= 0 || !std::isfinite(angle)) return false;
     constexpr double quarter = 1.5707963267948966;
     const double turns = std::round(angle / quarter);
     if (std::abs(turns) > 1e6) return false;
     const int n = int(((long long)(turns) % 4 + 4) % 4);
-    if (n == 0) return shearTurn(src, w, h, stride, angle, tx, ty, scratch.a, scratch.b, out, ox, oy);
+    if (n == 0) return shearTurn(src, w, h, stride, angle, tx, ty, scratch.a, scratch.b, ox, oy);
     // The picture turned by n quarters, Q, has its own pixel grid u' with Rq u = u' + c; then
     // R u + T = Rr (u' + c) + T for the rest of the turn Rr.
     TurnImage& q = scratch.quarter;
     double cx = 0, cy = 0;
     if (n == 2) {
-        q.resize(w, h);
+        if (!q.resize(w, h)) return false;
         for (int j = 0; j < h; ++j)
             for (int i = 0; i < w; ++i) q.px[std::size_t(j) * w + i] = src[std::size_t(h - 1 - j) * stride + (w - 1 - i)];
         cx = -w, cy = -h;
     } else {
-        q.resize(h, w);
+        if (!q.resize(h, w)) return false;
         for (int j = 0; j < w; ++j)
             for (int i = 0; i < h; ++i)
                 q.px[std::size_t(j) * h + i] = n == 1 ? src[std::size_t(h - 1 - i) * stride + j]      // (u, v) -> (-v, u)
@@ -105,14 +118,14 @@ bool turnPicture(const std::uint32_t* src, int w, int h, int stride, double angl
         else cy = -w;
     }
     const double rest = angle - turns * quarter, c = std::cos(rest), s = std::sin(rest);
-    return shearTurn(q.px.data(), q.w, q.h, q.w, rest, tx + c * cx - s * cy, ty + s * cx + c * cy, scratch.a, scratch.b,
-                     out, ox, oy);
+    return shearTurn(q.px, q.w, q.h, q.w, rest, tx + c * cx - s * cy, ty + s * cx + c * cy, scratch.a, scratch.b,
+                     ox, oy);
 }
 
 namespace {
 
 bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle, double tx, double ty, TurnImage& a,
-               TurnImage& b, TurnImage& out, int* ox, int* oy) {
+               TurnImage& b, int* ox, int* oy) {
     if (w <= 0 || h <= 0) return false;
     // [cos -sin; sin cos] = X(al) * Y(be) * X(al), with X(al) moving x by al * y and Y(be) moving
     // y by be * x. The placement is taken into the source first: R u + T = R (u + R^-1 T).
@@ -122,6 +135,7 @@ bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle,
     // Source texel (i, j) is centred at q = (i + 0.5 + qx, j + 0.5 + qy).
     // 1: along x. Row j lies at y = j + 0.5 + qy; its texels move by al * y.
     const int x1 = shearRows(src, w, h, stride, [&](int j) { return qx + al * (j + 0.5 + qy); }, a);
+    if (x1 == INT_MIN) return false;
     // 2: along y, column by column: column X (at x = x1 + X + 0.5) moves by be * x. Done a row at
     // a time over whole-pixel output rows; input row j lies at y = j + 0.5 + qy.
     double lo = 1e300, hi = -1e300;
@@ -131,7 +145,7 @@ bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle,
         hi = std::max(hi, d);
     }
     const int y0 = int(std::floor(lo)) - 1, y1 = int(std::ceil(hi)) + h + 1;
-    b.resize(a.w, y1 - y0);
+    if (!b.resize(a.w, y1 - y0)) return false;
     // Columns move by less than a pixel from one to the next, so they go in runs with the same
     // whole shift; within a run each column has its own weight.
     std::vector<Step> col;
@@ -141,9 +155,9 @@ bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle,
     for (int X = 0; X < a.w; ++X)
         for (int k = 0; k < 4; ++k) weights[std::size_t(X) * 4 + k] = std::uint16_t(col[X].w);
     const std::vector<std::uint32_t> clear(std::size_t(a.w), 0);
-    auto rowOf = [&](int j) { return j >= 0 && j < h ? a.px.data() + std::size_t(j) * a.w : clear.data(); };
+    auto rowOf = [&](int j) { return j >= 0 && j < h ? a.px + std::size_t(j) * a.w : clear.data(); };
     for (int Y = 0; Y < b.h; ++Y) {
-        std::uint32_t* row = b.px.data() + std::size_t(Y) * b.w;
+        std::uint32_t* row = b.px + std::size_t(Y) * b.w;
         for (int X = 0; X < b.w;) {
             int end = X + 1;
             while (end < b.w && col[end].k == col[X].k) ++end;
@@ -155,7 +169,9 @@ bool shearTurn(const std::uint32_t* src, int w, int h, int stride, double angle,
         }
     }
     // 3: along x again. Row Y lies at y = y0 + Y + 0.5; its texel X at x = x1 + X + 0.5.
-    const int x3 = shearRows(b.px.data(), b.w, b.h, b.w, [&](int Y) { return x1 + al * (y0 + Y + 0.5); }, out);
+    // The first pass is used up: its picture takes the turned one.
+    const int x3 = shearRows(b.px, b.w, b.h, b.w, [&](int Y) { return x1 + al * (y0 + Y + 0.5); }, a);
+    if (x3 == INT_MIN) return false;
     *ox = x3;
     *oy = y0;
     return true;
