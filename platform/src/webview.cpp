@@ -38,7 +38,7 @@ constexpr int kMaxFittedNesting = 10;
 constexpr double kMaxFloats = 1000;
 // Every font a page uses is looked up and loaded, and drawing with more fonts than the font caches
 // hold loads them again word by word (400 sizes taking turns: six seconds). Real pages use a dozen.
-constexpr int kMaxFonts = 100;
+constexpr int kMaxFonts = 50;
 // A press that moves further than this is a drag, not a tap (children's taps wobble).
 constexpr double kTapSlop = 10;
 // Page pixels one notch of the mouse wheel scrolls: about three lines of the notice.

@@ -377,7 +377,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     for (int i = 0; i < 40; ++i) spans += "<span><div></span>";
     // A big but ordinary sheet: comments, a comma list, @media inside @media, a sheet left open in a
     // comment after its rules, a rule on every element, and a few hundred elements under it all;
-    // then signs and quotes in text and attributes, a few hundred floats, forty font sizes and a
+    // then signs and quotes in text and attributes, a few hundred floats, thirty font sizes and a
     // list of a hundred striped by :nth-child.
     std::string sheet = "<title>T</title><style>/* colours */ h1, h2, h3, h4, h5, h6, p, li, td, th { color: #5A3A1E }"
                         "@media screen { @media (min-width: 100px) { p { margin: 2px } } }"
@@ -392,7 +392,7 @@ TEST_F(WebViewTest, LongSelectorsAndWideTablesWithinReasonRender) {
     sheet += "<div>";
     for (int i = 0; i < 200; ++i) sheet += "<span style='float:" + std::string(i % 2 ? "left" : "right") + "'>f</span>";
     sheet += "</div><div>";
-    for (int i = 0; i < 400; ++i) sheet += "<i style='font-size:" + std::to_string(10 + i % 40) + "px'>s</i>";
+    for (int i = 0; i < 400; ++i) sheet += "<i style='font-size:" + std::to_string(10 + i % 30) + "px'>s</i>";
     sheet += "</div>";
     sheet += "<style>li:nth-child(odd), li:last-child, a:hover { color: blue }</style><ul>";
     for (int i = 0; i < 100; ++i) sheet += "<li>item</li>";
