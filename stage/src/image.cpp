@@ -23,6 +23,22 @@ bool Image::savePng(const std::string& path) const {
     return ok;
 }
 
+std::string Image::encodePng() const {
+    std::string out;
+    if (empty()) return out;
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data()));
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    auto append = [](void* closure, const unsigned char* bytes, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+              cairo_surface_write_to_png_stream(s, append, &out) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    if (!ok) out.clear();
+    return out;
+}
+
 namespace {
 // Copies any Cairo image surface (ARGB32, RGB24, A8 ...) into an ARGB32 image by painting it.
 Image fromSurface(cairo_surface_t* src) {

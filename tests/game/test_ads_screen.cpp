@@ -4,9 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "game_fixture.h"
@@ -16,6 +14,7 @@
 #include "platform/loopback_server.h"
 #include "stage/content.h"
 #include "stage/image.h"
+#include "support/pictures.h"
 
 using glimmer::Data;
 using glimmer::Main;
@@ -26,18 +25,7 @@ namespace {
 
 const char* kQuery = "/data/returneaza-date.php?game=glimmerpet&domain=pony%20farm.example";
 
-std::string pngBytes(int w, int h) {
-    char tpl[] = "/tmp/glimmer-ad-XXXXXX";
-    fs::path folder = mkdtemp(tpl);
-    auto path = folder / "a.png";
-    stage::Image img(w, h, stage::argb(255, 111, 145));
-    EXPECT_TRUE(img.savePng(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove_all(folder);
-    return ss.str();
-}
+std::string pngBytes(int w, int h) { return test_pictures::pngBytes(w, h, stage::argb(255, 111, 145)); }
 
 // A portal whose query answer is set per case. Its pictures are PNGs whatever their names say:
 // the game tells a picture by its bytes.

@@ -2,11 +2,8 @@
 // HTTP server on loopback.
 #include <atomic>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 #include "core/screen.h"
@@ -17,6 +14,7 @@
 #include "platform/loopback_server.h"
 #include "promo/mobile.h"
 #include "stage/image.h"
+#include "support/pictures.h"
 
 using glimmer::Mobile;
 using testing_http::LoopbackServer;
@@ -24,35 +22,10 @@ using testing_http::Response;
 
 namespace {
 
-std::string pngBytes(int w, int h, std::uint32_t colour = stage::argb(200, 90, 40)) {
-    stage::Image img(w, h, colour);
-    auto path = fs::temp_directory_path() / ("mobile_tile_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-    EXPECT_TRUE(img.savePng(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    fs::remove(path);
-    return ss.str();
-}
-
-std::uint32_t crc32(const std::string& s, std::size_t from, std::size_t len) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < from + len; ++i) {
-        c ^= static_cast<unsigned char>(s[i]);
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
+using test_pictures::pngBytes;
 
 // A small PNG whose header claims 100000 x 100000 pixels: decoded whole it would need 40 GB.
-std::string bomb() {
-    std::string s = pngBytes(8, 8);
-    for (int at : {16, 20})
-        for (int k = 0; k < 4; ++k) s[at + k] = char(100000u >> (24 - 8 * k) & 0xFF);
-    std::uint32_t c = crc32(s, 12, 17);
-    for (int k = 0; k < 4; ++k) s[29 + k] = char(c >> (24 - 8 * k) & 0xFF);
-    return s;
-}
+std::string bomb() { return test_pictures::pngBomb(100000); }
 
 // A feed of `n` games whose pictures are /tile/<i>.png and whose links are pages of the server.
 std::string feed(int n, const std::string& base) {

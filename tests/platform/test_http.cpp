@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "platform/http.h"
 #include "platform/loopback_server.h"
 #include "platform/settings.h"
 #include "stage/image.h"
+#include "support/pictures.h"
 
 using platform::Http;
 using platform::HttpLimits;
@@ -140,21 +138,9 @@ TEST(Http, StoppingWithTransfersStillRunningAbandonsThem) {
     EXPECT_EQ(calls, 0);
 }
 
-namespace {
-std::string pngOf(int w, int h) {
-    stage::Image img(w, h, stage::argb(90, 200, 40));
-    auto path = std::filesystem::temp_directory_path() / ("http_picture_" + std::to_string(w) + ".png");
-    EXPECT_TRUE(img.savePng(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(path);
-    return ss.str();
-}
-}  // namespace
 
 TEST(Http, PicturesAreDecodedOffTheGameThreadWithinTheLimitsAndShrunkToFit) {
-    const std::string small = pngOf(60, 40), wide = pngOf(500, 125), over = pngOf(600, 10);
+    const std::string small = test_pictures::pngBytes(60, 40), wide = test_pictures::pngBytes(500, 125), over = test_pictures::pngBytes(600, 10);
     LoopbackServer server([&](const std::string& path) -> Response {
         if (path == "/small.png") return {200, small, "image/png"};
         if (path == "/wide.png") return {200, wide, "image/png"};

@@ -1,46 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "stage/image.h"
 #include "stage/xml_records.h"
+#include "support/pictures.h"
 
 namespace {
 
-std::string pngBytes(int w, int h) {
-    stage::Image img(w, h, stage::argb(200, 90, 40));
-    auto path = std::filesystem::temp_directory_path() / ("picture_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
-    EXPECT_TRUE(img.savePng(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::filesystem::remove(path);
-    return ss.str();
-}
+using test_pictures::pngBytes;
 
-std::uint32_t crc32(const std::string& s, std::size_t from, std::size_t len) {
-    std::uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = from; i < from + len; ++i) {
-        c ^= static_cast<unsigned char>(s[i]);
-        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-void put32(std::string& s, std::size_t at, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) s[at + k] = char(v >> (24 - 8 * k) & 0xFF);
-}
-
-// A small file whose header claims a giant picture: decoding it whole would need gigabytes.
-std::string bomb(std::uint32_t side) {
-    std::string s = pngBytes(8, 8);
-    put32(s, 16, side);  // IHDR width
-    put32(s, 20, side);  // IHDR height
-    put32(s, 29, crc32(s, 12, 17));
-    return s;
-}
+std::string bomb(std::uint32_t side) { return test_pictures::pngBomb(side); }
 
 }  // namespace
 

@@ -21,6 +21,8 @@ struct Image {
 
     /// PNG file in and out (false / empty image on failure; never throws).
     bool savePng(const std::string& path) const;
+    /// The same PNG in memory (empty on failure).
+    std::string encodePng() const;
     static Image loadPng(const std::string& path);
     /// Any picture format the platform decodes (PNG, and JPEG/GIF/SVG where supported); empty on
     /// anything that is not a picture.
