@@ -11,8 +11,10 @@ namespace platform {
 
 void tuneAllocator() {
     // A fixed threshold: glibc would otherwise raise it after the first big block is freed, and
-    // every later raster would stay in the heap, resident, after it was dropped.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // every later raster would stay in the heap, resident, after it was dropped. 64 KB takes the
+    // small pictures (a button, a line of text) and parsed art's big blocks out of the heap too,
+    // where they would leave holes that only a trim can give back.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 }
 
 namespace {
