@@ -4,7 +4,9 @@
 //   session_rss_peak  MB of peak resident memory over a scripted session played as a child
 //                     would, drawn frame by frame with the window's caches, budget and warming:
 //                     intro, title, stable view, the map flung to its end and back, a whole horse
-//                     wash, every screen the map opens, the settings and exit panels
+//                     wash, the settings behind the grown-up's gate, every screen the map opens and
+//                     what those open (the catching game, a run, the four shops, every vet page, the
+//                     minigames' pages), the daily reward, the wheel and the exit panel
 #include <malloc.h>
 
 #include <chrono>
