@@ -1135,7 +1135,7 @@ struct Renderer::Impl {
 
 namespace {
 // Frames after which the pictures of a node that is neither drawn nor on show are let go.
-constexpr unsigned long long kIdleNodeFrames = 90;
+constexpr unsigned long long kIdleNodeFrames = 45;
 }  // namespace
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
