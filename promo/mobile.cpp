@@ -176,23 +176,21 @@ void Mobile::setPage(bool second) {
     if (auto* r = c->getChildByName("right_arrow")) r->setAlpha(second ? 1 : 0.4);
 }
 
-void Mobile::leftArrow() {
-    stage::Node* s = strip();
-    if (!s || !tweenEnded || std::abs(s->x() - kPageOne) > 0.5) return;
-    Data::playButtonSound();
-    tweenEnded = false;
-    setPage(true);
-    pageTween_ = s->stage()->tween(this, s, stage::Prop::X, kPageTwo, stage::Duration::seconds(0.5));
-    pageTween_.onComplete([this] { tweenEnded = true; });
-}
+void Mobile::leftArrow() { turnPage(true); }
 
-void Mobile::rightArrow() {
+void Mobile::rightArrow() { turnPage(false); }
+
+// Each arrow moves the strip only from its own page and only while no turn is running, so a
+// quick second tap does nothing.
+void Mobile::turnPage(bool toSecond) {
     stage::Node* s = strip();
-    if (!s || !tweenEnded || std::abs(s->x() - kPageTwo) > 0.5) return;
+    double from = toSecond ? kPageOne : kPageTwo;
+    if (!s || !tweenEnded || std::abs(s->x() - from) > 0.5) return;
     Data::playButtonSound();
     tweenEnded = false;
-    setPage(false);
-    pageTween_ = s->stage()->tween(this, s, stage::Prop::X, kPageOne, stage::Duration::seconds(0.5));
+    setPage(toSecond);
+    pageTween_ = s->stage()->tween(this, s, stage::Prop::X, toSecond ? kPageTwo : kPageOne,
+                                   stage::Duration::seconds(0.5));
     pageTween_.onComplete([this] { tweenEnded = true; });
 }
 

@@ -83,6 +83,7 @@ private:
     void tileLoaded(int n, platform::HttpReply reply, stage::Image img);
     void showTile(int n);
     void setPage(bool second);
+    void turnPage(bool toSecond);
     stage::Node* carousel() const { return carousel_.get(); }
     stage::Node* strip() const;
 
