@@ -98,6 +98,10 @@ struct Window::Impl {
     int stageW = 1280, stageH = 800;
     const stage::Image* frame = nullptr;  // what the window shows (the renderer's framebuffer)
     int outW = 0, outH = 0;               // the size the renderer draws at
+    // Drawing straight into the window's framebuffer (a 32-bit one): no second copy of the frame
+    // in memory and none to blit. `direct` is the surface drawn into, null when not (yet) set.
+    SDL_Surface* direct = nullptr;
+    bool retarget = true;  // the surface or the layout changed: point the renderer at it again
     std::vector<SDL_Rect> damaged;        // parts of the frame drawn again since the last present
     bool wholeFrame = true;               // the whole frame was drawn again
 
@@ -120,6 +124,8 @@ struct Window::Impl {
         relayout();
     }
     void relayout();
+    void fillBars(SDL_Surface* ws);
+    bool useDirect(stage::Renderer& r);
     void draw(stage::Stage& s, stage::Renderer& r);
     void present();
     void setActive(stage::Stage& s, bool a);
@@ -200,8 +206,50 @@ void Window::Impl::relayout() {
     drawH = dh;
     Letterbox next = computeLetterbox(ww, wh, dw, dh, stageW, stageH);
     if (next.w != lb.w || next.h != lb.h) staleFrame = true;  // redraw at the new scale
+    if (direct) staleFrame = true;  // a new surface holds nothing of the old picture
     lb = next;
-    barsDirty = needPresent = true;
+    retarget = barsDirty = needPresent = true;
+}
+
+void Window::Impl::fillBars(SDL_Surface* ws) {
+    std::uint32_t c = cfg.barColor;
+    Uint32 color = SDL_MapRGB(ws->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c));
+    // Only around the picture, which a direct surface keeps from frame to frame.
+    SDL_Rect bars[4] = {{0, 0, ws->w, lb.y},
+                        {0, lb.y + lb.h, ws->w, ws->h - lb.y - lb.h},
+                        {0, lb.y, lb.x, lb.h},
+                        {lb.x + lb.w, lb.y, ws->w - lb.x - lb.w, lb.h}};
+    for (auto& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_FillRect(ws, &b, color);
+}
+
+// The window's own 32-bit framebuffer takes the renderer's drawing as is (our words are
+// 0xAARRGGBB and opaque: XRGB8888 or ARGB8888 alike); any other kind gets a copy blitted.
+bool Window::Impl::useDirect(stage::Renderer& r) {
+    if (!retarget) return direct != nullptr;
+    SDL_Surface* ws = SDL_GetWindowSurface(win);
+    bool fits = ws && !SDL_MUSTLOCK(ws) && ws->pixels && ws->format->BytesPerPixel == 4 &&
+                (ws->format->format == SDL_PIXELFORMAT_RGB888 || ws->format->format == SDL_PIXELFORMAT_ARGB8888) &&
+                lb.x >= 0 && lb.y >= 0 && lb.x + lb.w <= ws->w && lb.y + lb.h <= ws->h;
+    if (fits) {
+        auto* px = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(ws->pixels) +
+                                                    std::ptrdiff_t(lb.y) * ws->pitch + std::ptrdiff_t(lb.x) * 4);
+        fits = r.setOutputPixels(px, lb.w, lb.h, ws->pitch, lb.scale);
+    }
+    if (!fits && direct) {
+        outW = outH = 0;  // back to a framebuffer of the renderer's own
+        stage::logOnce("window: drawing into a copy of the frame");
+    }
+    direct = fits ? ws : nullptr;
+    if (direct) {
+        outW = lb.w;
+        outH = lb.h;
+        fillBars(ws);
+        barsDirty = false;
+        wholeFrame = true;
+    }
+    retarget = false;
+    return direct != nullptr;
 }
 
 // Drawn at the window's scale, the stage stays sharp at any size (and on HiDPI screens); scaling
@@ -209,7 +257,7 @@ void Window::Impl::relayout() {
 // renderer draws again only what changed, and only that is copied to the window.
 void Window::Impl::draw(stage::Stage& s, stage::Renderer& r) {
     if (lb.w <= 0 || lb.h <= 0) return;
-    if (lb.w != outW || lb.h != outH) {
+    if (!useDirect(r) && (lb.w != outW || lb.h != outH)) {
         r.setOutput(lb.w, lb.h, lb.scale);
         outW = lb.w;
         outH = lb.h;
@@ -241,13 +289,16 @@ void Window::Impl::present() {
     }
     SDL_Rect dst{lb.x, lb.y, lb.w, lb.h};
     bool whole = barsDirty || !frame || wholeFrame;
+    if (direct && ws != direct) retarget = staleFrame = true;
+    if (direct && retarget) return;  // the next frame draws into the new surface
     if (barsDirty) {
-        std::uint32_t c = cfg.barColor;
-        SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, Uint8(c >> 16), Uint8(c >> 8), Uint8(c)));
+        fillBars(ws);
         barsDirty = false;
     }
     std::vector<SDL_Rect> shown;
-    if (frame && !frame->empty() && lb.w > 0) {
+    if (direct) {
+        for (auto r : damaged) shown.push_back({lb.x + r.x, lb.y + r.y, r.w, r.h});
+    } else if (frame && !frame->empty() && lb.w > 0) {
         // Our pixels are 0xAARRGGBB words and opaque, so they are the window's XRGB8888 as is.
         Uint32 fmt = ws->format->format == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels.data()),
@@ -478,6 +529,12 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
     }
     m.frame = nullptr;  // the renderer may not outlive this call
+    if (m.direct) {
+        // Nor may it keep drawing into this window's pixels after it.
+        renderer.setOutput(std::max(1, m.lb.w), std::max(1, m.lb.h), m.lb.scale);
+        m.direct = nullptr;
+    }
+    m.retarget = true;
     m.outW = m.outH = 0;
     // The quit request is used up: a later run() runs until the next one.
     m.quit = false;

@@ -72,14 +72,19 @@ std::uint32_t premultiplied(std::uint32_t c) {
 /// overwrites every pixel anyway, and filling 4 MB first costs as much as a dozen sprites.
 struct PendingClear {
     bool pending = false;
-    Image* image = nullptr;
     cairo_surface_t* surf = nullptr;
     std::uint32_t color = 0;
     void run() {
         if (!pending) return;
         pending = false;
         cairo_surface_flush(surf);
-        std::fill(image->pixels.begin(), image->pixels.end(), color);
+        unsigned char* data = cairo_image_surface_get_data(surf);
+        int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);
+        int stride = cairo_image_surface_get_stride(surf);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+            std::fill(row, row + w, color);
+        }
         cairo_surface_mark_dirty(surf);
     }
 };
@@ -1103,9 +1108,13 @@ private:
 struct Canvas {
     cairo_surface_t* surf = nullptr;
     cairo_t* cr = nullptr;
-    Canvas(Image& img) {
-        surf = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(img.pixels.data()),
-                                                   CAIRO_FORMAT_ARGB32, img.width, img.height, img.width * 4);
+    int width = 0, height = 0;
+    std::uint32_t* data = nullptr;
+    std::uint32_t* pixels() const { return data; }
+    explicit Canvas(Image& img) : Canvas(img.pixels.data(), img.width, img.height, img.width * 4) {}
+    Canvas(std::uint32_t* px, int w, int h, int stride) : width(w), height(h), data(px) {
+        surf = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px), CAIRO_FORMAT_ARGB32, w, h,
+                                                   stride);
         cr = cairo_create(surf);
     }
     ~Canvas() {
@@ -1120,8 +1129,8 @@ struct Canvas {
 // --- Renderer -------------------------------------------------------------------------------
 
 struct Renderer::Impl {
-    Image fb;
-    std::unique_ptr<Canvas> canvas;
+    Image fb;                        // empty while drawing into pixels the caller owns
+    std::unique_ptr<Canvas> canvas;  // over fb, or over the caller's pixels
     std::optional<Stage::Quality> quality;  // set: overrides the stage's
     Stage::Quality lastQuality = Stage::Quality::High;
     double scale = 1;
@@ -1162,7 +1171,8 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     std::vector<DamageItem> items;
     p.collect(items, stage.root(), top, 1);
     std::vector<DamageRect> rects;
-    bool partial = im.damage.diff(std::move(items), im.fb.width, im.fb.height, rects);
+    const int outW = im.canvas->width, outH = im.canvas->height;
+    bool partial = im.damage.diff(std::move(items), outW, outH, rects);
     if (!im.partial || background != im.lastBackground) partial = false;
     im.lastBackground = background;
     im.changed.clear();
@@ -1170,8 +1180,8 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     cairo_t* cr = im.canvas->cr;
     if (!partial) {
         sharedRasters().newEpoch();
-        PendingClear clear{true, &im.fb, im.canvas->surf, premultiplied(background)};
-        Target t{cr, im.fb.width, im.fb.height, false, q, &clear};
+        PendingClear clear{true, im.canvas->surf, premultiplied(background)};
+        Target t{cr, outW, outH, false, q, &clear};
         t.frame = true;
         if (const Node* cover = p.findCover(t, stage.root(), top, 1, nullptr)) {
             p.skipUnder(cover);
@@ -1179,7 +1189,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         }
         p.drawChild(t, stage.root(), top, 1);
         clear.run();
-        im.changed.push_back({0, 0, double(im.fb.width), double(im.fb.height)});
+        im.changed.push_back({0, 0, double(outW), double(outH)});
     } else if (!rects.empty()) {
         // Only the damaged rectangles are cleared and drawn again, everything else stays.
         DamageRect all = rects.front();
@@ -1196,7 +1206,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
                               (bg >> 24) / 255.0);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        Target t{cr, im.fb.width, im.fb.height, false, q, nullptr, &all};
+        Target t{cr, outW, outH, false, q, nullptr, &all};
         t.frame = true;
         p.skipUnder(p.findCover(t, stage.root(), top, 1, nullptr));
         p.drawChild(t, stage.root(), top, 1);
@@ -1221,7 +1231,7 @@ bool Renderer::warm(const Node& node, double budgetMs) {
     p.setQuality(im.quality.value_or(im.lastQuality));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(long(budgetMs * 1000));
     sharedRasters().warming(true);
-    bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.fb.width, im.fb.height, deadline);
+    bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.canvas->width, im.canvas->height, deadline);
     sharedRasters().warming(false);
     return done;
 }
@@ -1230,13 +1240,25 @@ void Renderer::setOutput(int width, int height, double scale) {
     Impl& im = *impl_;
     width = std::max(1, width);
     height = std::max(1, height);
-    if (width != im.fb.width || height != im.fb.height) {
+    if (width != im.fb.width || height != im.fb.height || im.fb.pixels.data() != im.canvas->pixels()) {
         im.canvas.reset();
         im.fb = Image(width, height);
         im.canvas = std::make_unique<Canvas>(im.fb);
     }
     if (scale != im.scale) im.scale = scale;
     im.damage.reset();
+}
+
+bool Renderer::setOutputPixels(std::uint32_t* pixels, int width, int height, int strideBytes, double scale) {
+    Impl& im = *impl_;
+    if (!pixels || width <= 0 || height <= 0 || strideBytes < width * 4 || strideBytes % 4 != 0) return false;
+    auto canvas = std::make_unique<Canvas>(pixels, width, height, strideBytes);
+    if (cairo_surface_status(canvas->surf) != CAIRO_STATUS_SUCCESS) return false;
+    im.canvas = std::move(canvas);
+    im.fb = Image();  // its memory goes: the caller's pixels are the framebuffer now
+    im.scale = scale;
+    im.damage.reset();
+    return true;
 }
 
 void Renderer::setPartial(bool on) {

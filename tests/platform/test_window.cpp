@@ -111,6 +111,35 @@ int rememberWindow(void*, SDL_Event* e) {
 }
 }  // namespace
 
+// The window's framebuffer is drawn into as is: no copy of the frame kept beside it, and what
+// moved is right on screen after a partial redraw.
+TEST_F(DummyDisplay, TheRendererDrawsStraightIntoTheWindowsPixels) {
+    SDL_AddEventWatch(rememberWindow, nullptr);  // before the window: its first events tell its id
+    platform::Window win({.width = 1280, .height = 800, .stageColor = 0xFF202020});
+    ASSERT_TRUE(win.ok());
+    std::vector<std::string> problems;
+    int ticks = 0;
+    win.run(stage, renderer, [&] {
+        ++ticks;
+        if (ticks == 3) dot_->setPos(300, 0);
+        if (ticks == 6) dot_->setPos(700, 0);
+        if (ticks < 9) return;
+        win.requestQuit();
+        if (!renderer.framebuffer().empty()) problems.push_back("the renderer keeps a framebuffer of its own");
+        SDL_Window* w = gWindowId ? SDL_GetWindowFromID(gWindowId) : nullptr;
+        SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
+        if (!s) return problems.push_back("no window surface");
+        auto at = [&](int x, int y) { return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
+        if (at(300, 0) != 0x202020) problems.push_back("the dot's old place is not cleared");
+        if (at(700, 0) != 0x336699) problems.push_back("the dot is not drawn at its new place");
+    });
+    SDL_DelEventWatch(rememberWindow, nullptr);
+    gWindowId = 0;
+    EXPECT_EQ(ticks, 9);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems, first: " << (problems.empty() ? "" : problems[0]);
+    EXPECT_FALSE(renderer.framebuffer().empty()) << "after the run it draws into its own again";
+}
+
 // What the window really shows, read back from its framebuffer after every present: the whole
 // stage inside the bars, whatever full-screen switches and resizes (as a window manager makes
 // them, between the game's ticks) came before.

@@ -236,6 +236,39 @@ TEST(Render, StageFramebufferFollowsMovedNodes) {
     EXPECT_GT(r.cacheBytes(), 0u);
 }
 
+
+// A window's own pixels as the framebuffer: rows wider than the picture (the rest of the window
+// beside it) are never written, and frames drawn in part match a frame drawn whole.
+TEST(Render, DrawsIntoPixelsItIsGivenWithTheirStrideAndRedrawsOnlyWhatMoved) {
+    Stage stage;
+    stage.root().addChild(filledRect(0, 0, 1280, 800, 0x336699));
+    Node* dot = stage.root().addChild(filledRect(0, 0, 40, 40, 0xFFFFFF));
+    dot->setPos(100, 100);
+    constexpr int kW = 320, kH = 200, kStride = (kW + 30) * 4;
+    constexpr std::uint32_t kOutside = 0x12345678;
+    std::vector<std::uint32_t> window(std::size_t(kStride / 4) * kH, kOutside);
+    Renderer r(kW, kH);
+    ASSERT_FALSE(r.setOutputPixels(window.data(), kW, kH, kW * 4 - 4, 0.25)) << "rows narrower than the picture";
+    ASSERT_TRUE(r.setOutputPixels(window.data(), kW, kH, kStride, 0.25));
+    EXPECT_TRUE(r.render(stage).empty()) << "no framebuffer of its own";
+    for (double x : {300.0, 700.0, 1100.0}) {
+        dot->setPos(x, 500);
+        r.render(stage);
+        EXPECT_FALSE(r.changedAll());
+    }
+    Renderer whole(kW, kH);
+    whole.setOutput(kW, kH, 0.25);
+    const Image& want = whole.render(stage);
+    std::size_t wrong = 0, overwritten = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) wrong += window[std::size_t(y) * (kStride / 4) + x] != want.at(x, y);
+        for (int x = kW; x < kStride / 4; ++x) overwritten += window[std::size_t(y) * (kStride / 4) + x] != kOutside;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(overwritten, 0u);
+    r.setOutput(kW, kH, 0.25);  // back to a framebuffer of its own, drawn whole
+    EXPECT_EQ(r.render(stage).count(0xFFFFFFFF), want.count(0xFFFFFFFF));
+}
 namespace {
 
 /// Pixels of `got` that no pixel within one of the same place in `want` comes near (each channel

@@ -30,12 +30,18 @@ public:
     ~Renderer();
     /// Draws the whole stage into the framebuffer (cleared to `background`, straight ARGB), at
     /// the stage's quality unless setQuality chose one.
+    /// (Empty while drawing into pixels given by setOutputPixels.)
     const Image& render(Stage& stage, std::uint32_t background = 0xFF000000);
     const Image& framebuffer() const;
     void setQuality(Stage::Quality q);
     /// Draws into a framebuffer of this size with the stage scaled by `scale` (a window that is
     /// not stage-sized stays sharp).
     void setOutput(int width, int height, double scale);
+    /// Draws straight into pixels the caller owns (a window's own framebuffer: no copy of the
+    /// frame, and none of its memory twice): `strideBytes` apart, ARGB32 words, kept as drawn
+    /// between frames, valid until the next setOutput or setOutputPixels. The next render draws
+    /// all of it. False (nothing changed) for a size or stride cairo cannot draw into.
+    bool setOutputPixels(std::uint32_t* pixels, int width, int height, int strideBytes, double scale);
     /// Redraw only what changed since the last frame (on by default).
     void setPartial(bool on);
     /// Rasterises the art of a node that is not on show yet (a screen about to open), as it
