@@ -195,7 +195,8 @@ def play(w, where):
     rss, cpu = [], {}
 
     def note(name):
-        rss.append((name, round(w.status_mb("VmRSS:"), 1)))
+        # resident now, and the peak so far (which part raised it)
+        rss.append((name, round(w.status_mb("VmRSS:"), 1), round(w.status_mb("VmHWM:"), 1)))
 
     def measure(name, seconds):
         c0, t0 = w.cpu_seconds(), time.monotonic()

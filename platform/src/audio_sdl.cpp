@@ -9,6 +9,10 @@
 // Long sounds (the music) are streamed from their files instead of being decoded whole: a minute
 // of music is ten megabytes of samples, and decoding it up front would hold back the first frame.
 // The mixer streams one sound at a time; a second long sound meanwhile plays as a decoded one.
+//
+// Decoded sounds are kept within a small budget: decoding a few seconds of sound again takes a
+// few milliseconds, while keeping every sound a session ever played holds megabytes. What goes
+// is the sound played longest ago that is not playing now.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -52,6 +56,9 @@ double realSeconds() {
 
 constexpr int kInitialChannels = 32;
 
+// Bytes of decoded sound kept besides what is playing (a second of stereo is 176 KB).
+constexpr std::size_t kDecodedBudget = 1024 * 1024;
+
 }  // namespace
 
 struct SdlPlayback;
@@ -62,7 +69,11 @@ struct SdlAudio::Impl {
     bool open = false;       // Mix_OpenAudio succeeded and we own the device
     bool mixInit = false;
     double global = 1;
-    std::map<std::string, Mix_Chunk*> chunks;          // nullptr: could not be loaded
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;  // nullptr: could not be loaded
+        unsigned long long used = 0; // `serial` of its last play
+    };
+    std::map<std::string, Decoded> chunks;
     std::map<std::string, Mix_Music*> streams;         // nullptr: could not be opened
     std::map<std::string, double> lengths;
     std::shared_ptr<SdlPlayback> streaming;             // holds the stream until its report is read
@@ -72,6 +83,10 @@ struct SdlAudio::Impl {
 
     ~Impl();
     Mix_Chunk* chunk(const std::string& name);
+    /// Lets the decoded sounds played longest ago go until the rest fits kDecodedBudget; never
+    /// one that is playing.
+    void trimDecoded();
+    std::size_t decodedBytes() const;
     Mix_Music* stream(const std::string& name);
     double length(const std::string& name);
     int freeChannel();
@@ -118,8 +133,8 @@ SdlAudio::Impl::~Impl() {
         Mix_HaltMusic();
         for (auto& [name, m] : streams)
             if (m) Mix_FreeMusic(m);
-        for (auto& [name, c] : chunks)
-            if (c) Mix_FreeChunk(c);
+        for (auto& [name, d] : chunks)
+            if (d.chunk) Mix_FreeChunk(d.chunk);
         Mix_CloseAudio();
         {
             std::lock_guard<std::mutex> lock(gFinishedMutex);
@@ -133,7 +148,10 @@ SdlAudio::Impl::~Impl() {
 
 Mix_Chunk* SdlAudio::Impl::chunk(const std::string& name) {
     auto it = chunks.find(name);
-    if (it != chunks.end()) return it->second;
+    if (it != chunks.end()) {
+        it->second.used = ++serial;
+        return it->second.chunk;
+    }
     Mix_Chunk* c = nullptr;
     std::string path = soundPath(dir, name);
     if (path.empty()) {
@@ -141,8 +159,35 @@ Mix_Chunk* SdlAudio::Impl::chunk(const std::string& name) {
     } else if (!(c = Mix_LoadWAV(path.c_str()))) {
         stage::logOnce("audio: cannot load " + path + " (" + Mix_GetError() + "); it stays silent");
     }
-    chunks.emplace(name, c);
+    chunks.emplace(name, Decoded{c, ++serial});
+    if (c) trimDecoded();
     return c;
+}
+
+std::size_t SdlAudio::Impl::decodedBytes() const {
+    std::size_t bytes = 0;
+    for (auto& [name, d] : chunks)
+        if (d.chunk) bytes += d.chunk->alen;
+    return bytes;
+}
+
+void SdlAudio::Impl::trimDecoded() {
+    std::size_t bytes = decodedBytes();
+    while (bytes > kDecodedBudget) {
+        auto oldest = chunks.end();
+        for (auto it = chunks.begin(); it != chunks.end(); ++it) {
+            if (!it->second.chunk || (oldest != chunks.end() && it->second.used >= oldest->second.used)) continue;
+            bool playing = false;
+            for (int c = 0; c < int(channels.size()) && !playing; ++c)
+                playing = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
+            if (!playing) oldest = it;
+        }
+        // The newest sound (about to play) is counted, so it is never the one to go.
+        if (oldest == chunks.end() || oldest->second.used == serial) return;
+        bytes -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks.erase(oldest);
+    }
 }
 
 Mix_Music* SdlAudio::Impl::stream(const std::string& name) {
@@ -206,6 +251,8 @@ SdlAudio::SdlAudio(std::string soundsDir) : impl_(std::make_shared<Impl>()) {
 SdlAudio::~SdlAudio() = default;
 
 bool SdlAudio::deviceOpen() const { return impl_->open; }
+std::size_t SdlAudio::decodedBytes() const { return impl_->decodedBytes(); }
+
 int SdlAudio::mixerChannels() const { return int(impl_->channels.size()); }
 bool SdlAudio::has(const std::string& name) const { return !soundPath(impl_->dir, name).empty(); }
 double SdlAudio::globalVolume() const { return impl_->global; }

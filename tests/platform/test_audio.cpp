@@ -350,3 +350,21 @@ TEST_F(SdlMixer, ChannelsOutliveTheirPlayer) {
 }
 
 }  // namespace
+
+// Decoded sounds are let go once more than about a megabyte of them piles up, the oldest first,
+// but never one that is playing; a sound let go plays again when asked.
+TEST_F(SdlMixer, DecodedSoundsStayWithinTheirBudgetAndPlayingOnesAreKept) {
+    const char* names[] = {"Two1", "Two2", "Two3", "Two4", "Two5", "Two6"};
+    for (const char* n : names) writeWav(fs::path(dir()) / (std::string(n) + ".wav"), 2.0, 44100);  // 345 KB decoded
+    SdlAudio audio(dir());
+    ASSERT_TRUE(audio.deviceOpen());
+    auto kept = audio.play(names[0], 0.5, kLoopForever);
+    for (int i = 1; i < 6; ++i) audio.play(names[i], 0.5)->stop();
+    EXPECT_LE(audio.decodedBytes(), std::size_t(1024 * 1024)) << "the oldest stopped sounds went";
+    EXPECT_GE(audio.decodedBytes(), std::size_t(2 * 352800)) << "the playing one and the newest are kept";
+    EXPECT_EQ(audio.deviceVolume(*kept), 64) << "the oldest sound is still playing";
+    auto again = audio.play(names[1], 1);
+    EXPECT_EQ(audio.deviceVolume(*again), 128) << "a sound let go is decoded again";
+    again->stop();
+    kept->stop();
+}

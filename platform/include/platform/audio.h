@@ -73,6 +73,8 @@ public:
     int deviceVolume(const Channel& c) const;
     /// Mixer channels allocated so far (grows when many sounds overlap).
     int mixerChannels() const;
+    /// Bytes of decoded sound held (about a megabyte besides what is playing).
+    std::size_t decodedBytes() const;
 
     struct Impl;
 
