@@ -83,12 +83,17 @@ struct Http::Worker {
     CURLM* multi = nullptr;
     std::thread thread;
 
-    explicit Worker(HttpLimits l) : limits(l) {
+    explicit Worker(HttpLimits l) : limits(l) {}
+    /// curl and its thread start with the first request: a game with no addresses set never
+    /// asks for anything, and starting curl (with its TLS library) costs megabytes of memory.
+    void startOnce() {
+        if (multi) return;
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
         thread = std::thread([this] { run(); });
     }
     ~Worker() {
+        if (!multi) return;
         stopping = true;
         curl_multi_wakeup(multi);
         thread.join();
@@ -216,6 +221,7 @@ void Http::start(std::unique_ptr<Job> job) {
         worker_->finished.push_back(std::move(job));
         return;
     }
+    worker_->startOnce();
     worker_->incoming.push_back(std::move(job));
     curl_multi_wakeup(worker_->multi);
 }
