@@ -1214,10 +1214,12 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     }
     cairo_surface_flush(im.canvas->surf);
     im.settleUntil = std::max(im.settleUntil, p.settle());
-    // Parsed art files none of whose art was drawn for five seconds of frames are let go: their
-    // rasters stay cached, and a file is read again only if something must be drawn anew.
+    // Parsed art files none of whose art was drawn for a second and a half of frames are let go
+    // (a parsed file holds about twenty times its text; reading the biggest again takes a few
+    // milliseconds): their rasters stay cached, and a file is read again only if something must
+    // be drawn anew.
     if (gFrame % 30 == 0) {
-        releaseIdleArt(150);
+        releaseIdleArt(kIdleNodeFrames);
         releaseIdleNodeCaches(kIdleNodeFrames);
     }
     // Nothing turned for a second: the scratch pictures of the shears go too.
