@@ -301,6 +301,10 @@ void releaseIdleArt(unsigned long long idle) {
     if (gArtNow > idle)
         for (auto& [key, art] : arts())
             if (auto* svg = dynamic_cast<const SvgArt*>(art.get())) svg->releaseMaskIdleSince(gArtNow - idle);
+    releaseIdleDocuments(idle);
+}
+
+void releaseIdleDocuments(unsigned long long idle) {
     auto& cache = docs();
     for (auto it = cache.begin(); it != cache.end();) {
         bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again

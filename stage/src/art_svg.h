@@ -14,6 +14,8 @@ void drawArt(const ArtSource& art, cairo_t* cr);
 /// drawn), and of hit masks no hit test asked for in that time (built again on the next test).
 void setArtTime(unsigned long long now);
 void releaseIdleArt(unsigned long long idle);
+/// Only the parsed files (not the hit masks) none of whose art was drawn for `idle` frames.
+void releaseIdleDocuments(unsigned long long idle);
 /// Opacity (0..255) of the art rasterised at its authored size at a point relative to its origin.
 int artAlphaAt(const ArtSource& art, Point p);
 

@@ -1235,6 +1235,9 @@ bool Renderer::warm(const Node& node, double budgetMs) {
     sharedRasters().warming(true);
     bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.canvas->width, im.canvas->height, deadline);
     sharedRasters().warming(false);
+    // A screen prepared needs its parsed files no more (its pictures are cached): they go now,
+    // before the next screen's are read, rather than all of them piling up while screens warm.
+    if (done) releaseIdleDocuments(0);
     return done;
 }
 
