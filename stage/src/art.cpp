@@ -22,6 +22,7 @@ struct SvgDoc {
     double width = 0, height = 0;
     std::string name;  // file or key, for logs
     unsigned long long lastUse = 0;
+    bool warmedOnly = false;  // touched only while preparing screens not on show yet since it was read
     ~SvgDoc() {
         if (handle) g_object_unref(handle);
     }
@@ -32,6 +33,13 @@ std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
 
 // The renderer's clock (frames drawn), for telling which documents are idle.
 unsigned long long gArtNow = 0;
+// The renderer is preparing a screen not on show yet.
+bool gArtWarming = false;
+
+void touch(SvgDoc& d) {
+    d.warmedOnly = d.warmedOnly && gArtWarming;
+    d.lastUse = gArtNow;
+}
 
 class SvgArt final : public ArtSource {
 public:
@@ -146,7 +154,7 @@ private:
             d = parseFile(path_);
             doc_ = d;
         }
-        if (d) d->lastUse = gArtNow;
+        if (d) touch(*d);
         return d;
     }
 
@@ -212,6 +220,7 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
     }
     doc->width = w;
     doc->height = hh;
+    doc->warmedOnly = gArtWarming;
     doc->lastUse = gArtNow;
     cache.emplace(cacheKey, doc);
     return doc;
@@ -301,14 +310,18 @@ void releaseIdleArt(unsigned long long idle) {
     if (gArtNow > idle)
         for (auto& [key, art] : arts())
             if (auto* svg = dynamic_cast<const SvgArt*>(art.get())) svg->releaseMaskIdleSince(gArtNow - idle);
-    releaseIdleDocuments(idle);
+    releaseIdleDocuments(idle, false);
 }
 
-void releaseIdleDocuments(unsigned long long idle) {
+void setArtWarming(bool on) { gArtWarming = on; }
+
+void releaseIdleDocuments(unsigned long long idle, bool warmedOnly) {
     auto& cache = docs();
     for (auto it = cache.begin(); it != cache.end();) {
         bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again
-        if (!text && it->second.use_count() == 1 && it->second->lastUse + idle < gArtNow) it = cache.erase(it);
+        const SvgDoc& d = *it->second;
+        if (!text && it->second.use_count() == 1 && d.lastUse + idle < gArtNow && (!warmedOnly || d.warmedOnly))
+            it = cache.erase(it);
         else ++it;
     }
 }

@@ -1233,11 +1233,14 @@ bool Renderer::warm(const Node& node, double budgetMs) {
     p.setQuality(im.quality.value_or(im.lastQuality));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(long(budgetMs * 1000));
     sharedRasters().warming(true);
+    setArtWarming(true);
     bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.canvas->width, im.canvas->height, deadline);
+    setArtWarming(false);
     sharedRasters().warming(false);
     // A screen prepared needs its parsed files no more (its pictures are cached): they go now,
     // before the next screen's are read, rather than all of them piling up while screens warm.
-    if (done) releaseIdleDocuments(0);
+    // Files the screen on show drew from stay.
+    if (done) releaseIdleDocuments(0, true);
     return done;
 }
 
