@@ -116,15 +116,17 @@ def girl_svg(looks):
 
 # --- scenes ---------------------------------------------------------------------------------------
 
-def slot_symbol(name, frames, comment, art_of):
-    """A stopped slot: frame k shows art_of(k) (None: nothing)."""
+def slot_symbol(name, frames, comment, art_of, alpha_of=lambda k: 1):
+    """A stopped slot: frame k shows art_of(k) (None: nothing) at alpha_of(k)."""
     out = f'  <symbol name="{name}" frames="{frames}" stopped="true">  <!-- {comment} -->\n    <layer name="item">\n'
     for k in range(1, frames + 1):
         a = art_of(k)
         if a:
             src, origin = a
             span = f' from="{k}" to="{k}"' if frames > 1 else ""
-            out += f'      <art name="item_{k}"{span} src="{src}" origin="{origin[0]},{origin[1]}"/>\n'
+            al = alpha_of(k)
+            alpha = f' alpha="{n(al)}"' if al != 1 else ""
+            out += f'      <art name="item_{k}"{span} src="{src}" origin="{origin[0]},{origin[1]}"{alpha}/>\n'
     return out + "    </layer>\n  </symbol>\n"
 
 
@@ -135,7 +137,8 @@ def horse_slots():
         default = HORSE_DEFAULT.get(cat, (None, None))
         out += slot_symbol(f"HorseSlot{cat}", count, f"{HORSE_NAMES[cat]} (frame 1: " + ("natural" if default[0] else "none") + ")",
                            lambda k, c=cat, a=a, d=default: (d[0], a) if k == 1 and d[0] else
-                           (None if k == 1 else (f"shop_horse_items.svg#h{c}_{k}", a)))
+                           (None if k == 1 else (f"shop_horse_items.svg#h{c}_{k}", a)),
+                           lambda k, c=cat: horse_items.alpha(c, k) if k > 1 else 1)
         if cat in horse_items.EXTRAS:
             out += slot_symbol(f"HorseSlot{cat}Extra1", count, HORSE_EXTRA_NAMES[cat],
                                lambda k, c=cat, a=a, d=default: (d[1], a) if k == 1 and d[1] else

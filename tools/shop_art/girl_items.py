@@ -18,7 +18,7 @@ EXTRAS = {1: 1}
 
 def base_parts():
     sk = style(SKIN, 3.5)
-    legs = (f'<ellipse cx="200" cy="622" rx="96" ry="12" fill="#000000" opacity="0.15"/>'
+    legs = (f'<ellipse cx="200" cy="622" rx="96" ry="12" fill="#000000" fill-opacity="0.15"/>'
             f'<rect x="166" y="440" width="30" height="160" rx="14" {sk}/><rect x="204" y="440" width="30" height="160" rx="14" {sk}/>')
     body = (f'<path d="M156 244 C136 290 124 340 116 396" fill="none" stroke="{line(SKIN)}" stroke-width="30" stroke-linecap="round"/>'
             f'<path d="M156 244 C136 290 124 340 116 396" fill="none" stroke="{SKIN}" stroke-width="23" stroke-linecap="round"/>'
@@ -31,7 +31,7 @@ def base_parts():
             f'<ellipse cx="176" cy="146" rx="10" ry="13" fill="#3A2A1E"/><ellipse cx="224" cy="146" rx="10" ry="13" fill="#3A2A1E"/>'
             f'<circle cx="172" cy="140" r="4" fill="#FFFFFF"/><circle cx="220" cy="140" r="4" fill="#FFFFFF"/>'
             f'<path d="M182 176 Q200 192 218 176" fill="none" stroke="#A0522D" stroke-width="4" stroke-linecap="round"/>'
-            f'<ellipse cx="160" cy="170" rx="11" ry="7" fill="#FF9EB0" opacity="0.7"/><ellipse cx="240" cy="170" rx="11" ry="7" fill="#FF9EB0" opacity="0.7"/>')
+            f'<ellipse cx="160" cy="170" rx="11" ry="7" fill="#FF9EB0" fill-opacity="0.7"/><ellipse cx="240" cy="170" rx="11" ry="7" fill="#FF9EB0" fill-opacity="0.7"/>')
     return {"girl_legs": legs, "girl_body": body, "girl_head": head}
 
 
@@ -109,7 +109,7 @@ def bottom(kind, c, emb):
                f'<path d="M200 400 V460" stroke="{line(c)}" stroke-width="3"/>')
     elif kind == "tutu":
         pts = " ".join(f"L{116 + k * 14} {470 + (14 if k % 2 else 0)}" for k in range(13))
-        out = f'<path d="M148 384 H252 L290 470 {pts} L284 470 Z" {s}/>' + f'<path d="M148 384 H252 L290 470 H110 Z" fill="{shade(c, 1.3)}" opacity="0.5"/>'
+        out = f'<path d="M148 384 H252 L290 470 {pts} L284 470 Z" {s}/>' + f'<path d="M148 384 H252 L290 470 H110 Z" fill="{shade(c, 1.3)}" fill-opacity="0.5"/>'
         out += f'<rect x="146" y="380" width="108" height="16" rx="6" {style(shade(c, 0.85), 3)}/>'
     elif kind == "shorts":
         out = f'<path d="M146 384 H254 L258 470 H206 L200 430 L194 470 H142 Z" {s}/>'
@@ -250,7 +250,7 @@ def held(kind, c, d):
     if kind == "balloon":
         return (f'<path d="M{hx} {hy} C{hx + 20} 360 {hx + 6} 320 {hx + 30} 290" fill="none" stroke="#8A8AA0" stroke-width="3"/>'
                 f'<ellipse cx="{hx + 32}" cy="250" rx="38" ry="46" {style(c)}/><path d="M{hx + 26} 296 l6 -8 l6 8 Z" {style(c, 2)}/>'
-                f'<ellipse cx="{hx + 20}" cy="234" rx="8" ry="14" fill="#FFFFFF" opacity="0.6"/>'), []
+                f'<ellipse cx="{hx + 20}" cy="234" rx="8" ry="14" fill="#FFFFFF" fill-opacity="0.6"/>'), []
     if kind == "teddy":
         return (f'<circle cx="{hx + 22}" cy="{hy - 8}" r="30" {style(c)}/><circle cx="{hx + 22}" cy="{hy - 50}" r="22" {style(c)}/>'
                 f'<circle cx="{hx + 6}" cy="{hy - 68}" r="9" {style(c, 3)}/><circle cx="{hx + 38}" cy="{hy - 68}" r="9" {style(c, 3)}/>'

@@ -54,8 +54,8 @@ def mane(c, emb, ec):
     fill, ln = hair_fill(c), hair_line(c)
     hi = "#FFFFFF" if c == "rainbow" else shade(col(c), 1.35)
     body = (f'<path d="{MANE_FRONT}" fill="{fill}" stroke="{ln}" stroke-width="3.5" stroke-linejoin="round"/>'
-            f'<path d="M398 90 C380 120 364 156 352 196" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" opacity="0.8"/>'
-            f'<path d="M436 72 C450 72 462 76 468 84" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+            f'<path d="M398 90 C380 120 364 156 352 196" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>'
+            f'<path d="M436 72 C450 72 462 76 468 84" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>')
     for x, y in ((404, 86), (372, 142), (346, 206)):
         body += emblem(emb, x, y, 12, ec)
     back_fill = "url(#hi_rainbow)" if c == "rainbow" else shade(col(c), 0.8)
@@ -67,8 +67,8 @@ def tail(c, emb, ec):
     fill, ln = hair_fill(c), hair_line(c)
     hi = "#FFFFFF" if c == "rainbow" else shade(col(c), 1.35)
     body = (f'<path d="{TAIL}" fill="{fill}" stroke="{ln}" stroke-width="3.5" stroke-linejoin="round"/>'
-            f'<path d="M104 290 C80 310 68 344 66 384" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" opacity="0.8"/>'
-            f'<path d="M120 310 C106 340 100 370 102 404" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" opacity="0.8"/>')
+            f'<path d="M104 290 C80 310 68 344 66 384" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>'
+            f'<path d="M120 310 C106 340 100 370 102 404" fill="none" stroke="{hi}" stroke-width="4" stroke-linecap="round" stroke-opacity="0.8"/>')
     body += emblem(emb, 122, 292, 18, ec)
     body += emblem(emb, 74, 372, 10, ec) + emblem(emb, 96, 430, 10, ec)
     return body, []
@@ -94,7 +94,7 @@ def saddle(kind, c, emb):
         out += f'<path d="M194 246 C214 222 296 220 318 238 L320 256 C296 268 218 268 192 260 Z" {s}/>'
         if kind == "western":
             out += f'<path d="M310 240 C310 222 322 212 332 218 C338 228 328 236 320 246 Z" {s}/>'
-            out += f'<path d="M222 252 C240 244 270 244 294 250" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-dasharray="6 6" opacity="0.8"/>'
+            out += f'<path d="M222 252 C240 244 270 244 294 250" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-dasharray="6 6" stroke-opacity="0.8"/>'
     out += emblem(emb, 257, 294, 14, "#FFFFFF" if c not in ("#FFFFFF", "#FFF07A") else "#FF6F91")
     return out, []
 
@@ -115,7 +115,7 @@ def blanket(edge, c, emb, ec):
         for x in (158, 354):
             out += f'<path d="M{x} {bottom - 6} V{bottom + 20}" stroke="{line(c)}" stroke-width="4"/><circle cx="{x}" cy="{bottom + 26}" r="9" {style("#FFC933", 3)}/>'
     out += f'<path d="M150 252 C200 228 318 226 362 250 L360 {bottom} C300 {bottom + 10} 212 {bottom + 10} 152 {bottom} Z" {style(c)}/>'
-    out += f'<path d="M156 262 C204 240 314 238 356 260" fill="none" stroke="{shade(c, 1.4)}" stroke-width="6" stroke-linecap="round" opacity="0.7"/>'
+    out += f'<path d="M156 262 C204 240 314 238 356 260" fill="none" stroke="{shade(c, 1.4)}" stroke-width="6" stroke-linecap="round" stroke-opacity="0.7"/>'
     out += f'<path d="M152 332 C212 342 300 342 360 332" fill="none" stroke="{shade(c, 0.75)}" stroke-width="6"/>'
     for x, y in ((196, 296), (256, 304), (318, 296)):
         out += emblem(emb, x, y, 14, ec)
@@ -261,7 +261,7 @@ def necklace(kind, c, ec):
         return out, []
     if kind == "pearls":
         out += f'<path d="{chain}" fill="none" stroke="{col(c)}" stroke-width="11" stroke-dasharray="0.1 13" stroke-linecap="round"/>'
-        out += f'<path d="{chain}" fill="none" stroke="{line(c)}" stroke-width="2" opacity="0.5"/>'
+        out += f'<path d="{chain}" fill="none" stroke="{line(c)}" stroke-width="2" stroke-opacity="0.5"/>'
     else:
         out += f'<path d="{chain}" fill="none" stroke="{line(c)}" stroke-width="8" stroke-linecap="round"/>'
         out += f'<path d="{chain}" fill="none" stroke="{c}" stroke-width="4.5" stroke-linecap="round"/>'
@@ -287,7 +287,7 @@ def wing_shape(kind, c, ec):
     if kind == "feather":
         out = (f'<path d="M250 252 C214 170 150 120 70 112 C90 132 100 146 104 158 C84 160 74 168 66 178 C96 182 114 190 126 198 '
                f'C108 204 98 214 94 226 C128 226 156 230 176 238 C170 246 168 252 170 260 C200 250 226 248 250 252 Z" {s}/>')
-        out += "".join(f'<path d="{p}" fill="none" stroke="{line(c)}" stroke-width="3" stroke-linecap="round" opacity="0.7"/>'
+        out += "".join(f'<path d="{p}" fill="none" stroke="{line(c)}" stroke-width="3" stroke-linecap="round" stroke-opacity="0.7"/>'
                        for p in ("M230 236 C200 200 160 170 110 160", "M226 246 C200 226 170 210 130 200", "M224 250 C206 240 190 234 172 232"))
         return out + emblem(ec, 170, 200, 9, "#FFFFFF") if ec in ("star", "heart") else out
     if kind == "butterfly":
@@ -297,7 +297,7 @@ def wing_shape(kind, c, ec):
     if kind == "fairy":
         return (f'<path d="M250 250 C220 200 150 120 112 110 C92 118 110 170 150 206 C190 238 230 246 250 250 Z" fill="{c}" fill-opacity="0.75" stroke="{line(c)}" stroke-width="3.5" stroke-linejoin="round"/>'
                 f'<path d="M250 252 C214 246 154 250 130 270 C124 286 170 290 206 276 C230 266 244 258 250 252 Z" fill="{c}" fill-opacity="0.75" stroke="{line(c)}" stroke-width="3.5"/>'
-                f'<path d="M244 246 C210 200 160 150 124 124" fill="none" stroke="#FFFFFF" stroke-width="3" opacity="0.8"/>'
+                f'<path d="M244 246 C210 200 160 150 124 124" fill="none" stroke="#FFFFFF" stroke-width="3" stroke-opacity="0.8"/>'
                 + emblem("star", 150, 170, 8, ec) + emblem("star", 180, 140, 5, ec))
     if kind == "star":
         return (f'<path d="M250 252 L210 236 {star_path(150, 170, 62, inner=0.5, rot=-60)[1:]} Z" {s}/>'
@@ -306,7 +306,7 @@ def wing_shape(kind, c, ec):
     if kind == "bat":
         return (f'<path d="M250 252 C230 190 180 130 90 110 C104 140 100 160 86 176 C112 172 130 180 138 196 C150 186 168 186 178 200 '
                 f'C190 194 206 198 214 214 C226 224 240 236 250 252 Z" {s}/>'
-                f'<path d="M250 250 C200 180 150 140 100 122" fill="none" stroke="{line(c)}" stroke-width="3" opacity="0.7"/>'
+                f'<path d="M250 250 C200 180 150 140 100 122" fill="none" stroke="{line(c)}" stroke-width="3" stroke-opacity="0.7"/>'
                 + emblem(ec, 150, 160, 10, "#FFFFFF"))
     if kind == "heart":
         return (f'<path d="M250 252 C230 244 214 238 196 232" stroke="{line(c)}" stroke-width="5" fill="none"/>'
@@ -382,8 +382,11 @@ def shoes(kind, c, ec):
 def eyes_makeup(c, extra, ec):
     fill = "url(#hi_rainbow)" if c == "rainbow" else col(c)
     ln = "#6A4A8A" if c == "rainbow" else line(col(c))
-    out = (f'<path d="M406 128 C410 96 460 92 466 124 C450 110 424 110 406 128 Z" fill="{fill}" stroke="{ln}" stroke-width="2.5" opacity="0.9"/>'
-           f'<path d="M482 124 C486 98 522 94 526 120 C512 108 496 108 482 124 Z" fill="{fill}" stroke="{ln}" stroke-width="2.5" opacity="0.9"/>')
+    # See-through lids: the inner half of the outline lies over the lid's own fill, a touch of the
+    # fill's colour where a group opacity would show the coat (which librsvg draws through a
+    # picture of the whole document).
+    out = (f'<path d="M406 128 C410 96 460 92 466 124 C450 110 424 110 406 128 Z" fill="{fill}" stroke="{ln}" stroke-width="2.5" fill-opacity="0.9" stroke-opacity="0.9"/>'
+           f'<path d="M482 124 C486 98 522 94 526 120 C512 108 496 108 482 124 Z" fill="{fill}" stroke="{ln}" stroke-width="2.5" fill-opacity="0.9" stroke-opacity="0.9"/>')
     if extra == "lashes":
         for x, y, dx, dy in ((410, 122, -10, -8), (418, 112, -8, -12), (462, 118, 8, -10), (486, 118, -6, -10), (522, 114, 8, -10)):
             out += f'<path d="M{x} {y} l{dx} {dy}" stroke="#2A160C" stroke-width="4" stroke-linecap="round"/>'
@@ -394,15 +397,31 @@ def eyes_makeup(c, extra, ec):
     return out, []
 
 
+# The blushes in the order of their items (2 and up).
+BLUSHES = [("round", "#FF6F91"), ("heart", "#FF4F7B"), ("star", "#FFB04A"), ("freckles", "#A0683C"),
+           ("flower", "#FF8FB1"), ("moon", "#C9A8F5")]
+# An outlined blush is see-through as a whole, its outline over its fill: its slot shows it at this
+# alpha (the stage lays the finished picture down at once). An opacity on the group in the SVG
+# would look the same, but librsvg draws that through a picture as big as the whole document.
+BLUSH_ALPHA = 0.9
+
+
+def alpha(cat, item):
+    """The alpha item k of category N is shown at."""
+    if cat == 13 and BLUSHES[item - 2][0] not in ("round", "freckles"):
+        return BLUSH_ALPHA
+    return 1
+
+
 def blush(kind, c):
     c = col(c)
     if kind == "freckles":
-        out = "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="{c}" opacity="0.85"/>' for x, y in
+        out = "".join(f'<circle cx="{x}" cy="{y}" r="4" fill="{c}" fill-opacity="0.85"/>' for x, y in
                       ((420, 190), (432, 196), (424, 204), (440, 186), (444, 204)))
         return out, []
     if kind == "round":
-        return f'<ellipse cx="432" cy="196" rx="20" ry="13" fill="{c}" opacity="0.8"/>', []
-    return f'<g opacity="0.9">{emblem(kind, 432, 196, 15, c, 2)}</g>', []
+        return f'<ellipse cx="432" cy="196" rx="20" ry="13" fill="{c}" fill-opacity="0.8"/>', []
+    return emblem(kind, 432, 196, 15, c, 2), []
 
 
 def items():
@@ -455,8 +474,7 @@ def items():
                                   ("flower", "mint", "pink"), ("bolt", "sun", "orange")]],
         12: [eyes_makeup(*a) for a in [("purple", "lashes", "sun"), ("sky", "glitter", "white"), ("pink", "heart", "red"),
                                         ("green", "star", "sun"), ("gold", "lashes", "white"), ("rainbow", "glitter", "white")]],
-        13: [blush(*a) for a in [("round", "#FF6F91"), ("heart", "#FF4F7B"), ("star", "#FFB04A"),
-                                  ("freckles", "#A0683C"), ("flower", "#FF8FB1"), ("moon", "#C9A8F5")]],
+        13: [blush(*a) for a in BLUSHES],
     }
     out = {}
     for cat, looks in wardrobe.items():

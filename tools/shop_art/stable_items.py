@@ -50,9 +50,9 @@ def wallpaper(i, bg, kind, fg):
     bg, fg = col(bg), col(fg)
     pid = f"sw_pat_{i}"
     if kind == "stripes":
-        motif = f'<rect x="0" y="0" width="40" height="120" fill="{fg}" opacity="0.7"/>'
+        motif = f'<rect x="0" y="0" width="40" height="120" fill="{fg}" fill-opacity="0.7"/>'
     elif kind == "checks":
-        motif = f'<rect width="60" height="60" fill="{fg}" opacity="0.45"/><rect x="60" y="60" width="60" height="60" fill="{fg}" opacity="0.45"/>'
+        motif = f'<rect width="60" height="60" fill="{fg}" fill-opacity="0.45"/><rect x="60" y="60" width="60" height="60" fill="{fg}" fill-opacity="0.45"/>'
     else:
         motif = emblem(kind, 30, 30, 16, fg) + emblem(kind, 90, 90, 12, shade(fg, 1.3))
     defs = pattern(pid, 120, bg, motif)
@@ -80,7 +80,7 @@ def floor(i, bg, kind, fg):
         elif kind == "stones":
             motif = (f'<ellipse cx="25" cy="25" rx="22" ry="16" {style(fg, 3)}/><ellipse cx="75" cy="70" rx="20" ry="15" {style(fg, 3)}/>')
         elif kind == "rainbow":
-            motif = "".join(f'<rect x="0" y="{k * 100 / 6:.1f}" width="100" height="{100 / 6 + 0.5:.1f}" fill="{c}" opacity="0.85"/>'
+            motif = "".join(f'<rect x="0" y="{k * 100 / 6:.1f}" width="100" height="{100 / 6 + 0.5:.1f}" fill="{c}" fill-opacity="0.85"/>'
                             for k, c in enumerate(("#F25C54", "#FF8A3D", "#FFC933", "#4CC26A", "#5EC8F2", "#9B6BE0")))
         else:
             motif = emblem(kind, 30, 30, 13, fg) + emblem(kind, 80, 78, 10, fg)
@@ -99,7 +99,7 @@ def window(kind, c, d):
     else:
         out += f'<path d="M858 196 H1142 V444 H858 Z M880 220 V420 H1120 V220 Z" fill-rule="evenodd" {style(c, 4)}/>'
     out += f'<rect x="992" y="220" width="16" height="200" {style(c, 3)}/><rect x="880" y="312" width="240" height="16" {style(c, 3)}/>'
-    out += f'<path d="M905 400 L975 240 L1000 240 L930 400 Z" fill="#FFFFFF" opacity="0.35"/>'
+    out += f'<path d="M905 400 L975 240 L1000 240 L930 400 Z" fill="#FFFFFF" fill-opacity="0.35"/>'
     if kind == "curtains":
         out += f'<path d="M846 180 H920 C900 260 920 360 900 460 H846 Z" {style(d)}/><path d="M1154 180 H1080 C1100 260 1080 360 1100 460 H1154 Z" {style(d)}/>'
         out += f'<rect x="836" y="172" width="328" height="16" rx="8" {style("#8A5A34", 3)}/>'
@@ -136,10 +136,10 @@ def window(kind, c, d):
 
 def lamp(kind, c, d):
     c, d = col(c), col(d)
-    glow = f'<circle cx="560" cy="270" r="110" fill="{shade(c, 1.5)}" opacity="0.35"/>'
+    glow = f'<circle cx="560" cy="270" r="110" fill="{shade(c, 1.5)}" fill-opacity="0.35"/>'
     cord = '<path d="M560 172 V{end}" stroke="#5A3A1E" stroke-width="6" stroke-linecap="round"/>'
     if kind == "star":
-        return glow + cord.format(end=212) + f'<path d="{star_path(560, 262, 54)}" {style(c)}/>' + f'<circle cx="560" cy="266" r="14" fill="#FFFFFF" opacity="0.8"/>', ""
+        return glow + cord.format(end=212) + f'<path d="{star_path(560, 262, 54)}" {style(c)}/>' + f'<circle cx="560" cy="266" r="14" fill="#FFFFFF" fill-opacity="0.8"/>', ""
     if kind == "moon":
         return glow + cord.format(end=208) + emblem("moon", 560, 262, 52, c) + emblem("star", 596, 226, 10, d), ""
     if kind == "paper":
@@ -176,7 +176,7 @@ def lamp(kind, c, d):
         for k, x in enumerate(range(436, 700, 30)):
             y = 200 + 80 * (1 - ((x - 560) / 140) ** 2) * 0.5
             cc = ("#FF6F91", "#FFC933", "#5EC8F2", "#4CC26A", "#9B6BE0")[k % 5]
-            out += f'<circle cx="{x}" cy="{y + 10:.0f}" r="22" fill="{cc}" opacity="0.25"/><ellipse cx="{x}" cy="{y + 14:.0f}" rx="9" ry="13" {style(cc, 3)}/>'
+            out += f'<circle cx="{x}" cy="{y + 10:.0f}" r="22" fill="{cc}" fill-opacity="0.25"/><ellipse cx="{x}" cy="{y + 14:.0f}" rx="9" ry="13" {style(cc, 3)}/>'
         return out, ""
     raise ValueError(kind)
 
