@@ -227,7 +227,9 @@ def play(w, where):
     time.sleep(1.5)
     note("map, start")
     w.tap(where["b_1"], wait=1.0)
-    for step in where["wash"]:
+    for n, step in enumerate(where["wash"], 1):
+        if n > 1:
+            note("wash step %d" % (n - 1))
         t = step["target"]
         w.move(*step["tool"])
         time.sleep(0.05)

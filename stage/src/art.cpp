@@ -30,6 +30,7 @@ struct SvgDoc {
 
 std::shared_ptr<SvgDoc> parseFile(const std::string& path);
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
+Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box);
 
 // The renderer's clock (frames drawn), for telling which documents are idle.
 unsigned long long gArtNow = 0;
@@ -240,7 +241,47 @@ std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId) {
         if (err) g_error_free(err);
         return std::nullopt;
     }
-    return Rect{ink.x, ink.y, ink.width, ink.height};
+    return tighten(doc, sel, Rect{ink.x, ink.y, ink.width, ink.height});
+}
+
+// librsvg measures a shape that encloses no area (a single straight stroke) as if it also
+// reached its own (0, 0): a plant with one straight stem can measure ten times its size, and its
+// pictures would be mostly empty. Big boxes are checked by drawing the art small and keeping only
+// the part with ink in it (a step of the small picture to spare on each side; never bigger).
+Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box) {
+    constexpr double kCheckArea = 384.0 * 384.0, kSide = 256;
+    if (!(box.w * box.h >= kCheckArea) || !std::isfinite(box.w) || !std::isfinite(box.h)) return box;
+    const double k = kSide / std::max(box.w, box.h);
+    const int w = std::max(1, int(std::ceil(box.w * k))), h = std::max(1, int(std::ceil(box.h * k)));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return box;
+    }
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -box.x, -box.y);
+    RsvgRectangle vp{0, 0, doc.width, doc.height};
+    bool drawn = rsvg_handle_render_layer(doc.handle, cr, sel.c_str(), &vp, nullptr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (d[std::size_t(y) * stride + x]) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    cairo_surface_destroy(s);
+    if (!drawn || x1 < 0) return box;  // nothing seen: keep what librsvg says
+    // Whole document pixels off each side: the box keeps its place on the pixel grid, so the art
+    // is drawn exactly as before, only its empty part is left out.
+    double left = std::max(0.0, std::floor((x0 - 1) / k)), top = std::max(0.0, std::floor((y0 - 1) / k));
+    double right = std::max(0.0, std::floor(box.w - (x1 + 2) / k)), bottom = std::max(0.0, std::floor(box.h - (y1 + 2) / k));
+    if (left + right >= box.w || top + bottom >= box.h) return box;
+    return Rect{box.x + left, box.y + top, box.w - left - right, box.h - top - bottom};
 }
 
 std::string artKey(const std::string& cacheKey, const std::string& elementId, Point origin) {

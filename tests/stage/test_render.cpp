@@ -454,6 +454,39 @@ TEST(Art, BadFileOrIdGivesNullAndSaysWhich) {
     EXPECT_EQ(loadSvgText(kRoundSvg, "round", "dot"), loadSvgText(kRoundSvg, "round", "dot"));
 }
 
+// A straight stroke encloses no area; its art is measured by what it paints, not as reaching
+// the document's corner (which once made a plant's pictures ten times its size). Art near the
+// corner keeps its box, and the box keeps its place on the pixel grid.
+TEST(Art, ArtWithAStraightStrokeMeasuresWhatItPaints) {
+    const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="1200">
+        <g id="plant"><circle cx="1000.25" cy="800" r="90" fill="#3a3"/>
+          <path d="M1000 900 L1000 1000" stroke="#753" stroke-width="10"/></g>
+        <g id="corner"><rect x="0" y="0" width="600" height="500" fill="#fff"/>
+          <path d="M100 600 L500 600" stroke="#753" stroke-width="10"/></g></svg>)";
+    ArtPtr plant = loadSvgText(svg, "stroke", "plant");
+    ASSERT_TRUE(plant);
+    Rect b = plant->bounds();
+    EXPECT_NEAR(b.x, 910.25, 10);
+    EXPECT_NEAR(b.y, 710, 10);
+    EXPECT_NEAR(b.right(), 1090.25, 10);
+    EXPECT_NEAR(b.bottom(), 1000, 10);
+    EXPECT_DOUBLE_EQ(b.x, std::floor(b.x)) << "whole pixels off librsvg's box, which starts at the corner";
+    Rect c = loadSvgText(svg, "stroke", "corner")->bounds();
+    EXPECT_DOUBLE_EQ(c.x, 0);
+    EXPECT_DOUBLE_EQ(c.y, 0);
+    EXPECT_NEAR(c.bottom(), 605, 10);
+    // Drawn, the art is whole inside its box.
+    Stage stage;
+    auto node = make<Art>(plant);
+    stage.root().addChild(node);
+    Renderer r(stage.width(), stage.height());
+    r.setOutput(1600, 1200, 1);
+    const Image& fb = r.render(stage, kWhite);
+    PixelBox ink = inkBox(fb, kWhite);
+    EXPECT_NEAR(ink.x0, 910, 2);
+    EXPECT_NEAR(ink.y1, 1000, 2);
+}
+
 TEST(RenderTiles, BigArtDrawnFromTilesMatchesOneRaster) {
     std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='2600' height='1300'>"
