@@ -249,7 +249,7 @@ std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId) {
 // pictures would be mostly empty. Big boxes are checked by drawing the art small and keeping only
 // the part with ink in it (a step of the small picture to spare on each side; never bigger).
 Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box) {
-    constexpr double kCheckArea = 384.0 * 384.0, kSide = 256;
+    constexpr double kCheckArea = 384.0 * 384.0, kSide = 128;
     if (!(box.w * box.h >= kCheckArea) || !std::isfinite(box.w) || !std::isfinite(box.h)) return box;
     const double k = kSide / std::max(box.w, box.h);
     const int w = std::max(1, int(std::ceil(box.w * k))), h = std::max(1, int(std::ceil(box.h * k)));

@@ -466,15 +466,15 @@ TEST(Art, ArtWithAStraightStrokeMeasuresWhatItPaints) {
     ArtPtr plant = loadSvgText(svg, "stroke", "plant");
     ASSERT_TRUE(plant);
     Rect b = plant->bounds();
-    EXPECT_NEAR(b.x, 910.25, 10);
-    EXPECT_NEAR(b.y, 710, 10);
-    EXPECT_NEAR(b.right(), 1090.25, 10);
-    EXPECT_NEAR(b.bottom(), 1000, 10);
+    EXPECT_NEAR(b.x, 910.25, 20);
+    EXPECT_NEAR(b.y, 710, 20);
+    EXPECT_NEAR(b.right(), 1090.25, 20);
+    EXPECT_NEAR(b.bottom(), 1000, 20);
     EXPECT_DOUBLE_EQ(b.x, std::floor(b.x)) << "whole pixels off librsvg's box, which starts at the corner";
     Rect c = loadSvgText(svg, "stroke", "corner")->bounds();
     EXPECT_DOUBLE_EQ(c.x, 0);
     EXPECT_DOUBLE_EQ(c.y, 0);
-    EXPECT_NEAR(c.bottom(), 605, 10);
+    EXPECT_NEAR(c.bottom(), 605, 20);
     // Drawn, the art is whole inside its box.
     Stage stage;
     auto node = make<Art>(plant);
