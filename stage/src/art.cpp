@@ -22,6 +22,7 @@ struct SvgDoc {
     double width = 0, height = 0;
     std::string name;  // file or key, for logs
     unsigned long long lastUse = 0;
+    std::size_t textBytes = 0;  // its parsed form takes about twenty times as much
     bool warmedOnly = false;  // touched only while preparing screens not on show yet since it was read
     ~SvgDoc() {
         if (handle) g_object_unref(handle);
@@ -31,6 +32,7 @@ struct SvgDoc {
 std::shared_ptr<SvgDoc> parseFile(const std::string& path);
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
 Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box);
+void keepDocumentsWithinBudget();
 
 // The renderer's clock (frames drawn), for telling which documents are idle.
 unsigned long long gArtNow = 0;
@@ -223,8 +225,43 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
     doc->height = hh;
     doc->warmedOnly = gArtWarming;
     doc->lastUse = gArtNow;
+    doc->textBytes = text.size();
     cache.emplace(cacheKey, doc);
+    keepDocumentsWithinBudget();
     return doc;
+}
+
+// Parsed files are kept within a budget besides what was drawn in the last half second: a screen
+// coming back (the map's six parts, its buttons and the daily panel at once) would otherwise
+// hold the files of the screens before it until they idle out. Files read only to prepare
+// screens go first, then the file drawn longest ago; reading one again takes a few milliseconds.
+constexpr std::size_t kDocumentTextBudget = 512 * 1024;  // of SVG text: about 10 MB parsed
+constexpr unsigned long long kRecentFrames = 15;
+
+std::size_t documentTextBytes() {
+    std::size_t total = 0;
+    for (auto& [key, d] : docs()) total += d->textBytes;
+    return total;
+}
+
+void keepDocumentsWithinBudget() {
+    auto& cache = docs();
+    std::size_t total = 0;
+    for (auto& [key, d] : cache) total += d->textBytes;
+    auto rank = [](const SvgDoc& d) { return std::pair(!d.warmedOnly, d.lastUse); };
+    while (total > kDocumentTextBudget) {
+        auto oldest = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            const SvgDoc& d = *it->second;
+            bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again
+            if (text || it->second.use_count() != 1 || d.lastUse >= gArtNow) continue;
+            if (!d.warmedOnly && d.lastUse + kRecentFrames >= gArtNow) continue;
+            if (oldest == cache.end() || rank(d) < rank(*oldest->second)) oldest = it;
+        }
+        if (oldest == cache.end()) return;  // all of it is in use
+        total -= oldest->second->textBytes;
+        cache.erase(oldest);
+    }
 }
 
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId) {
@@ -316,6 +353,8 @@ std::shared_ptr<SvgDoc> parseFile(const std::string& path) {
 }
 
 }  // namespace
+
+std::size_t parsedArtTextBytes() { return documentTextBytes(); }
 
 ArtPtr loadSvg(const std::string& path, const std::string& elementId, Point origin) {
     // Art asked for before, deferred or not, is the same art (and shares its rasters).

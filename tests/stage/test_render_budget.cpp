@@ -1,7 +1,10 @@
 // The raster budget: what stays cached when pictures do not all fit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "stage/content.h"
 #include "stage/render.h"
@@ -200,4 +203,36 @@ TEST_F(RenderBudget, APanelHiddenForAWhileLetsItsPicturesGoAndShowsTheSameWhenIt
     s.panel->setVisible(true);
     s.dot->setX(28);  // where it was for the first picture
     EXPECT_EQ(r.render(s.st).pixels, shown.pixels) << "drawn again as it was";
+}
+
+// Parsed art files stay within their budget however many screens are shown one after another,
+// and a file let go is read again, the same, when its art must be drawn anew.
+TEST(ArtFiles, ParsedFilesStayWithinTheirBudgetAndAreReadAgainWhenNeeded) {
+    const std::string dir = ::testing::TempDir() + "parsed_art_budget";
+    std::filesystem::create_directories(dir);
+    const std::string padding(100 * 1024, 'x');  // a screen's worth of SVG text
+    const char* colours[] = {"#102030", "#204060", "#306090", "#4080C0", "#50A0F0", "#60C020", "#70E050", "#802080"};
+    std::vector<ArtPtr> screens;
+    for (int i = 0; i < 8; ++i) {
+        std::string path = dir + "/screen" + std::to_string(i) + ".svg";
+        std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='800'><!-- " << padding
+                            << " --><rect id='r' x='100' y='100' width='600' height='400' fill='" << colours[i]
+                            << "'/></svg>";
+        screens.push_back(deferSvg(path, "r"));  // read when first drawn, as the game does
+        ASSERT_TRUE(screens.back());
+    }
+    Stage stage;
+    Renderer r(1280, 800);
+    auto show = [&](int i) {
+        stage.root().removeChildren();
+        stage.root().addChild(make<Art>(screens[i]));
+        const Image* fb = nullptr;
+        for (int f = 0; f < 5; ++f) fb = &r.render(stage);  // all within the time files idle out
+        return fb->at(400, 300);
+    };
+    for (int i = 0; i < 8; ++i) show(i);
+    EXPECT_LE(parsedArtTextBytes(), std::size_t(512 + 101) * 1024) << "the budget and the file being read";
+    r.clearCaches();
+    EXPECT_EQ(show(0), 0xFF102030u) << "the first screen's file, read again";
+    std::filesystem::remove_all(dir);
 }

@@ -131,6 +131,10 @@ ArtPtr loadSvg(const std::string& path, const std::string& elementId = {}, Point
 ArtPtr deferSvg(const std::string& path, const std::string& elementId = {}, Point origin = {});
 ArtPtr loadSvgText(const std::string& svgText, const std::string& key, const std::string& elementId = {},
                    Point origin = {});
+/// Bytes of SVG text of the art files held parsed now (parsed, a file takes about twenty times
+/// its text). Files are let go when idle or when more than about half a megabyte of text is held
+/// beyond what was drawn in the last half second, and read again when they must be drawn.
+std::size_t parsedArtTextBytes();
 
 /// Draws SVG art, re-rasterised at the scale and rotation it is shown at (cached).
 class Art : public Node {
