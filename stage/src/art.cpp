@@ -246,8 +246,7 @@ std::size_t documentTextBytes() {
 
 void keepDocumentsWithinBudget() {
     auto& cache = docs();
-    std::size_t total = 0;
-    for (auto& [key, d] : cache) total += d->textBytes;
+    std::size_t total = documentTextBytes();
     auto rank = [](const SvgDoc& d) { return std::pair(!d.warmedOnly, d.lastUse); };
     while (total > kDocumentTextBudget) {
         auto oldest = cache.end();
