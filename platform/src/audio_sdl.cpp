@@ -173,20 +173,22 @@ std::size_t SdlAudio::Impl::decodedBytes() const {
 
 void SdlAudio::Impl::trimDecoded() {
     std::size_t bytes = decodedBytes();
-    while (bytes > kDecodedBudget) {
-        auto oldest = chunks.end();
-        for (auto it = chunks.begin(); it != chunks.end(); ++it) {
-            if (!it->second.chunk || (oldest != chunks.end() && it->second.used >= oldest->second.used)) continue;
-            bool playing = false;
-            for (int c = 0; c < int(channels.size()) && !playing; ++c)
-                playing = Mix_Playing(c) && Mix_GetChunk(c) == it->second.chunk;
-            if (!playing) oldest = it;
-        }
-        // The newest sound (about to play) is counted, so it is never the one to go.
-        if (oldest == chunks.end() || oldest->second.used == serial) return;
-        bytes -= oldest->second.chunk->alen;
-        Mix_FreeChunk(oldest->second.chunk);
-        chunks.erase(oldest);
+    if (bytes <= kDecodedBudget) return;
+    std::vector<Mix_Chunk*> playing;
+    for (int c = 0; c < int(channels.size()); ++c)
+        if (Mix_Playing(c)) playing.push_back(Mix_GetChunk(c));
+    // Oldest first; the newest sound (about to play) is counted but never goes.
+    std::vector<std::map<std::string, Decoded>::iterator> order;
+    for (auto it = chunks.begin(); it != chunks.end(); ++it)
+        if (it->second.chunk && it->second.used != serial &&
+            std::find(playing.begin(), playing.end(), it->second.chunk) == playing.end())
+            order.push_back(it);
+    std::sort(order.begin(), order.end(), [](auto a, auto b) { return a->second.used < b->second.used; });
+    for (auto it : order) {
+        if (bytes <= kDecodedBudget) return;
+        bytes -= it->second.chunk->alen;
+        Mix_FreeChunk(it->second.chunk);
+        chunks.erase(it);
     }
 }
 

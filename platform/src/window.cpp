@@ -534,7 +534,6 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         renderer.setOutput(std::max(1, m.lb.w), std::max(1, m.lb.h), m.lb.scale);
         m.direct = nullptr;
     }
-    m.retarget = true;
     m.outW = m.outH = 0;
     // The quit request is used up: a later run() runs until the next one.
     m.quit = false;

@@ -31,7 +31,7 @@ struct SvgDoc {
 
 std::shared_ptr<SvgDoc> parseFile(const std::string& path);
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
-Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box);
+Rect tighten(const SvgDoc& doc, const std::string& id, Rect box);
 void keepDocumentsWithinBudget();
 
 // The renderer's clock (frames drawn), for telling which documents are idle.
@@ -42,6 +42,30 @@ bool gArtWarming = false;
 void touch(SvgDoc& d) {
     d.warmedOnly = d.warmedOnly && gArtWarming;
     d.lastUse = gArtNow;
+}
+
+/// Draws the element `id` ("" for the whole document) in the document's own coordinates.
+bool renderElement(const SvgDoc& doc, cairo_t* cr, const std::string& id, GError** err) {
+    RsvgRectangle vp{0, 0, doc.width, doc.height};
+    return id.empty() ? rsvg_handle_render_document(doc.handle, cr, &vp, err)
+                      : rsvg_handle_render_layer(doc.handle, cr, ("#" + id).c_str(), &vp, err);
+}
+
+/// What `paint` covers, as an A8 picture w x h showing the point (x0, y0) at its corner at
+/// `scale`; null when cairo cannot make it.
+cairo_surface_t* coverage(int w, int h, double scale, double x0, double y0, const std::function<void(cairo_t*)>& paint) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -x0, -y0);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    return s;
 }
 
 class SvgArt final : public ArtSource {
@@ -78,11 +102,8 @@ public:
         if (!doc) return;
         cairo_save(cr);
         cairo_translate(cr, -origin_.x, -origin_.y);
-        RsvgRectangle vp{0, 0, doc->width, doc->height};
         GError* err = nullptr;
-        bool ok = id_.empty() ? rsvg_handle_render_document(doc->handle, cr, &vp, &err)
-                              : rsvg_handle_render_layer(doc->handle, cr, ("#" + id_).c_str(), &vp, &err);
-        if (!ok) logOnce("art: cannot draw " + doc->name + (id_.empty() ? "" : " #" + id_) + ": " +
+        if (!renderElement(*doc, cr, id_, &err)) logOnce("art: cannot draw " + doc->name + (id_.empty() ? "" : " #" + id_) + ": " +
                          (err ? err->message : "unknown error"));
         if (err) g_error_free(err);
         cairo_restore(cr);
@@ -98,12 +119,8 @@ public:
             return mask_[std::size_t(y) * maskStride_ + x];
         }
         // Art too big to keep a mask for: rasterise the one pixel asked about.
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-        cairo_t* cr = cairo_create(s);
-        cairo_translate(cr, -std::floor(p.x), -std::floor(p.y));
-        draw(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
+        cairo_surface_t* s = coverage(1, 1, 1, std::floor(p.x), std::floor(p.y), [&](cairo_t* cr) { draw(cr); });
+        if (!s) return 0;
         int a = cairo_image_surface_get_data(s)[0];
         cairo_surface_destroy(s);
         return a;
@@ -131,17 +148,8 @@ private:
         if (w <= 0 || h <= 0 || double(w) * h > 4096.0 * 4096.0) return;
         maskScale_ = double(w) * h >= kFullMaskArea ? 0.5 : 1.0;
         int mw = int(std::ceil(w * maskScale_)), mh = int(std::ceil(h * maskScale_));
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return;
-        }
-        cairo_t* cr = cairo_create(s);
-        cairo_scale(cr, maskScale_, maskScale_);
-        cairo_translate(cr, -x0, -y0);
-        draw(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
+        cairo_surface_t* s = coverage(mw, mh, maskScale_, x0, y0, [&](cairo_t* cr) { draw(cr); });
+        if (!s) return;
         maskStride_ = cairo_image_surface_get_stride(s);
         const unsigned char* d = cairo_image_surface_get_data(s);
         mask_.assign(d, d + std::size_t(maskStride_) * mh);
@@ -238,6 +246,11 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
 constexpr std::size_t kDocumentTextBudget = 512 * 1024;  // of SVG text: about 10 MB parsed
 constexpr unsigned long long kRecentFrames = 15;
 
+/// Only the cache holds it, and it can be read again (a text document cannot).
+bool canLetGo(const std::string& key, const std::shared_ptr<SvgDoc>& d) {
+    return d.use_count() == 1 && key.rfind("text:", 0) != 0;
+}
+
 std::size_t documentTextBytes() {
     std::size_t total = 0;
     for (auto& [key, d] : docs()) total += d->textBytes;
@@ -252,8 +265,7 @@ void keepDocumentsWithinBudget() {
         auto oldest = cache.end();
         for (auto it = cache.begin(); it != cache.end(); ++it) {
             const SvgDoc& d = *it->second;
-            bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again
-            if (text || it->second.use_count() != 1 || d.lastUse >= gArtNow) continue;
+            if (!canLetGo(it->first, it->second) || d.lastUse >= gArtNow) continue;
             if (!d.warmedOnly && d.lastUse + kRecentFrames >= gArtNow) continue;
             if (oldest == cache.end() || rank(d) < rank(*oldest->second)) oldest = it;
         }
@@ -277,30 +289,21 @@ std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId) {
         if (err) g_error_free(err);
         return std::nullopt;
     }
-    return tighten(doc, sel, Rect{ink.x, ink.y, ink.width, ink.height});
+    return tighten(doc, elementId, Rect{ink.x, ink.y, ink.width, ink.height});
 }
 
 // librsvg measures a shape that encloses no area (a single straight stroke) as if it also
 // reached its own (0, 0): a plant with one straight stem can measure ten times its size, and its
 // pictures would be mostly empty. Big boxes are checked by drawing the art small and keeping only
 // the part with ink in it (a step of the small picture to spare on each side; never bigger).
-Rect tighten(const SvgDoc& doc, const std::string& sel, Rect box) {
+Rect tighten(const SvgDoc& doc, const std::string& id, Rect box) {
     constexpr double kCheckArea = 384.0 * 384.0, kSide = 128;
     if (!(box.w * box.h >= kCheckArea) || !std::isfinite(box.w) || !std::isfinite(box.h)) return box;
     const double k = kSide / std::max(box.w, box.h);
     const int w = std::max(1, int(std::ceil(box.w * k))), h = std::max(1, int(std::ceil(box.h * k)));
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(s);
-        return box;
-    }
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, k, k);
-    cairo_translate(cr, -box.x, -box.y);
-    RsvgRectangle vp{0, 0, doc.width, doc.height};
-    bool drawn = rsvg_handle_render_layer(doc.handle, cr, sel.c_str(), &vp, nullptr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
+    bool drawn = false;
+    cairo_surface_t* s = coverage(w, h, k, box.x, box.y, [&](cairo_t* cr) { drawn = renderElement(doc, cr, id, nullptr); });
+    if (!s) return box;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     const unsigned char* d = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -397,9 +400,8 @@ void setArtWarming(bool on) { gArtWarming = on; }
 void releaseIdleDocuments(unsigned long long idle, bool warmedOnly) {
     auto& cache = docs();
     for (auto it = cache.begin(); it != cache.end();) {
-        bool text = it->first.rfind("text:", 0) == 0;  // cannot be read again
         const SvgDoc& d = *it->second;
-        if (!text && it->second.use_count() == 1 && d.lastUse + idle < gArtNow && (!warmedOnly || d.warmedOnly))
+        if (canLetGo(it->first, it->second) && d.lastUse + idle < gArtNow && (!warmedOnly || d.warmedOnly))
             it = cache.erase(it);
         else ++it;
     }
