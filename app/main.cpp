@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/second_copy.h"
 #include "root/game.h"
+#include "root/window_play.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
@@ -89,21 +90,5 @@ int main(int argc, char** argv) {
         stage::logError("no window could be opened (is there a display?)");
         return 1;
     }
-    window.onFullscreenToggled([&](bool on) { game.rememberFullscreen(on); });
-    stage::Renderer renderer(game.stage().width(), game.stage().height());
-    int lastQuality = game.quality();
-    bool warmed = false;
-    return window.run(game.stage(), renderer, [&] {
-        audio.update();
-        // Idle time of the first seconds prepares the pictures of the next screens.
-        if (!warmed) warmed = game.warmUp(renderer);
-        // Memory freed by a screen left behind or by pictures and parsed art dropped goes back to
-        // the system once a few megabytes of it have piled up.
-        platform::releaseFreedMemoryIfPiledUp();
-        if (game.quality() != lastQuality) {
-            lastQuality = game.quality();
-            renderer.setQuality(game.stage().quality());
-        }
-        if (game.exitRequested()) window.requestQuit(game.exitCode());
-    });
+    return playInWindow(game, window);
 }

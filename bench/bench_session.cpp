@@ -91,15 +91,14 @@ struct Session {
                      double(stage::Renderer::sharedCacheBytes()) / (1 << 20), mi.uordblks / 1048576.0, mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
     }
 
-    /// One tick as the window runs it: input, the tick, warming, a frame if anything changed,
-    /// freed memory handed back once some has piled up.
+    Session() { h.game->showThrough(&renderer); }
+    ~Session() { h.game->showThrough(nullptr); }
+    /// One tick as the window runs it: the game's frame step, then a frame if anything changed.
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             h.game->tick();
-            h.game->warmUp(renderer);
             if (st().takeDirty() || renderer.settling()) renderer.render(st());
             ++ticks;
-            platform::releaseFreedMemoryIfPiledUp();
             if (trace) {
                 double peak = double(platform::peakResidentBytes()) / (1 << 20);
                 if (peak > lastPeak_ + 1) mark("peak rises");

@@ -10,8 +10,11 @@ namespace glimmer {
 namespace {
 constexpr double kMapWidth = 7227;
 constexpr double kScreenWidth = 1280;
-// More pointer moves than this since the press make a drag instead of a tap.
+// More pointer moves than this since the press make a drag instead of a tap...
 constexpr int kTapMoves = 8;
+// ...and so does a pointer that has gone further than this from the press, however few moves
+// brought it there: a window hands over the moves of a quick fling a few at a time, one per tick.
+constexpr double kTapSlop = 16;
 }  // namespace
 
 ScrollerSettings activityMapScroller(stage::Node& map, double rememberedX, stage::Node* pressArea) {
@@ -118,6 +121,7 @@ void DragScroller::startDragLs(stage::Event&) {
     mouseMoved = false;
     mouseMoveCounter = 0;
     counting_ = true;
+    pressedAt_ = stage_->pointer();
     stage_->root().on(stage::Ev::Move, this, &DragScroller::handleMouseMove);
     wirePress(false);
     stage_->root().on(stage::Ev::Up, this, &DragScroller::stopDragLs);
@@ -134,7 +138,9 @@ void DragScroller::startDragLs(stage::Event&) {
 void DragScroller::handleMouseMove() {
     if (!counting_) return;
     mouseMoveCounter += 1;
-    if (mouseMoveCounter > kTapMoves) {
+    stage::Point p = stage_ ? stage_->pointer() : pressedAt_;
+    bool far = std::hypot(p.x - pressedAt_.x, p.y - pressedAt_.y) > kTapSlop;
+    if (mouseMoveCounter > kTapMoves || far) {
         mouseMoved = true;
         counting_ = false;
         mouseMoveCounter = 0;

@@ -2,7 +2,8 @@
 // A strip of buttons that the finger slides: it follows the pointer inside a box, glides on with
 // the speed it had when let go, slows by friction and settles (springs back inside its soft
 // limits, or snaps to a grid). The same drag decides whether a release on a button of the strip
-// is a tap: more than 8 pointer moves since the press make it a drag.
+// is a tap: more than 8 pointer moves since the press, or a pointer gone more than 16 px from
+// where it pressed, make it a drag, whatever the timing of the moves.
 //
 // States and what moves them:
 //   idle      --down on strip-->                 dragging  (speed ticks)
@@ -96,6 +97,7 @@ private:
     ScrollerSettings s_;
     stage::Ref<stage::Node> strip_, area_;
     stage::Stage* stage_ = nullptr;
+    stage::Point pressedAt_;
     bool dragging_ = false, gliding_ = false, counting_ = false;
 };
 

@@ -216,31 +216,15 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
     shell::showPanel(shell::Panel::Exit, exitKey);
 }
 
+// Sent to the background (the window minimised or hidden) the game falls silent and waits for
+// as long as it takes: on a desktop a parent who minimises the game for a minute comes back to it
+// as it was, with nothing won lost. (The window stops the clock meanwhile.)
 void MainClass::deactivateListener() {
     if (auto* a = services().audio) a->setGlobalVolume(0);
-    // A second deactivation without a return in between replaces the running timer: a timer left
-    // behind would end the game later, while the child is playing.
-    stopExitTimer();
-    exitTimer_ = stage()->timer(this, 1000, 59);
-    exitTimer_.onComplete([this] { exitGame(); });
-    exitTimer_.start();
 }
 
 void MainClass::activateListener() {
     if (auto* a = services().audio) a->setGlobalVolume(1);
-    stopExitTimer();
-}
-
-void MainClass::stopExitTimer() {
-    if (!exitTimer_.valid()) return;
-    exitTimer_.onComplete({});
-    exitTimer_.stop();
-    exitTimer_.reset();
-}
-
-void MainClass::exitGame() {
-    stage::logInfo("away for 59 s: ending the program");
-    if (services().exit) services().exit(0);
 }
 
 void MainClass::hidePrivacyBar() {

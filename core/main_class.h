@@ -46,7 +46,6 @@ public:
     void fl_OptionsMenuHandler(stage::Event& e);
     void activateListener();
     void deactivateListener();
-    void exitGame();
     void fl_TapHandler();
     void hand_show();
     void dispose_hand();
@@ -60,8 +59,6 @@ public:
     void onAdLoaded() {}
     void onBannerAdSizeReceived() {}
 
-    bool exitTimerRunning() const { return exitTimer_.running(); }
-
 private:
     void frameEntered(int frame);
     void startUp();
@@ -70,10 +67,8 @@ private:
     void pressLook(stage::Event& e);
     void releaseLook();
     void hidePrivacyBar();
-    void stopExitTimer();
     void closePrivacyPage();
 
-    stage::Timer exitTimer_;
     std::shared_ptr<platform::Channel> bing_;
     std::unique_ptr<platform::Store> privacyStore_;
     stage::Ref<stage::Node> pressed_;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/links.h"
+#include "platform/memory.h"
 #include "platform/settings.h"
 #include "platform/webview.h"
 #include "stage/log.h"
@@ -149,6 +150,29 @@ void Game::tick() {
     stage_->tick();
     if (headless_) headless_->advance(stage_->tickSeconds());
     audio_.update();
+    if (renderer_) {
+        // Idle time of the first seconds prepares the pictures of the next screens.
+        if (!warmed_) warmed_ = warmUp(*renderer_);
+        if (quality_ != shownQuality_) {
+            shownQuality_ = quality_;
+            renderer_->setQuality(stage_->quality());
+        }
+    }
+    // Memory freed by a screen left behind, or by pictures and parsed art dropped, goes back to
+    // the system once a few megabytes of it have piled up.
+    platform::releaseFreedMemoryIfPiledUp();
+}
+
+void Game::showThrough(stage::Renderer* renderer) {
+    renderer_ = renderer;
+    warmed_ = false;
+    shownQuality_ = quality_;
+}
+
+void Game::close() {
+    if (!main_) return;
+    Data::saveData();
+    Data::flushSaves();
 }
 
 bool Game::fullscreenWanted() const { return Data::fullscreen; }

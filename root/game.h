@@ -46,8 +46,16 @@ public:
 
     /// Loads the scenes and makes the outer timeline (intro on frame 1). False if it cannot start.
     bool start();
-    /// One tick of game time (input, timers, tweens, frame handlers, timelines, sound notices).
+    /// The game's one frame step, the same in every mode (window, headless, driver, benchmarks):
+    /// downloads handed over, one stage tick (input, timers, tweens, frame handlers, timelines),
+    /// sound, then, with a renderer shown through, idle-time picture preparation and its quality,
+    /// and freed memory handed back once some has piled up. The caller draws and presents.
     void tick();
+    /// The renderer the game is seen through (the window's, a benchmark's); null for none.
+    void showThrough(stage::Renderer* renderer);
+    /// The family closed the game (the window's close button, the window manager, a logout):
+    /// everything is kept as the exit panel's Yes keeps it.
+    void close();
 
     stage::Stage& stage() { return *stage_; }
     stage::Library& library() { return *library_; }
@@ -88,6 +96,9 @@ private:
     int quality_ = 3;
     std::vector<std::string> warmQueue_;  // see warmUpList()
     stage::NodePtr warming_;
+    stage::Renderer* renderer_ = nullptr;
+    bool warmed_ = false;
+    int shownQuality_ = 0;  // the quality the renderer was last given
 };
 
 }  // namespace glimmer

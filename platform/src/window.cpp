@@ -88,6 +88,7 @@ struct Window::Impl {
 
     std::atomic<bool> quit{false};
     std::atomic<int> exitCode{0};
+    bool closed = false;  // the last run ended by the window being closed
     bool active = true;
     bool needPresent = true;   // the window needs repainting (expose, resize, new frame)
     bool barsDirty = true;     // the bars need filling (new layout or lost surface)
@@ -342,7 +343,7 @@ void Window::Impl::setActive(stage::Stage& s, bool a) {
     if (a == active) return;
     active = a;
     s.lifecycle(a);
-    if (a) barsDirty = needPresent = true;  // the window may have lost what it showed
+    if (a) barsDirty = needPresent = staleFrame = true;  // the window may have lost what it showed
 }
 
 void Window::Impl::updateCursor(const stage::Stage& s) {
@@ -359,7 +360,10 @@ void Window::Impl::updateCursor(const stage::Stage& s) {
 
 void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            closed = true;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -465,6 +469,8 @@ void Window::requestQuit(int code) {
     impl_->quit = true;
 }
 
+bool Window::closedByUser() const { return impl_->closed; }
+
 bool Window::fullscreen() const { return impl_->isFullscreen(); }
 void Window::setFullscreen(bool on) { impl_->setFullscreen(on); }
 
@@ -479,11 +485,12 @@ Window::Layout Window::layout() const {
     return l;
 }
 
-int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()> perTick) {
+int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()> frameStep) {
     if (!ok()) return 1;
     Impl& m = *impl_;
     m.stageW = s.width();
     m.stageH = s.height();
+    m.closed = false;
     m.relayout();
 
     double last = seconds();
@@ -492,16 +499,23 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.handle(e, s);
         if (m.quit) break;
-
         const double step = 1.0 / std::max(1, s.fps());
+        if (!m.active) {
+            // Minimised or hidden: the game stands still and costs nothing until it is back.
+            if (SDL_WaitEventTimeout(&e, 250)) m.handle(e, s);
+            ++m.stats.pausedWakeups;
+            last = seconds();
+            acc = 0;
+            continue;
+        }
+
         double t = seconds();
         acc += t - last;
         last = t;
         int ran = 0;
         while (acc >= step && ran < kMaxCatchUp && !m.quit) {
             m.flushMove(s);
-            s.tick();
-            if (perTick) perTick();
+            if (frameStep) frameStep();
             acc -= step;
             ++ran;
             ++m.stats.ticks;
@@ -513,15 +527,13 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         }
         if (ran > 0) {
             bool changed = s.takeDirty() || m.staleFrame || renderer.settling();
-            if (changed && m.active) {
+            if (changed) {
                 m.draw(s, renderer);
                 m.staleFrame = false;
-            } else if (changed) {
-                m.staleFrame = true;
             }
             m.updateCursor(s);
         }
-        if (m.needPresent && m.active) m.present();
+        if (m.needPresent) m.present();
 
         // Sleep to the next tick. Input waits for the tick anyway, so nothing is gained by waking
         // earlier; rounding up avoids a second wake-up a fraction of a millisecond short.

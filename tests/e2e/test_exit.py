@@ -1,8 +1,8 @@
-"""Leaving the game: the exit panel, its keys, and the background timer."""
+"""Leaving the game: the exit panel, its keys, and going to the background."""
 
 from driver import FPS, Game, case, expect, run_cases, within
 
-AWAY_TICKS = 59 * FPS  # the program ends after 59 s in the background
+AWAY_TICKS = 10 * 60 * FPS  # ten minutes in the background
 
 
 @case
@@ -77,50 +77,17 @@ def quit_does_not_save(exe, data_dir):
 
 
 @case
-def away_too_long_ends_without_saving(exe, data_dir):
+def away_the_game_waits_silently_and_keeps_what_was_won(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_title()
-        g.set("TOTAL_MONEY", 777)
-        g.ok("lifecycle", event="deactivate")
-        expect(g.ok("sounds")["globalVolume"] == 0, "silent in the background")
-        g.tick(AWAY_TICKS - FPS)
-        expect(g.alive(), "still running a second before the end")
-        g.tick(2 * FPS)
-        expect(g.exit_event() == 0, "the background timer ends with 0")
-    with Game(exe, data_dir) as g:
-        expect(g.data("TOTAL_MONEY") == 6000, "the timer's exit saves nothing")
+        for _ in range(2):
+            g.ok("lifecycle", event="deactivate")
+            expect(g.ok("sounds")["globalVolume"] == 0, "silent in the background")
+            g.tick(AWAY_TICKS)
+            expect(g.alive(), "a desktop game never ends by itself in the background")
+            g.ok("lifecycle", event="activate")
+            expect(g.ok("sounds")["globalVolume"] == 1, "sound back on")
         g.quit()
-
-
-@case
-def a_second_trip_away_replaces_the_timer(exe, data_dir):
-    with Game(exe, data_dir) as g:
-        g.to_title()
-        g.ok("lifecycle", event="deactivate")
-        g.tick(FPS)
-        g.ok("lifecycle", event="deactivate")
-        g.ok("lifecycle", event="activate")
-        g.tick(AWAY_TICKS + 20 * FPS)
-        expect(g.alive(), "back in the game: no timer left to end it")
-        g.quit()
-
-
-@case
-def coming_back_cancels_the_timer(exe, data_dir):
-    with Game(exe, data_dir) as g:
-        g.to_title()
-        g.ok("lifecycle", event="deactivate")
-        g.tick(FPS)
-        g.ok("lifecycle", event="activate")
-        expect(g.ok("sounds")["globalVolume"] == 1, "sound back on")
-        g.tick(AWAY_TICKS + 2 * FPS)
-        expect(g.alive(), "no exit once back")
-        # Going away again starts a fresh 59 s, not the rest of the old one.
-        g.ok("lifecycle", event="deactivate")
-        g.tick(AWAY_TICKS - FPS)
-        expect(g.alive(), "a new full wait after going away again")
-        g.tick(2 * FPS)
-        expect(g.exit_event() == 0, "and then the end")
 
 
 if __name__ == "__main__":

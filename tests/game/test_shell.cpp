@@ -107,31 +107,20 @@ TEST_F(GameTest, ExitPanelYesSavesAndEnds) {
     EXPECT_EQ(Data::TOTAL_MONEY, 4321);
 }
 
-TEST_F(GameTest, FiftyNineSecondsInTheBackgroundEndTheProgramWithoutSaving) {
+// A desktop game sent to the background waits silently for as long as it takes; it never ends by
+// itself and so never loses what was won since the last save.
+TEST_F(GameTest, InTheBackgroundTheGameFallsSilentAndNeverEndsByItself) {
     toTitle();
-    Data::TOTAL_MONEY = 1;  // never saved
-    game->stage().lifecycle(false);
-    ticks(1);
-    EXPECT_EQ(audio->globalVolume(), 0);
-    ticks(30 * 58);
-    EXPECT_FALSE(game->exitRequested());
-    ticks(31);
-    EXPECT_TRUE(game->exitRequested());
-    boot();
-    EXPECT_EQ(Data::TOTAL_MONEY, 6000);
-}
-
-TEST_F(GameTest, ComingBackInTimeKeepsThePlayGoing) {
-    toTitle();
-    game->stage().lifecycle(false);
-    ticks(30 * 50);
-    game->stage().lifecycle(true);
-    ticks(30 * 20);
-    EXPECT_FALSE(game->exitRequested());
-    EXPECT_EQ(audio->globalVolume(), 1);
-    game->stage().lifecycle(false);  // a fresh timer: the old count does not carry over
-    ticks(30 * 58);
-    EXPECT_FALSE(game->exitRequested());
+    for (int trip = 0; trip < 2; ++trip) {
+        game->stage().lifecycle(false);
+        ticks(1);
+        EXPECT_EQ(audio->globalVolume(), 0);
+        ticks(30 * 600);  // ten minutes away
+        EXPECT_FALSE(game->exitRequested());
+        game->stage().lifecycle(true);
+        ticks(1);
+        EXPECT_EQ(audio->globalVolume(), 1);
+    }
 }
 
 TEST_F(GameTest, ASkipRewardIsGrantedOnceOnTheNextMapEntry) {

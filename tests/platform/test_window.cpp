@@ -80,6 +80,7 @@ TEST_F(DummyDisplay, AStillScreenIsDrawnOnceAndChangesRedraw) {
     ASSERT_TRUE(win.ok());
     int ticks = 0;
     int rc = win.run(stage, renderer, [&] {
+        stage.tick();  // the frame step
         ++ticks;
         if (ticks == 5) dot_->setX(300);  // one change: one more frame
         if (ticks == 12) win.requestQuit(7);
@@ -96,7 +97,10 @@ TEST_F(DummyDisplay, RunsAgainAfterAQuitAndReturnsEachCode) {
     ASSERT_TRUE(win.ok());
     for (int code : {0, 3}) {
         int ticks = 0;
-        EXPECT_EQ(win.run(stage, renderer, [&] { if (++ticks == 2) win.requestQuit(code); }), code);
+        EXPECT_EQ(win.run(stage, renderer, [&] {
+            stage.tick();
+            if (++ticks == 2) win.requestQuit(code);
+        }), code);
     }
     EXPECT_FALSE(win.fullscreen());
     win.setFullscreen(true);
@@ -120,6 +124,7 @@ TEST_F(DummyDisplay, TheRendererDrawsStraightIntoTheWindowsPixels) {
     std::vector<std::string> problems;
     int ticks = 0;
     win.run(stage, renderer, [&] {
+        stage.tick();  // the frame step
         ++ticks;
         if (ticks == 3) dot_->setPos(300, 0);
         if (ticks == 6) dot_->setPos(700, 0);
@@ -171,6 +176,7 @@ TEST_F(DummyDisplay, AnyNumberOfFullScreenTogglesAndResizesShowTheWholePictureWi
         return static_cast<const std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
     };
     win.run(stage, renderer, [&] {
+        stage.tick();  // the frame step
         ++ticks;
         dot_->setX(ticks % 2 ? 300 : 310);  // something changes every tick, so every tick presents
         SDL_Window* w = gWindowId ? SDL_GetWindowFromID(gWindowId) : nullptr;

@@ -8,10 +8,13 @@
 // stage is drawn directly at the window's scale with the stage's quality, so it stays sharp and
 // no full-screen scaling filter runs per frame.
 //
-// Loop: a fixed-step virtual clock at the stage's rate. Real time accumulates; each whole tick
-// length in it runs one tick (at most kMaxCatchUp in a row; a longer stall is dropped, not
-// replayed), then the loop sleeps until the next tick is due. A frame is drawn only after a tick
-// and only when the stage reports a change, so a still screen costs ~30 wake-ups a second.
+// Loop: the window is a backend. It pumps events into the stage, runs the caller's frame step at
+// the stage's rate, and draws and presents what the stage shows; it does not know what a step
+// contains. Real time accumulates; each whole tick length in it runs one step (at most
+// kMaxCatchUp in a row; a longer stall is dropped, not replayed), then the loop sleeps until the
+// next step is due. A frame is drawn only after a step and only when the stage reports a change.
+// While the window is minimised or hidden no step runs: the game stands still (and the stage is
+// told, so it can fall silent) until the window is back.
 //
 // Input: mouse and touch drive the same single pointer (the first finger down owns it; SDL's
 // mouse events synthesised from touch are ignored). Back = Escape or the Back button, Menu = the
@@ -72,9 +75,12 @@ public:
     /// The window exists (false: no display; run() returns 1 at once).
     bool ok() const;
     /// Runs until the window is closed or requestQuit() is called; returns the exit code.
-    /// perTick runs after every stage tick (audio updates, autosave ...).
-    int run(stage::Stage& stage, stage::Renderer& renderer, std::function<void()> perTick = {});
+    /// `step` is the game's whole frame step (it ticks the stage); it runs once per tick.
+    int run(stage::Stage& stage, stage::Renderer& renderer, std::function<void()> step);
     void requestQuit(int code = 0);
+    /// Whether the last run() ended because the window was closed (its close button, the window
+    /// manager, a logout), rather than by requestQuit().
+    bool closedByUser() const;
 
     void setFullscreen(bool on);
     bool fullscreen() const;
@@ -93,6 +99,7 @@ public:
         unsigned long long frames = 0;    // frames rendered by the stage renderer
         unsigned long long presents = 0;  // times the window was repainted (frames + exposes)
         unsigned long long dropped = 0;   // ticks skipped after stalls
+        unsigned long long pausedWakeups = 0;  // waits for events while minimised or hidden
     };
     Stats stats() const;
 
