@@ -70,6 +70,8 @@ void EyeDropAnim::handBack() {
     auto* tool = dynamic_cast<stage::Clip*>(spa->getChildByName("animTool_8"));
     stage::Stage* st = stage() ? stage() : services().stage;
     if (!tool || !st) return;
+    // Taken again while the drop played, it stays in the hand: it goes home when let go.
+    if (spa->drops().held()) return;
     tool->gotoAndStop(1);
     tool->setVisible(true);
     st->tween(spa, tool, stage::Prop::X, spa->originalToolPoint.x, stage::Duration::seconds(DropTool::kHomeSeconds));

@@ -31,7 +31,7 @@ private:
 };
 
 /// A drop animation of the spa (anim_1, anim_2): waits on frame 1; played from frame 2, it stops
-/// at its frame 26 and sends the activity's dropper home from there.
+/// at its frame 26 and sends the activity's dropper home from there (unless the child holds it).
 class EyeDropAnim : public stage::Clip {
 public:
     static constexpr int kHandBack = 26;

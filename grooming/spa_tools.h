@@ -5,7 +5,8 @@
 // DropTool (animTool_<n>): the dropper is brought to two spots, zone_1 and zone_2. Over a spot the
 // spot goes for good, its drop animation (anim_1, anim_2) plays from frame 2 with EyeDropSound and
 // the dropper stops at the animation's place (it shows again there on the next tick while it is
-// still the step's tool); at the animation's frame 26 the dropper flies home. The second spot ends
+// still the step's tool); at the animation's frame 26 the dropper flies home, unless the child has
+// taken it again meanwhile (then it goes home only when let go). The second spot ends
 // the step.
 //
 // MinigameTool (minigameTool_<n>): the magnifier is brought over hitZone and stays there; 1 s

@@ -20,6 +20,8 @@ std::string trimSlash(std::string_view base) {
 }  // namespace
 
 HouseAdReply parseHouseAdReply(std::string_view reply) {
+    // A script that prints its answer usually ends it with a line break: that is no part of it.
+    while (!reply.empty() && (reply.back() == '\n' || reply.back() == '\r')) reply.remove_suffix(1);
     std::vector<std::string_view> fields;
     std::size_t start = 0;
     // Only the first three fields matter; the rest of a long reply is never split.

@@ -13,7 +13,8 @@ struct HouseAdReply {
 };
 
 /// Fields split on "&"; of each, the text after its first "=" up to any next "=" (none without
-/// "="). Fewer than three fields is no advertisement.
+/// "="). Fewer than three fields is no advertisement. Line breaks ending the reply are dropped
+/// first (one inside it stays part of its field).
 HouseAdReply parseHouseAdReply(std::string_view reply);
 
 /// Percent-encodes everything but unreserved characters (letters, digits, "-._~").

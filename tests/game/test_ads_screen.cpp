@@ -177,6 +177,20 @@ TEST_F(AdsScreenTest, YesShowsThePictureFromThePortalAtItsCornerForEightSecondsT
     EXPECT_FALSE(Data::firstTime);
 }
 
+TEST_F(AdsScreenTest, AReplyEndingInALineBreakShowsThePictureAsOneWithout) {
+    for (const char* ending : {"\n", "\r\n"}) {
+        SCOPED_TRACE(ending[0] == '\r' ? "CR LF" : "LF");
+        portal.setReply({200, std::string("x=1&x=yes&y=img/a.jpg") + ending});
+        boot();
+        play();
+        ASSERT_TRUE(waitFor([this] { return !place() || place()->visible(); })) << "the answer came";
+        ASSERT_EQ(label(), "ad") << "the answer says yes: the pony waits for the picture";
+        ASSERT_TRUE(waitFor([this] { return picture() != nullptr; })) << "the picture arrived";
+        EXPECT_TRUE(asked("/img/a.jpg"));
+        EXPECT_EQ(label(), "ad");
+    }
+}
+
 TEST_F(AdsScreenTest, APictureTooBigIsShownSmallerInsideTheStageAndOneThatIsNoPictureLeavesTheFrameEmpty) {
     portal.setReply({200, "a=1&b=yes&c=img/big.png"});
     play();

@@ -247,3 +247,33 @@ TEST_F(SpaTest, TheTowelSoundsOverTheFaceAndTheSprayHasItsOwnSound) {
     move(600, 440);
     EXPECT_EQ(played("SpraySound"), 1);
 }
+
+TEST_F(SpaTest, TheDropperTakenAgainWhileItsDropPlaysStaysInTheHandUntilLetGo) {
+    paintAll();
+    ASSERT_EQ(act->currentFrame(), 8);
+    stage::Node* dropper = at("animTool_8");
+    stage::Point home = pos("animTool_8");
+    dropAt(2);
+    ASSERT_EQ(act->drops().animsPlayed, 1);
+    stage::Point spot = pos("anim_2");
+    up(spot);
+    ticks(4);
+    // Taken again on its way home and held, the finger moving a little every tick, past the
+    // drop's end (frame 26), where the dropper would otherwise set off home by itself.
+    stage::Point p = dropper->localToGlobal({0, 0});
+    down(p);
+    ASSERT_TRUE(act->drops().held());
+    stage::Point grip{dropper->x() - p.x, dropper->y() - p.y};
+    for (int t = 0; t < 40; ++t) {
+        double x = 900 + (t % 2) * 4, y = 600;
+        move(x, y);
+        ASSERT_NEAR(dropper->x(), x + grip.x, 0.01) << "tick " << t << ": in the hand";
+        ASSERT_NEAR(dropper->y(), y + grip.y, 0.01) << "tick " << t << ": in the hand";
+    }
+    EXPECT_GE(clipAt("anim_2")->currentFrame(), 26) << "the drop has played out";
+    up(900, 600);
+    seconds(0.6);
+    EXPECT_DOUBLE_EQ(dropper->x(), home.x) << "let go, it goes home";
+    EXPECT_DOUBLE_EQ(dropper->y(), home.y);
+    EXPECT_TRUE(dropper->visible());
+}

@@ -22,6 +22,13 @@ TEST(HouseAdReply, OnlyExactlyYesInTheSecondFieldShowsTheThirdFieldsPicture) {
         {"a=1&b=yes=more&c=img/a.jpg=junk&d=4", true, "img/a.jpg"},
         {"&=yes&=p.png", true, "p.png"},
         {"a=1&b=yes&c=", true, ""},
+        // A reply as a script prints it, its line ending trimmed; a line break inside stays.
+        {"a=1&b=yes&c=img/a.jpg\n", true, "img/a.jpg"},
+        {"a=1&b=yes&c=img/a.jpg\r\n", true, "img/a.jpg"},
+        {"a=1&b=yes&c=img/a.jpg\n\n", true, "img/a.jpg"},
+        {"a=1&b=yes\n", false, ""},
+        {"a=1&b=yes\n&c=img/a.jpg", false, "img/a.jpg"},
+        {"a=1&b=yes&c=img/a.jpg \n", true, "img/a.jpg "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
