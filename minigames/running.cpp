@@ -118,7 +118,7 @@ void Obstacle::move() {
 // --- the runner ----------------------------------------------------------------------------------
 
 std::vector<std::string> Running::contract() {
-    return {"horse",        "horse/hitbox",        "horse/pony",          "shadow",
+    return {"horse",        "horse/hitbox",        "horse/bodybox",       "horse/pony",          "shadow",
             "shield",       "bg1_1",               "bg1_2",               "bg2_1",
             "bg2_2",        "bg3",                 "jumpButton",          "flyButton",
             "pauseButton",  "fuel",                "lives",               "distanceText/text",
@@ -501,7 +501,7 @@ void Running::spawnObstacle() {
     o->setPos(kObstacleX, defaultHeight + kObstacleDrop);
     o->setName("obstacle_" + std::to_string(++spawned_));
     if (auto* h = horse())
-        if (auto* box = h->getChildByName("hitbox")) o->target = box->ref();
+        if (auto* box = h->getChildByName("bodybox")) o->target = box->ref();
     o->onNotice(notices::hitObstacle, this, &Running::handleCollision);
     o->onNotice(notices::removeThis, this, &Running::removeObject);
     addChildAt(o, kObstacleDepth);

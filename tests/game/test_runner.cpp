@@ -9,6 +9,8 @@
 #include "core/data.h"
 #include "core/dressing.h"
 #include "core/notices.h"
+#include "core/services.h"
+#include "stage/library.h"
 #include "game_fixture.h"
 #include "minigames/level_select_run.h"
 #include "minigames/running.h"
@@ -78,6 +80,27 @@ protected:
         ASSERT_TRUE(node("screen_10/continueMenu")->visible());
     }
     void stopSpawning() { run()->spawnCounter = -100000; }
+    /// An obstacle of the given kind whose drawn near side stands `gap` px before the drawn front
+    /// of the running pony, a jump pressed right then, and the world run on until the obstacle is
+    /// behind the pony: was it touched? (Nothing else answers the touch: the run goes on.)
+    bool jumpTouches(int kind, double gap, bool jump = true) {
+        stopSpawning();
+        for (auto* o : run()->obstacles()) run()->removeChild(o);
+        for (int i = 0; i < 80 && label() != "run"; ++i) ticks(1);
+        EXPECT_EQ(label(), "run");
+        double nose = node("screen_10/horse/pony")->bounds().right();
+        auto o = glimmer::services().library->createAs<glimmer::Obstacle>("Obstacle");
+        o->setKind(kind);
+        o->setPos(0, run()->defaultHeight + Running::kObstacleDrop);
+        double near = o->getChildByName("look_" + std::to_string(kind))->bounds(o.get()).x;
+        o->setX(nose + gap - near);
+        o->target = node("screen_10/horse/bodybox")->ref();
+        glimmer::Obstacle* placed = o.get();
+        run()->addChildAt(o, Running::kObstacleDepth);
+        if (jump) pressJump();
+        for (int t = 0; t < 50 && !placed->hit; ++t) ticks(1);
+        return placed->hit;
+    }
 };
 
 // --- the running maps ----------------------------------------------------------------------------
@@ -541,6 +564,33 @@ TEST_F(RunnerTest, PauseFreezesTheWorldAndResumes) {
     tap(node("screen_10/pauseMenu/unpause"));
     ticks(2);
     EXPECT_GT(run()->distance, d);
+}
+
+
+
+// --- fairness ------------------------------------------------------------------------------------
+
+// A child's jump is early or late by a few tenths of a second: every obstacle is cleared by one
+// jump pressed anywhere from 100 to 220 px before it (measured from the drawn pony to the drawn
+// obstacle), at the run's own speed.
+TEST_F(RunnerTest, EveryObstacleIsClearedByAJumpFrom100To220PxBeforeIt) {
+    openRun();
+    for (int kind = 1; kind <= 18; ++kind)
+        for (double gap : {100.0, 160.0, 220.0}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " gap " + std::to_string(int(gap)));
+            EXPECT_FALSE(jumpTouches(kind, gap));
+        }
+}
+
+TEST_F(RunnerTest, NoGapInTheJumpBandAndTheObstaclesStillCount) {
+    openRun();
+    for (int kind = 1; kind <= 18; ++kind) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        for (double gap = 100; gap <= 220; gap += 15) EXPECT_FALSE(jumpTouches(kind, gap)) << gap;
+        // not jumping at all, or jumping far too early, still runs into it
+        EXPECT_TRUE(jumpTouches(kind, 160, false));
+        EXPECT_TRUE(jumpTouches(kind, 420));
+    }
 }
 
 }  // namespace
