@@ -55,8 +55,11 @@ void MiniGamesMenu::onGoToClick(stage::Event& e) {
     std::string name = e.current->name();
     auto cut = name.find('_');
     if (cut == std::string::npos) return;
+    std::string page = name.substr(cut + 1);
+    // The page on show: going there would change nothing (and rewire nothing).
+    if (page == currentLabel()) return;
     unwireTabs();
-    if (!gotoAndStop(name.substr(cut + 1))) {
+    if (!gotoAndStop(page)) {
         stage::logWarn("minigames: no page for tab " + name);
         wireTabs();
     }

@@ -97,4 +97,22 @@ TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
     EXPECT_EQ(Data::TOTAL_MONEY, 4321);
 }
 
+TEST_F(MiniGamesMenuTest, ATabForThePageOnShowChangesNothingAndLeavesTheTabsArmed) {
+    // The lit tab tapped, then another: the other page opens.
+    tap(node("screen_20/goTo_bubbles"));
+    EXPECT_EQ(menu()->currentLabel(), "bubbles");
+    tap(node("screen_20/goTo_flappy"));
+    EXPECT_EQ(menu()->currentLabel(), "flappy");
+    // A quick double tap on a tab, then another tab.
+    for (const char* page : {"match", "puzzle", "albaneagra", "bubbles"}) {
+        tap(node(std::string("screen_20/goTo_") + page));
+        tap(node(std::string("screen_20/goTo_") + page));
+        EXPECT_EQ(menu()->currentLabel(), page);
+        for (const auto& p : MiniGamesMenu::kPages)
+            EXPECT_TRUE(node("screen_20/goTo_" + p)->buttonMode()) << page << ": tab " << p << " armed";
+    }
+    tap(node("screen_20/goTo_flappy"));
+    EXPECT_EQ(menu()->currentLabel(), "flappy");
+}
+
 }  // namespace
