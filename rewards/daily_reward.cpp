@@ -187,9 +187,13 @@ void DailyReward::countdownStep() {
 }
 
 void DailyReward::claim() {
+    if (scroller_ && scroller_->mouseMoved) return;  // the press slid the strip: not a tap
+    payOut();
+}
+
+void DailyReward::payOut() {
     stage::Clip* card = claimable_.get();
     if (!card || Data::DAY_NUMBER > kDays) return;
-    if (scroller_ && scroller_->mouseMoved) return;  // the press slid the strip: not a tap
     int day = Data::DAY_NUMBER;
     if (!rewards_) rewards_ = std::make_unique<RewardCounters>(*this);
     if (int prize = specialPrize(day)) {
@@ -224,6 +228,13 @@ void DailyReward::hide() {
     if (timer_.valid()) timer_.stop();
 }
 
-void DailyReward::close() { hide(); }
+void DailyReward::close() {
+    // The big tick with a card due gives the card, as a tap on it does (and that closes the panel).
+    if (claimable_.get() && Data::DAY_NUMBER <= kDays) {
+        payOut();
+        return;
+    }
+    hide();
+}
 
 }  // namespace glimmer

@@ -47,7 +47,9 @@ public:
     void buildCards();
     void watchVisibility();
     void countdownStep();
+    /// A tap on the claimable card (a slide of the strip is none).
     void claim();
+    /// The big tick: claims a card that is due, then closes.
     void close();
 
     /// The seconds until the next card (negative once it is due).
@@ -66,6 +68,8 @@ private:
     stage::Node* strip() const;
 
     void hide();
+    /// Gives the claimable card's prize, marks it claimed, saves and closes.
+    void payOut();
     void bringNextCardIntoView();
 
     // Not known until the clock is first read: no card but day 1's is claimable before that.

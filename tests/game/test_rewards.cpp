@@ -39,8 +39,11 @@ protected:
         ASSERT_EQ(outer().currentFrameLabel(), "LS");
         ticks(4);
     }
+    /// Puts the panel away unclaimed (its tick would claim a card that is due).
     void closeDaily() {
-        if (daily() && daily()->visible()) tap(node("day_reward/ok"));
+        if (!daily() || !daily()->visible()) return;
+        daily()->setVisible(false);
+        ticks(1);  // the panel notices it was put away
     }
     DailyReward* daily() { return dynamic_cast<DailyReward*>(node("day_reward")); }
     LuckyWheel* wheel() { return dynamic_cast<LuckyWheel*>(node("wheelScreen")); }
@@ -162,6 +165,38 @@ TEST_F(RewardsTest, StartingThreeDaysLaterOpensThePanelWithTheNextCardOnly) {
     tapCard(6);
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 600) << "only the next card is given";
     EXPECT_EQ(Data::DAY_NUMBER, 7);
+}
+
+TEST_F(RewardsTest, TheTickWithACardDueClaimsItThenCloses) {
+    struct Case {
+        int day;
+        double agoMs;
+        bool due;
+    };
+    for (Case c : {Case{1, 0, true}, Case{5, 2 * kDayMs, true}, Case{7, kDayMs, true}, Case{5, kDayMs - 60e3, false}}) {
+        SCOPED_TRACE(c.day);
+        boot();
+        clock->set(kT0);
+        claimedAgo(c.day, c.agoMs);
+        toMap();
+        if (!daily()->visible()) openDaily();
+        ticks(1);
+        int coins = Data::TOTAL_MONEY;
+        double diamonds = Data::DIAMONDS;
+        tap(node("day_reward/ok"));
+        EXPECT_FALSE(daily()->visible()) << "the tick closes the panel";
+        auto r = DailyReward::rewardOf(c.day);
+        EXPECT_EQ(Data::DAY_NUMBER, c.due ? c.day + 1 : c.day);
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + (c.due ? r.coins : 0));
+        EXPECT_EQ(Data::DIAMONDS, diamonds + (c.due ? r.diamonds : 0));
+        if (c.due && DailyReward::specialPrize(c.day)) {
+            EXPECT_EQ(Data::DECO_ARRAY[glimmer::kHorseRow][10], DailyReward::specialPrize(c.day) + 1);
+        }
+        // Saved: a new start has the claim, and the next showing counts a new day.
+        Data::flushSaves();
+        boot();
+        EXPECT_EQ(Data::DAY_NUMBER, c.due ? c.day + 1 : c.day);
+    }
 }
 
 TEST_F(RewardsTest, APanelOpenedAfterTheDueMomentOffersTheCardAtOnce) {
