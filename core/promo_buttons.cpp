@@ -18,8 +18,10 @@ bool haveRating() { return settingSet("rate_url"); }
 
 }  // namespace
 
+bool moreGamesOffered() { return haveFeed(); }
+
 MoreGamesButton::MoreGamesButton() {
-    if (!haveFeed()) setVisible(false);
+    if (!moreGamesOffered()) setVisible(false);
 }
 
 void MoreGamesButton::tapped() { open(Blur::Keep); }

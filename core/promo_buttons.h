@@ -5,6 +5,10 @@
 
 namespace glimmer {
 
+/// Whether more games are on offer at all (a feed address is set). Every way into them (the pink
+/// buttons, the map's gift sign) shows only then: without a feed there are only empty cards.
+bool moreGamesOffered();
+
 /// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
 /// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
 /// Without a feed address there is nothing to show, so the button is not shown either.

@@ -6,6 +6,7 @@
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/names.h"
+#include "core/promo_buttons.h"
 #include "core/shell.h"
 
 namespace glimmer {
@@ -25,7 +26,11 @@ LevelSelect::LevelSelect() {
     stop();
     stage::Clip* strip = map();
     if (!strip) return;
-    onTap(strip->getChildByName("goPromo"), this, &LevelSelect::goToPromo);
+    if (auto* gift = strip->getChildByName("goPromo")) {
+        // The gift sign leads to more games: without any on offer it is not shown.
+        if (moreGamesOffered()) onTap(gift, this, &LevelSelect::goToPromo);
+        else gift->setVisible(false);
+    }
     for (const auto& c : strip->children())
         if (c->name().find("b_") != std::string::npos) onTap(c.get(), this, &LevelSelect::goPlayAnimal);
     // The map's pictures let taps through (only its buttons take them): a press on them lands on

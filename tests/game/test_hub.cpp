@@ -234,7 +234,31 @@ TEST_F(HubTest, EachButtonOpensItsScreen) {
     EXPECT_EQ(outer().currentFrameLabel(), "decoration");
 }
 
+TEST_F(HubTest, TheGiftSignShowsOnlyWithMoreGamesOnOffer) {
+    toMap();
+    stage::Node* gift = node("screen_3/map/goPromo");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_FALSE(gift->visible()) << "no feed: no gift sign (as no pink button)";
+    EXPECT_FALSE(node("more_games")->visible());
+    node("screen_3/map")->setX(640 - gift->x());
+    auto c = gift->localToGlobal({0, 0});
+    game->stage().pointerDown(c.x, c.y);
+    game->stage().pointerUp(c.x, c.y);
+    game->stage().flushInput();
+    EXPECT_EQ(outer().currentFrameLabel(), "LS") << "nothing where it would stand";
+
+    settingsOverride = {{"more_games_feed_url", "http://127.0.0.1:9/feed.xml"}};
+    boot();
+    toMap();
+    EXPECT_TRUE(node("screen_3/map/goPromo")->visible());
+    EXPECT_TRUE(node("more_games")->visible());
+    tapButton("goPromo");
+    EXPECT_EQ(outer().currentFrameLabel(), "promo");
+}
+
 TEST_F(HubTest, PromoAndTheDecorationChooserLeadOnAndBackToTheMap) {
+    settingsOverride = {{"more_games_feed_url", "http://127.0.0.1:9/feed.xml"}};
+    boot();
     toMap();
     double before = Data::LSX;
     tapButton("goPromo");
