@@ -110,9 +110,14 @@ void RewardCounters::restRewardAnim() {
 void RewardCounters::showScore() { setText(shell::status().coins, shown().coins, whole(score)); }
 
 void RewardCounters::addMoney(int n) {
-    score = inRange(Data::TOTAL_MONEY);
-    Data::TOTAL_MONEY = Data::addCount(score, n);
-    totalScore = Data::TOTAL_MONEY;
+    int from = inRange(Data::TOTAL_MONEY);
+    Data::TOTAL_MONEY = Data::addCount(from, n);
+    showMoneyGiven(from);
+}
+
+void RewardCounters::showMoneyGiven(int from) {
+    score = from;
+    totalScore = inRange(Data::TOTAL_MONEY);
     if (v_.coinAnimation)
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
     playEffect("Bell");
@@ -129,6 +134,11 @@ void RewardCounters::addDiamonds(int n) {
     if (!v_.diamondsEnabled) return;
     if (v_.diamondOnlyPositive && n <= 0) return;
     Data::DIAMONDS = Data::addCount(Data::DIAMONDS, double(n));
+    showDiamondsGiven();
+}
+
+void RewardCounters::showDiamondsGiven() {
+    if (!v_.diamondsEnabled) return;
     if (v_.diamondFeedback) {
         if (auto* r = rewardAnim.get()) r->gotoAndPlay(2);
         playEffect("Bell");

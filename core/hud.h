@@ -38,6 +38,10 @@ public:
 
     void addMoney(int n);
     void addDiamonds(int n);
+    /// The feedback of addMoney / addDiamonds for coins and diamonds already in the game state
+    /// (paid and saved earlier): counts the coins text up from `from` to the balance.
+    void showMoneyGiven(int from);
+    void showDiamondsGiven();
     void showScore();
     /// reward_anim to frame 1, stopped (what screens do when they open).
     void restRewardAnim();

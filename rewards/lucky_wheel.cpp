@@ -93,12 +93,19 @@ void LuckyWheel::spinTapped() {
         setSpinLook(2);
         return;
     }
+    state_ = State::Spinning;
+    drawSpeed();
+    // The ticket and the prize it wins are kept together: both go into the game state and one save
+    // now, so a game ended during the spin has both. The wheel only shows the prize when it stops.
+    Prize p = prizeOf(startingSpeed_);
+    moneyBefore_ = int(Data::TOTAL_MONEY);
     Data::LOTTERY_TICKETS -= 1;
+    if (p.coins > 0) Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, p.coins);
+    if (p.diamonds > 0) Data::DIAMONDS = Data::addCount(Data::DIAMONDS, double(p.diamonds));
+    Data::saveData();
     showTickets();
     setSpinLook(2);
     setBusyInput(true);
-    state_ = State::Spinning;
-    drawSpeed();
     angle_ = 0;
     clickCounter_ = 0;
     on(stage::Ev::EnterFrame, this, &LuckyWheel::spinTick);
@@ -127,8 +134,8 @@ void LuckyWheel::stopSpin() {
     state_ = State::Waiting;
     if (!rewards_) rewards_ = std::make_unique<RewardCounters>(*this);
     Prize p = prizeOf(startingSpeed_);
-    if (p.coins > 0) rewards_->addMoney(p.coins);
-    if (p.diamonds > 0) rewards_->addDiamonds(p.diamonds);
+    if (p.coins > 0) rewards_->showMoneyGiven(moneyBefore_);
+    if (p.diamonds > 0) rewards_->showDiamondsGiven();
     auto* st = services().stage;
     if (!st) return;
     st->delay(this, kWaitSeconds, [this, st] {

@@ -12,7 +12,8 @@
 // The advert button gives one ticket 0.5 s after its tap (and shows the interstitial when one is
 // loaded). A ticket that comes while the wheel turns, waits or returns only adds to the count: the
 // buttons get their looks back when the wheel is at rest, so it can never start a second spin.
-// A spin does not save (the next save keeps the ticket and the prize); the advert ticket does.
+// A spin's ticket and its prize are saved together as the spin starts (the prize is shown when the
+// wheel stops), so a game ended mid-spin keeps both; the advert ticket saves too.
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ private:
 
     State state_ = State::Ready;
     int startingSpeed_ = 0;
+    int moneyBefore_ = 0;  // the balance the prize's count-up starts from
     double speed_ = 0, angle_ = 0, clickCounter_ = 0;
     bool adArmed_ = true;
     std::unique_ptr<RewardCounters> rewards_;

@@ -515,6 +515,63 @@ TEST_F(WheelTest, TheExitButtonIsDeadFromTheSpinUntilTheWheelIsBack) {
     EXPECT_FALSE(wheel()->visible());
 }
 
+TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
+    struct Case {
+        const char* what;
+        int speed;
+        int ticks;   // into the spin when the game ends
+        bool yes;    // ended by the exit panel's Yes (otherwise the program just stops)
+    };
+    const Case cases[] = {{"Yes while it turns, coins", 79, 20, true},
+                          {"Yes while it turns, diamonds", 83, 5, true},
+                          {"Yes as it waits", 80, 520, true},
+                          {"stopped while it turns", 74, 30, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boot();
+        clock->set(kT0);
+        toMap();
+        Data::LOTTERY_TICKETS = 3;
+        int coins = Data::TOTAL_MONEY;
+        double diamonds = Data::DIAMONDS;
+        openWheel();
+        nextSpeedIs(c.speed);
+        tap(node("wheelScreen/spin_button"));
+        std::string shownCoins = text("coins_mc/money_text");
+        ticks(c.ticks);
+        if (wheel()->state() == LuckyWheel::State::Spinning) {
+            EXPECT_EQ(text("coins_mc/money_text"), shownCoins) << "the prize shows when the wheel stops";
+        }
+        if (c.yes) {
+            game->stage().key(stage::KeyCode::Back);
+            game->stage().flushInput();
+            ticks(12);
+            tap(node("mcExitAnim/Yes"));
+            EXPECT_TRUE(game->exitRequested());
+        }
+        Data::flushSaves();
+        boot();
+        auto prize = LuckyWheel::prizeOf(c.speed);
+        EXPECT_EQ(Data::LOTTERY_TICKETS, 2) << "the ticket is spent";
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + prize.coins) << "and its prize is kept";
+        EXPECT_EQ(Data::DIAMONDS, diamonds + prize.diamonds);
+    }
+}
+
+TEST_F(WheelTest, ThePrizeCountsUpOnceWhenTheWheelStops) {
+    toMap();
+    int coins = Data::TOTAL_MONEY;
+    openWheel();
+    nextSpeedIs(79);
+    tap(node("wheelScreen/spin_button"));
+    while (wheel()->state() == LuckyWheel::State::Spinning) ticks(1);
+    ticks(40);
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 500);
+    EXPECT_EQ(text("coins_mc/money_text"), std::to_string(coins + 500));
+    untilReady();
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 500) << "paid once";
+}
+
 TEST_F(WheelTest, NoTicketsMeansAnInactiveButtonThatDoesNothing) {
     toView();
     Data::LOTTERY_TICKETS = 0;  // spent elsewhere: the map's entry brings the button up to date
