@@ -594,12 +594,6 @@ void Running::freeze() {
         removeUpdateCall.cancel();
         removeUpdateLeft_ = std::max(0.0, removeUpdateDue_ - st()->now());
     }
-    std::string label = h ? h->currentLabel() : "";
-    if (h && label != "jump" && label != "land" && label != "landend") {
-        if (stage::Stage* s = st()) s->killTweens(h);
-        tweenVar = {};
-        tweenVarLand = {};
-    }
 }
 
 void Running::resumeWorld() {
@@ -613,11 +607,23 @@ void Running::resumeWorld() {
     if (auto* sh = clip("shadow")) sh->play();
     tweenVar.resume();
     tweenVarLand.resume();
+    landIfAdrift();
     if (removeUpdateLeft_ >= 0 && st()) {
         removeUpdateCall = st()->delay(this, removeUpdateLeft_, [this] { removeUpdate(); });
         removeUpdateDue_ = st()->now() + removeUpdateLeft_;
         removeUpdateLeft_ = -1;
     }
+}
+
+void Running::landIfAdrift() {
+    // A pony above the ground with nothing to bring it down (no tween, not high enough for the
+    // tick's sinking flight) would hover for good: it lands.
+    stage::Clip* h = horse();
+    if (!h || tweenVar.running() || tweenVarLand.running()) return;
+    std::string label = h->currentLabel();
+    if (label == "fail" || label == "getup") return;
+    double apex = defaultHeight - kJumpHeight;
+    if (h->y() < defaultHeight && h->y() > apex) land();
 }
 
 void Running::stopCountdown() {

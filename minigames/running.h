@@ -172,6 +172,7 @@ private:
     void setTicking(bool on);
     void freeze();
     void resumeWorld();
+    void landIfAdrift();
     void stopCountdown();
     void showLives();
     void fillResults();

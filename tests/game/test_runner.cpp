@@ -593,4 +593,51 @@ TEST_F(RunnerTest, NoGapInTheJumpBandAndTheObstaclesStillCount) {
     }
 }
 
+TEST_F(RunnerTest, APauseAtAnyMomentOfAJumpLandsThePonyOnResume) {
+    // A jump, a double jump and a flight, paused at every tick of the way up and down.
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int after = 1; after <= 40; ++after) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", pause " + std::to_string(after) + " ticks in");
+            if (kind == 2) {
+                Data::DECO_ARRAY[glimmer::kHorseRow][10] = 2;  // wings
+            } else {
+                Data::DECO_ARRAY[glimmer::kHorseRow][10] = 1;
+            }
+            openRun();
+            stopSpawning();
+            ticks(50);
+            double ground = run()->defaultHeight;
+            if (kind == 2) {
+                ASSERT_TRUE(run()->wearsWings());
+                run()->goUp();
+            } else {
+                pressJump();
+            }
+            if (kind == 1) {
+                ticks(4);
+                pressJump();
+            }
+            ticks(after);
+            if (kind == 2) run()->goDown();
+            tap(node("screen_10/pauseButton"));
+            ASSERT_TRUE(node("screen_10/pauseMenu")->visible());
+            double held = horse()->y();
+            ticks(40);
+            EXPECT_EQ(horse()->y(), held) << "held still under the pause";
+            tap(node("screen_10/pauseMenu/unpause"));
+            int t = 0;
+            while (t < 150 && !(horse()->y() == ground && label() == "run")) {
+                ticks(1);
+                ++t;
+            }
+            EXPECT_EQ(horse()->y(), ground) << "on the ground again";
+            EXPECT_EQ(label(), "run");
+            // and it answers the jump button again
+            pressJump();
+            ticks(5);
+            EXPECT_LT(horse()->y(), ground);
+        }
+    }
+}
+
 }  // namespace
