@@ -71,6 +71,7 @@ void CareToolEngine::takeTool(stage::Clip& clip, int step) {
 }
 
 void CareToolEngine::initMove() {
+    hintWhenSeen_ = false;
     moveIteration = 0;
     currentIteration = 0;
     canSelectTool = true;
@@ -129,6 +130,16 @@ void CareToolEngine::checkTool() {
     if (!t) return;
     t->setVisible(t->y() >= kTopBand);
     if (auto* c = getChildByName("cursor")) c->setVisible(c->y() >= kTopBand);
+    if (hintWhenSeen_ && t->visible() && t->x() == originalToolPoint.x && t->y() == originalToolPoint.y) {
+        hintWhenSeen_ = false;
+        showHint(true);
+    }
+}
+
+void CareToolEngine::showHintOnceHome() {
+    stage::Clip* t = currentTool.get();
+    hintWhenSeen_ = t && !t->visible();
+    if (t && t->visible()) showHint(true);
 }
 
 // --- the step's life: held, released, done ---------------------------------------------------------
@@ -138,12 +149,14 @@ bool CareToolEngine::isCurrentTool(const stage::Node* tool) const { return tool 
 void CareToolEngine::toolPickedUp() {
     // A tool caught while it flies home stops there and jumps to the pointer at the next move.
     if (auto* t = currentTool.get(); t && st()) st()->killTweens(t);
+    hintWhenSeen_ = false;
     showHint(false);
     setCustomMouse();
 }
 
 void CareToolEngine::toolGrabbed() {
     if (auto* t = currentTool.get(); t && st()) st()->killTweens(t);
+    hintWhenSeen_ = false;
     showHint(false);
 }
 
@@ -169,6 +182,7 @@ void CareToolEngine::sendToolHome(double seconds) {
 }
 
 void CareToolEngine::toolDone() {
+    hintWhenSeen_ = false;
     if (stage::Clip* t = currentTool.get()) t->setVisible(false);
     currentTool.reset();
     setDefaultMouse();

@@ -120,8 +120,11 @@ protected:
     /// Reveal item i became fully shown (horseshoe care plays HammerSound here).
     virtual void itemRevealed(int item) { (void)item; }
     /// A held tool was let go before its work was done: the hint comes back (horseshoe care
-    /// shows it only while the tool is visible).
+    /// shows it only once the tool is in view, see showHintOnceHome).
     virtual void showHintAfterRelease() { showHint(true); }
+    /// The hint comes back at once if the step's tool shows, otherwise once it has flown home
+    /// into view, unless it is taken again first.
+    void showHintOnceHome();
     /// Step `step` is complete, just before it pays (every kind ends here).
     virtual void stepDone(int step) { (void)step; }
     /// The done step is shown (horseshoe care shows its decorations here).
@@ -145,6 +148,7 @@ private:
     PaintTool* paint_ = nullptr;
     bool following_ = false;     // moveCursor is wired
     bool checking_ = false;      // checkTool runs per tick
+    bool hintWhenSeen_ = false;  // checkTool brings the hint back once the tool is home
     bool clickUsed_ = false;     // the click tool already went
     bool rubbing_ = false;       // reveal items listen to moves
     std::vector<bool> itemListening_;

@@ -53,10 +53,7 @@ double PotcoavaEngine::rubAmount(int) { return 1; }
 
 void PotcoavaEngine::itemRevealed(int) { playEffect("HammerSound"); }
 
-void PotcoavaEngine::showHintAfterRelease() {
-    stage::Clip* t = currentTool.get();
-    if (t && t->visible()) showHint(true);
-}
+void PotcoavaEngine::showHintAfterRelease() { showHintOnceHome(); }
 
 void PotcoavaEngine::doneStepShown() {
     dress(getChildByName("deco_mc2"), Data::DECO_ARRAY[kStableRow], {1, 5});

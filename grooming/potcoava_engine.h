@@ -23,7 +23,8 @@ protected:
     /// One move over a nail knocks it in at once.
     double rubAmount(int item) override;
     void itemRevealed(int item) override;
-    /// A tool let go in the top band, where it hides, brings the hint back only once it is seen.
+    /// A tool let go in the top band, where it hides, brings the hint back only once it is home
+    /// in view again, whatever the step's kind.
     void showHintAfterRelease() override;
     void doneStepShown() override;
 };

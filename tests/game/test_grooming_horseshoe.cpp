@@ -241,3 +241,42 @@ TEST_F(HorseshoeTest, TheOutfitAndTheDecorationsShowOnlyOnceTheDoneStepIsShown) 
     EXPECT_EQ(lamp->currentFrame(), 2);
     EXPECT_EQ(rack->currentFrame(), 1) << "the stable shows its first five slots only";
 }
+
+TEST_F(HorseshoeTest, AToolLetGoInTheTopBandBringsTheHintBackOnceItIsHomeInView) {
+    struct Case {
+        int frame;
+        const char* tool;
+    } cases[] = {{1, "tool_1"}, {3, "drawTool_3"}, {4, "drawTool_4"}, {9, "tool_9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tool);
+        playTo(c.frame);
+        ASSERT_EQ(act->currentFrame(), c.frame);
+        stage::Node* hint = at("hint_mc");
+        stage::Node* tool = at(c.tool);
+        EXPECT_TRUE(hint->visible()) << "a new step shows its hint";
+        pressTool(c.tool);
+        move(400, 120);  // into the top band: the tool hides
+        ticks(1);
+        ASSERT_FALSE(tool->visible());
+        up(400, 120);
+        EXPECT_FALSE(hint->visible()) << "let go unseen: no hint yet";
+        seconds(0.6);
+        EXPECT_TRUE(tool->visible()) << "home again";
+        EXPECT_TRUE(hint->visible()) << "the tool home in view, the hint is back";
+
+        // Taken again on its way home, before it is seen: no hint while it is held.
+        pressTool(c.tool);
+        move(400, 120);
+        ticks(1);
+        up(400, 120);
+        ticks(2);
+        stage::Point p = tool->localToGlobal({0, 0});
+        down(p);
+        move(600, 150);
+        seconds(0.6);
+        EXPECT_FALSE(hint->visible()) << "held: the hint stays away";
+        move(700, 650);
+        up(700, 650);
+        EXPECT_TRUE(hint->visible()) << "let go in view: the hint is back";
+    }
+}
