@@ -14,6 +14,11 @@ public:
     virtual ~CrossPromotion() = default;
     /// Shows the rating prompt (while the game has not been rated).
     virtual void showRate() = 0;
+    /// Whether the more-games carousel has a tile to show (the feed gave a picture).
+    virtual bool hasTiles() const = 0;
+    /// Runs `fn` once, when the first tile's picture is in (at once if it is already), and not at
+    /// all once `owner` is gone.
+    virtual void whenTiles(const stage::Object& owner, std::function<void()> fn) = 0;
 };
 
 /// How to get the one cross-promotion object of an outer timeline (made on the first call).

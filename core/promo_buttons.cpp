@@ -16,13 +16,19 @@ bool settingSet(const char* name) { return services().settings && !services().se
 bool haveFeed() { return settingSet("more_games_feed_url"); }
 bool haveRating() { return settingSet("rate_url"); }
 
+// Shown once the feed has given a tile (then there is something to open): a feed that cannot
+// be reached, or gives no picture, leaves the button away for good.
+void showWhenTiles(stage::Node& button) {
+    button.setVisible(false);
+    if (!haveFeed()) return;
+    if (auto promo = crossPromotion()) promo->whenTiles(button, [&button] { button.setVisible(true); });
+}
+
 }  // namespace
 
 bool moreGamesOffered() { return haveFeed(); }
 
-MoreGamesButton::MoreGamesButton() {
-    if (!moreGamesOffered()) setVisible(false);
-}
+MoreGamesButton::MoreGamesButton() { showWhenTiles(*this); }
 
 void MoreGamesButton::tapped() { open(Blur::Keep); }
 
@@ -55,7 +61,7 @@ void RateButton::tapped() {
 }
 
 PromoButtonsGlow::PromoButtonsGlow() {
-    if (!haveFeed() && !haveRating()) setVisible(false);
+    if (!haveRating()) showWhenTiles(*this);
 }
 
 }  // namespace glimmer

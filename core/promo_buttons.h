@@ -6,12 +6,14 @@
 namespace glimmer {
 
 /// Whether more games are on offer at all (a feed address is set). Every way into them (the pink
-/// buttons, the map's gift sign) shows only then: without a feed there are only empty cards.
+/// buttons, the map's gift sign) shows only then: without a feed there are only empty cards. The
+/// pink buttons wait further, for the feed's first tile.
 bool moreGamesOffered();
 
 /// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
 /// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
-/// Without a feed address there is nothing to show, so the button is not shown either.
+/// The button shows only once the feed has given a tile: without a feed address, or with a feed
+/// that cannot be reached or gives no picture, there is nothing to show.
 class MoreGamesButton : public TapButton {
 public:
     MoreGamesButton();
@@ -48,7 +50,7 @@ public:
     RatePlainButton() { setButtonMode(false); }
 };
 
-/// The soft glow behind the title's more-games and rate buttons; not shown when neither is.
+/// The soft glow behind the title's more-games and rate buttons; shown while either is.
 class PromoButtonsGlow : public stage::Clip {
 public:
     PromoButtonsGlow();

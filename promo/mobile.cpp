@@ -135,9 +135,25 @@ void Mobile::tileLoaded(int n, platform::HttpReply reply, stage::Image img) {
     }
     pictures_.push_back(std::make_shared<const stage::Image>(std::move(img)));
     showTile(n);
+    if (pictures_.size() == 1) {
+        auto waiters = std::move(tileWaiters_);
+        tileWaiters_.clear();
+        for (auto& [owner, fn] : waiters)
+            if (!owner.expired() && fn) fn();
+    }
     ++currentImage;
     if (currentImage < TOTAL_GAMES) loadTile(currentImage);
     else adLoaded2 = true;
+}
+
+void Mobile::whenTiles(const stage::Object& owner, std::function<void()> fn) {
+    if (hasTiles()) {
+        if (fn) fn();
+        return;
+    }
+    // Buttons come and go with their frames: the gone ones are dropped as new ones wait.
+    std::erase_if(tileWaiters_, [](const auto& w) { return w.first.expired(); });
+    tileWaiters_.emplace_back(owner.aliveToken(), std::move(fn));
 }
 
 void Mobile::showTile(int n) {

@@ -52,6 +52,8 @@ public:
     static std::vector<std::string> contract();
 
     void showRate() override;
+    bool hasTiles() const override { return !pictures_.empty(); }
+    void whenTiles(const stage::Object& owner, std::function<void()> fn) override;
     /// Shows the carousel; `shade` dims the screen behind it (a screen that is all carousel
     /// keeps its own buttons in reach without it). `onClose` runs after its close button, while
     /// `owner` lives.
@@ -94,6 +96,7 @@ private:
     std::weak_ptr<void> closeOwner_;
     std::function<void()> onClose_;
     std::vector<stage::ImagePtr> pictures_;  // the tiles that arrived, in order
+    std::vector<std::pair<std::weak_ptr<void>, std::function<void()>>> tileWaiters_;
     bool feedAsked_ = false;
 };
 

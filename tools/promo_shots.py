@@ -21,10 +21,10 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-promo-"), args=promo_server.SETT
 
     g.to_title()
     g.tap("close_privacy")
+    promo_server.wait_for_tile(g, 10)  # the pink button shows once the feed has given a tile
     g.tick(5)
     shot("title-buttons")
     g.tap("more_games")
-    promo_server.wait_for_tile(g, 10)
     g.tick(20)
     shot("carousel-page-one")
     g.tap("ad_mc2/left_arrow")

@@ -67,9 +67,9 @@ def settings_tap(button):
 
 
 def more_games_tile(g):
+    promo_server.wait_for_tile(g)  # the pink button shows once a tile is in
     if not g.visible("ad_mc2"):
         g.tap("more_games")
-    promo_server.wait_for_tile(g)
     g.tap("ad_mc2/buttons_mc/inside_0")
 
 

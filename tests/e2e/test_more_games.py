@@ -3,6 +3,8 @@ fill from the feed on loopback, the arrows turn its two pages, its cross closes 
 opens the promo page, which is the carousel, and both ways out lead back to the map; the gold star
 asks for a rating."""
 
+import time
+
 import promo_server
 from driver import Game, case, expect, run_cases, tap_on_map, to_map
 
@@ -17,11 +19,12 @@ def pictures(g):
 def the_title_carousel_fills_turns_and_closes(exe, data_dir):
     with Game(exe, data_dir, args=promo_server.SETTINGS) as g:
         g.to_title()
+        promo_server.wait_for_tile(g, 10)
+        expect(all(pictures(g)), "every tile has its picture", pictures(g))
+        expect(g.visible("more_games"), "the pink button shows once the feed has given tiles")
         g.tap("more_games")
         expect(g.visible("ad_mc2"), "the carousel opens")
         expect(not g.visible("blur"), "the title's cloud goes while it shows")
-        promo_server.wait_for_tile(g, 10)
-        expect(all(pictures(g)), "every tile has its picture", pictures(g))
         g.tick(20)
         strip = lambda: g.node("ad_mc2/buttons_mc")["x"]
         expect(strip() == -265, "page one", strip())
@@ -40,6 +43,20 @@ def the_title_carousel_fills_turns_and_closes(exe, data_dir):
         expect(not g.visible("ad_mc2"), "the cross closes it")
         expect(g.visible("blur"), "and the cloud is back")
         expect(g.state()["label"] == "TS", "still on the title")
+        g.quit()
+
+
+@case
+def a_feed_that_cannot_be_reached_shows_no_pink_button(exe, data_dir):
+    args = ["--set", "more_games_feed_url=http://127.0.0.1:1/feed.xml", "--set", "http_connect_seconds=1"]
+    with Game(exe, data_dir, args=args) as g:
+        g.to_title()
+        for _ in range(60):
+            g.tick(1)
+            time.sleep(0.02)
+        expect(not g.visible("more_games"), "no button on the title")
+        to_map(g)
+        expect(not g.visible("more_games"), "nor on the map")
         g.quit()
 
 

@@ -251,7 +251,7 @@ TEST_F(HubTest, TheGiftSignShowsOnlyWithMoreGamesOnOffer) {
     boot();
     toMap();
     EXPECT_TRUE(node("screen_3/map/goPromo")->visible());
-    EXPECT_TRUE(node("more_games")->visible());
+    EXPECT_FALSE(node("more_games")->visible()) << "the pink button waits for the feed's first tile";
     tapButton("goPromo");
     EXPECT_EQ(outer().currentFrameLabel(), "promo");
 }

@@ -88,12 +88,15 @@ protected:
         boot();
         toTitle();
     }
-    /// Starts again with a feed and a rating address set, so their buttons show.
+    /// Starts again with a feed of eleven games and a rating address set, so their buttons show
+    /// (the more-games button once the first tile is in).
     void bootWithAddresses() {
+        server->feedBody = feed(11, server->base());
         settingsOverride = {{"more_games_feed_url", server->base() + "/feed.xml"},
                             {"rate_url", "https://store.example/glimmerpet"}};
         boot();
         toTitle();
+        settle();
     }
     /// Ticks until every transfer has been handed over (each ends within its time limit); returns
     /// how many ticks ran meanwhile.
@@ -242,9 +245,7 @@ TEST_F(MobileTest, BadFeedsAndASilentServerLeaveTheTilesEmptyAndTheGameTicking) 
         EXPECT_EQ(picturesShown(), 0);
         // Empty addresses are not fetched from anywhere: at most the first tile's empty one fails.
         EXPECT_TRUE(server->tilePaths().empty());
-        tap(node("more_games"));
-        EXPECT_TRUE(node("ad_mc2")->visible()) << "the carousel still opens, its tiles empty";
-        tap(node("ad_mc2/close"));
+        EXPECT_FALSE(node("more_games")->visible()) << "no tiles: no button to open empty cards";
         EXPECT_FALSE(node("ad_mc2")->visible());
     }
 }
@@ -398,6 +399,49 @@ TEST_F(MobileTest, WithoutAddressesTheMoreGamesAndRateButtonsAndTheirGlowAreNotS
     ASSERT_TRUE(glimmer::openScreen("LS"));
     ticks(5);
     for (const char* name : {"more_games", "rate_button"}) EXPECT_FALSE(node(name)->visible()) << name;
+}
+
+TEST_F(MobileTest, ThePinkButtonShowsOnlyOnceTheFeedHasGivenATile) {
+    struct Case {
+        const char* name;
+        bool customFeed;
+        Response feed;
+        std::map<int, Response> pictures;
+        bool shown;
+    } cases[] = {
+        {"a feed that is not there", true, {404, "no"}, {}, false},
+        {"a feed without games", true, {200, "<games></games>", "text/xml"}, {}, false},
+        {"a feed whose first picture fails", false, {}, {{0, {500, "no"}}}, false},
+        {"a feed whose second picture fails", false, {}, {{1, {500, "no"}}}, true},
+        {"a whole feed", false, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server = std::make_unique<PromoServer>();
+        server->customFeed = c.customFeed;
+        server->feedReply = c.feed;
+        server->feedBody = feed(11, server->base());
+        server->pictures = c.pictures;
+        settingsOverride = {{"more_games_feed_url", server->base() + "/feed.xml"}};
+        boot();
+        toTitle();
+        settle();
+        EXPECT_EQ(node("more_games")->visible(), c.shown) << "on the title";
+        EXPECT_EQ(node("blur")->visible(), c.shown);
+        tap(node("close_privacy"));
+        tap(node("title/play_button"));
+        ticks(5);
+        ASSERT_TRUE(glimmer::openScreen("LS"));
+        ticks(5);
+        EXPECT_EQ(node("more_games")->visible(), c.shown) << "on the map";
+    }
+    // An unreachable feed address: no button either.
+    settingsOverride = {{"more_games_feed_url", "http://127.0.0.1:1/feed.xml"},
+                        {"http_connect_seconds", "1"}};
+    boot();
+    toTitle();
+    settle();
+    EXPECT_FALSE(node("more_games")->visible()) << "a feed that cannot be reached";
 }
 
 TEST_F(MobileTest, TheButtonsStandOnTheTitleAndTheMapInReach) {
