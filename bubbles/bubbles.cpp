@@ -15,7 +15,7 @@ namespace glimmer::bubbles {
 
 namespace {
 constexpr double kR = Bubbles::_BALL_WIDTH;  // middles of touching balls are one width apart
-constexpr double kLiftDegrees = 10;
+constexpr double kGhostAlpha = 0.6;
 
 double turned(double y) { return Bubbles::_HEI - y; }  // board y <-> y' (its own inverse)
 
@@ -52,10 +52,35 @@ Line aimLine(stage::Point cannon, stage::Point pointer) {
         l.c = cannon.x;
         return l;
     }
-    // Level with the cannon there is no way up: lift it a little, towards the pointer's side.
-    l.a = dy == 0 ? std::tan(kLiftDegrees * std::numbers::pi / 180) * (dx > 0 ? 1 : -1) : dy / dx;
+    // A flat line crosses the board again and again along the bottom before it climbs to the
+    // balls: lift it to the lowest aim, towards the pointer's side.
+    double lowest = std::tan(kLowestAimDegrees * std::numbers::pi / 180);
+    l.a = dy / dx;
+    if (std::abs(l.a) < lowest) l.a = lowest * (dx > 0 ? 1 : -1);
     l.b = turned(cannon.y) - l.a * cannon.x;
     return l;
+}
+
+double flightDegrees(const Line& l) {
+    if (l.vertical) return 0;
+    double deg = std::atan2(l.a > 0 ? 1.0 : -1.0, std::abs(l.a)) * 180 / std::numbers::pi;
+    return deg < 0 ? deg + 360 : deg;
+}
+
+AimGuide aimGuide(stage::Point cannon, stage::Point pointer, const std::vector<stage::Point>& balls) {
+    AimGuide g;
+    auto flight = flightPath(cannon, aimLine(cannon, pointer), balls);
+    g.path.push_back(cannon);
+    for (std::size_t i = 0; i < flight.size() && i < 2; ++i) g.path.push_back(flight[i]);
+    if (flight.size() > 2) return g;  // the ball bounces more than once: the guide ends at the second wall
+    g.reaches = true;
+    g.stop = flight.back();
+    double best = 1e-6;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+        double off = std::abs(dist(g.stop, balls[i]) - kR);
+        if (off < best) best = off, g.touches = int(i);
+    }
+    return g;
 }
 
 std::vector<stage::Point> flightPath(stage::Point start, Line l, const std::vector<stage::Point>& balls) {
@@ -104,6 +129,7 @@ std::vector<stage::Point> flightPath(stage::Point start, Line l, const std::vect
 
 Bubbles::Bubbles(stage::Clip& host, stage::Node& mainMovie) : host_(&host), main_(mainMovie.ref()) {
     if (auto* b = mainMovie.getChildByName("mcBody")) body_ = b->ref();
+    if (auto* g = mainMovie.getChildByName("mcGuide")) guideLayer_ = g->ref();
     setLevelText();
     if (auto* reset = host.getChildByName("mcReset")) {
         reset->setButtonMode(true);
@@ -123,6 +149,7 @@ Bubbles::Bubbles(stage::Clip& host, stage::Node& mainMovie) : host_(&host), main
     }
     cannon_ = std::make_unique<Cannon>(mainMovie, *cannonNode);
     cannonNode->onNotice(CannonEvent::FIRE_CANNON, this, &Bubbles::fire);
+    cannon_->onAim([this] { updateGuide(); });
     cannon_->activate();
     host.on(stage::Ev::EnterFrame, this, &Bubbles::oef);
     host.on(stage::Ev::EnterFrame, this, &Bubbles::growBall);
@@ -183,6 +210,7 @@ Ball* Bubbles::placeBall(double x, double y, int color) {
     _tabBalls.push_back(std::static_pointer_cast<Ball>(ball->self()));
     // The cannon's ball stays on top of the board.
     if (_activeBall && _activeBall.get() != ball) b->setChildIndex(_activeBall.get(), b->numChildren() - 1);
+    updateGuide();
     return ball;
 }
 
@@ -193,6 +221,7 @@ void Bubbles::clearBoard() {
         else b->kill();
     }
     _tabBalls = keep;
+    updateGuide();
 }
 
 void Bubbles::loadCannon() {
@@ -215,6 +244,103 @@ void Bubbles::loadCannon() {
     _activeBall = std::static_pointer_cast<Ball>(ball->self());
     _tabBalls.push_back(_activeBall);
     cannon_->setLoaded(true);
+    updateGuide();
+}
+
+std::vector<stage::Point> Bubbles::others() const {
+    std::vector<stage::Point> out;
+    for (auto& b : _tabBalls)
+        if (b != _activeBall) out.push_back({b->x(), b->y()});
+    return out;
+}
+
+void Bubbles::hideGuide() {
+    guide_ = AimGuide{};
+    guideBall_ = nullptr;
+    for (auto& d : dots_)
+        if (auto* n = d.get()) n->setVisible(false);
+    if (auto* g = ghost_.get()) g->setVisible(false);
+}
+
+void Bubbles::updateGuide() {
+    stage::Node* layer = guideLayer_.get();
+    if (!layer || !cannon_ || !_activeBall || flying_ || over_) return hideGuide();
+    auto [pointer, at] = cannon_->getLinePoints();
+    std::vector<Ball*> balls;
+    for (auto& b : _tabBalls)
+        if (b != _activeBall) balls.push_back(b.get());
+    guide_ = aimGuide(at, pointer, others());
+    guideBall_ = guide_.touches >= 0 ? balls[std::size_t(guide_.touches)] : nullptr;
+    // The barrel shows the way the ball will really fly (a flat aim is lifted).
+    cannon_->pointAlong(flightDegrees(aimLine(at, pointer)));
+
+    // Dots along the legs, from just out of the barrel to just short of where the ball stays.
+    std::vector<stage::Point> spots;
+    double walked = 0, next = kDotStart;
+    double total = 0;
+    for (std::size_t i = 1; i < guide_.path.size(); ++i) total += dist(guide_.path[i - 1], guide_.path[i]);
+    double end = guide_.reaches ? total - kR * 0.6 : total;
+    for (std::size_t i = 1; i < guide_.path.size(); ++i) {
+        stage::Point a = guide_.path[i - 1], b = guide_.path[i];
+        double len = dist(a, b);
+        while (len > 0 && next <= walked + len && next <= end) {
+            double t = (next - walked) / len;
+            spots.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+            next += kDotStep;
+        }
+        walked += len;
+    }
+    stage::Library* lib = services().library;
+    while (dots_.size() < spots.size() && lib) {
+        auto dot = lib->create("BubblesGuideDot");
+        if (!dot) break;
+        dot->setMouseEnabled(false);
+        dot->setMouseChildren(false);
+        layer->addChild(dot);
+        dots_.push_back(dot->ref());
+    }
+    for (std::size_t i = 0; i < dots_.size(); ++i)
+        if (auto* d = dots_[i].get()) {
+            d->setVisible(i < spots.size());
+            if (i < spots.size()) d->setPos(spots[i].x, spots[i].y);
+        }
+
+    // A see-through ball of the loaded colour where the shot will stay.
+    if (!ghost_ && lib)
+        if (auto g = lib->createAs<stage::Clip>("mcBall")) {
+            g->setName("ghost");
+            g->setMouseEnabled(false);
+            g->setMouseChildren(false);
+            g->setAlpha(kGhostAlpha);
+            layer->addChild(g);
+            ghost_ = g->ref<stage::Clip>();
+        }
+    if (auto* g = ghost_.get()) {
+        g->setVisible(guide_.reaches);
+        if (guide_.reaches) {
+            g->gotoAndStop(_activeBall->color() + 1);
+            g->setPos(guide_.stop.x, guide_.stop.y);
+        }
+    }
+}
+
+std::vector<stage::Point> Bubbles::guideDots() const {
+    std::vector<stage::Point> out;
+    for (auto& d : dots_)
+        if (auto* n = d.get(); n && n->visible()) out.push_back({n->x(), n->y()});
+    return out;
+}
+
+void Bubbles::cheer(const char* name, stage::Point boardAt) {
+    stage::Clip* host = host_;
+    stage::Node* board = main_.get();
+    auto* c = host ? dynamic_cast<stage::Clip*>(host->getChildByName(name)) : nullptr;
+    if (!c || !board) return;
+    if (boardAt.x >= 0) {
+        stage::Point at = host->globalToLocal(board->localToGlobal(boardAt));
+        c->setPos(at.x, at.y);
+    }
+    c->gotoAndPlay(2);
 }
 
 void Bubbles::setCannonColor(int color) {
@@ -234,13 +360,11 @@ void Bubbles::fire(stage::Event&) {
     if (!ball || !cannon_ || flying_) return;
     for (auto& b : _tabBalls) b->checked = false;
     auto [pointer, at] = cannon_->getLinePoints();
-    std::vector<stage::Point> others;
-    for (auto& b : _tabBalls)
-        if (b != _activeBall) others.push_back({b->x(), b->y()});
     ball->setScale(1);
-    path_ = flightPath(at, aimLine(at, pointer), others);
+    path_ = flightPath(at, aimLine(at, pointer), others());
     leg_ = 0;
     flying_ = true;
+    hideGuide();
 }
 
 void Bubbles::oef() {
@@ -259,8 +383,18 @@ void Bubbles::oef() {
 }
 
 void Bubbles::landed() {
-    checkHits();
+    std::size_t before = _tabBalls.size();
+    bool matched = checkHits();
     checkFalling();
+    if (matched && before - _tabBalls.size() >= kCheerBalls) {
+        ++bursts_;
+        cheer("cheer_burst", matchAt_);
+        cheer("cheer_pony", {-1, -1});
+    }
+    if (_tabBalls.empty()) {
+        ++bigCheers_;
+        cheer("cheer_big", {-1, -1});
+    }
     checkEnd();
     // The danger line: a ball hanging this low (the new one in the cannon aside) ends the game.
     for (auto& b : _tabBalls)
@@ -279,9 +413,9 @@ void Bubbles::removeBall(Ball* b) {
     b->kill();
 }
 
-void Bubbles::checkHits() {
+bool Bubbles::checkHits() {
     Ball* start = _activeBall.get();
-    if (!start) return;
+    if (!start) return false;
     std::vector<Ball*> theSame{start};
     start->checked = true;
     for (std::size_t i = 0; i < theSame.size(); ++i)
@@ -292,14 +426,17 @@ void Bubbles::checkHits() {
                 theSame.push_back(b.get());
             }
     if (theSame.size() >= 3) {
+        matchAt_ = {0, 0};
+        for (Ball* b : theSame) matchAt_ = {matchAt_.x + b->x() / theSame.size(), matchAt_.y + b->y() / theSame.size()};
         for (Ball* b : theSame) removeBall(b);
         _noeffect = 0;
-        return;
+        return true;
     }
     if (++_noeffect >= _MAX_NO_EFFECT) {
         _noeffect = 0;
         addNewLine();
     }
+    return false;
 }
 
 void Bubbles::addNewLine() {
@@ -342,6 +479,7 @@ void Bubbles::checkEnd() {
 void Bubbles::endGame() {
     while (!_tabBalls.empty()) removeBall(_tabBalls.back().get());
     over_ = true;
+    hideGuide();
     // Nothing more to shoot at until the child starts again from the card.
     if (cannon_) cannon_->setLoaded(false);
     if (auto* host = host_)
@@ -351,7 +489,8 @@ void Bubbles::endGame() {
 // --- the page ------------------------------------------------------------------------------------
 
 std::vector<std::string> BubblesHost::contract() {
-    return {"txtLevel", "mcReset", "mainMovie", "mainMovie/mcBody", "mainMovie/mcCannon", "card", "card/again"};
+    return {"txtLevel",  "mcReset",    "mainMovie", "mainMovie/mcBody", "mainMovie/mcCannon", "mainMovie/mcGuide",
+            "card",      "card/again", "cheer_burst", "cheer_pony",     "cheer_big"};
 }
 
 BubblesHost::BubblesHost() {

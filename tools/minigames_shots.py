@@ -2,6 +2,7 @@
 """Screenshots of the minigames menu and its games, through the automation driver:
 tools/minigames_shots.py OUT_DIR  (after ./glimmer build)."""
 
+import math
 import os
 import sys
 import tempfile
@@ -10,6 +11,59 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
 from driver import Game, tap_on_map  # noqa: E402
 from feeding import to_map  # noqa: E402
+
+BOARD = "screen_20/bubbles_page/mainMovie"
+BOARD_X, BOARD_Y, BOARD_SCALE = 196.5, 224.8, 1.12  # where the board sits on the stage
+CANNON = (396, 400)
+
+
+def play_bubbles(g, shot, max_shots=200):
+    """Plays level 1 as a child who follows the aim guide: sweeps the pointer, and shoots where the
+    guide's see-through ball stays against the nearest ball of the loaded colour. Shoots the big
+    match's burst and the cleared board's cheer as they play."""
+    burst_shot = False
+    for _ in range(max_shots):
+        g.tick(10)
+        balls = []
+        for name in g.node(BOARD + "/mcBody")["children"]:
+            b = g.node(BOARD + "/mcBody/" + name)
+            balls.append((b["x"], b["y"], g.node(BOARD + "/mcBody/" + name + "/look")["frame"]))
+        loaded = [b for b in balls if (b[0], b[1]) == CANNON]
+        if not loaded:
+            return
+        colour = loaded[0][2]
+        best, best_score = None, None
+        for k in range(22, 339, 4):
+            a = math.radians(k / 2)
+            bx, by = CANNON[0] - 150 * math.cos(a), CANNON[1] - 150 * math.sin(a)
+            sx, sy = BOARD_X + BOARD_SCALE * bx, BOARD_Y + BOARD_SCALE * by
+            g.ok("pointer", action="move", x=sx, y=sy)
+            ghost = g.node(BOARD + "/mcGuide/ghost")
+            if not ghost["visible"]:
+                continue
+            score = None
+            for x, y, c in balls:
+                if c != colour or (x, y) == CANNON:
+                    continue
+                d = math.hypot(ghost["x"] - x, ghost["y"] - y)
+                near = math.hypot(CANNON[0] - x, CANNON[1] - y) if abs(d - 36) < 0.01 else 1e6 + d
+                score = near if score is None else min(score, near)
+            if score is not None and (best_score is None or score < best_score):
+                best, best_score = (sx, sy), score
+        if best is None:
+            best = (BOARD_X + BOARD_SCALE * CANNON[0], BOARD_Y)
+        g.ok("pointer", action="down", x=best[0], y=best[1])
+        g.ok("pointer", action="up", x=best[0], y=best[1])
+        for _ in range(60):
+            g.tick(1)
+            if g.node("screen_20/bubbles_page/cheer_big")["frame"] == 16:
+                shot("bubbles-cheer-clear")
+                return
+            if not burst_shot and g.node("screen_20/bubbles_page/cheer_burst")["frame"] == 9:
+                g.tick(3)
+                shot("bubbles-cheer-burst")
+                burst_shot = True
+
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-minigames")
 os.makedirs(out, exist_ok=True)
@@ -22,6 +76,11 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
     tap_on_map(g, "b_17")
     g.tick(12)
     shot("bubbles-start")
+    # the aim guide: up to the right off the wall, and straight at the balls
+    for name, (x, y) in (("bubbles-guide-bounce", (1000, 420)), ("bubbles-guide", (520, 300))):
+        g.ok("pointer", action="move", x=x, y=y)
+        g.tick(1)
+        shot(name)
     # aim up and to the right, bounce off the wall, and fire a few times
     for x, y in ((1000, 420), (420, 330), (880, 300), (300, 500), (640, 300)):
         g.ok("pointer", action="move", x=x, y=y)
@@ -32,6 +91,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
             shot("bubbles-flying")
         g.tick(30)
     shot("bubbles-after-shots")
+    play_bubbles(g, shot)
     for page in ("albaneagra", "flappy", "match", "puzzle"):
         g.tap("screen_20/goTo_" + page)
         g.tick(20)

@@ -1,6 +1,7 @@
 #pragma once
-// One ball of the board: a node on the ball layer whose graphic (mcBall) shows its colour on
-// frame colour + 1. Its position is the middle of its circle.
+// One ball of the board: a node on the ball layer (named ball_1, ball_2 … as they are made) whose
+// graphic "look" (mcBall) shows its colour on frame colour + 1. Its position is the middle of its
+// circle.
 #include <memory>
 
 #include "stage/clip.h"

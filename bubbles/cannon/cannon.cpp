@@ -55,6 +55,11 @@ void Cannon::aimAt(stage::Point p) {
     if (std::hypot(p.x - at.x, p.y - at.y) <= kKeepAimRadius) return;
     pointer_ = p;
     c->setRotation(angleTo(at, p));
+    if (onAim_) onAim_();
+}
+
+void Cannon::pointAlong(double degrees) {
+    if (stage::Node* c = cannon_.get()) c->setRotation(degrees);
 }
 
 void Cannon::fire() {

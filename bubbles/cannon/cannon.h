@@ -2,6 +2,8 @@
 // The cannon at the bottom of the board: it turns towards the pointer while the pointer moves
 // over the play area, and on a tap it announces a shot (CannonEvent) once it is loaded. A press
 // turns it as well, so a tap on a touch screen, with no move before it, fires where it landed.
+#include <functional>
+
 #include "stage/clip.h"
 #include "stage/geom.h"
 
@@ -26,8 +28,12 @@ public:
     /// The two points of the aim line: the last pointer position seen, then the cannon's.
     std::pair<stage::Point, stage::Point> getLinePoints() const;
 
-    /// Turns towards a point of the play area (a point on the loaded ball keeps the last aim).
+    /// Turns towards a point of the play area (a point on the loaded ball keeps the last aim),
+    /// then tells the game, which may turn the barrel to where the shot will really go.
     void aimAt(stage::Point p);
+    void onAim(std::function<void()> fn) { onAim_ = std::move(fn); }
+    /// Turns the barrel to `degrees` clockwise from straight up.
+    void pointAlong(double degrees);
     /// The shot, if loaded: disarms, sends "fireCannon" and plays the barrel's kick.
     void fire();
 
@@ -42,6 +48,7 @@ private:
     stage::Ref<stage::Node> area_, cannon_;
     stage::Point pointer_;
     bool loaded_ = false;
+    std::function<void()> onAim_;
 };
 
 }  // namespace glimmer::bubbles

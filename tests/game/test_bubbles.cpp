@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <numbers>
+#include <optional>
 #include <set>
 
 #include "bubbles/bubbles.h"
@@ -33,7 +35,7 @@ double offLine(Point a, Point b, Point p) {
 
 TEST(BubblesFlight, BouncesAgreeWithAMirrorAtEitherWall) {
     // Pointers low on either side: the shot crosses the board, meets a wall and goes on.
-    for (Point pointer : {Point{700, 330}, Point{90, 330}, Point{780, 390}, Point{10, 380}, Point{600, 250}}) {
+    for (Point pointer : {Point{700, 330}, Point{90, 330}, Point{780, 320}, Point{10, 300}, Point{600, 250}}) {
         auto path = flightPath(kCannon, aimLine(kCannon, pointer), {});
         ASSERT_GE(path.size(), 2u) << pointer.x;
         Point from = kCannon;
@@ -113,6 +115,60 @@ TEST(BubblesFlight, AShotThroughAGapNeverLandsAboveTheCeiling) {
         for (auto& b : row) touches |= std::abs(dist(end, b) - 36) < 1e-6;
         EXPECT_TRUE(end.y == 0 || touches) << k;
     }
+}
+
+TEST(BubblesFlight, FlatAimsAreLiftedToTheLowestAimOnThePointersSide) {
+    double lowest = std::tan(glimmer::bubbles::kLowestAimDegrees * std::numbers::pi / 180);
+    struct Case {
+        Point pointer;
+        double slope;  // of the turned system: positive flies up to the right
+    };
+    const Case cases[] = {
+        {{700, 400}, lowest},  {{90, 400}, -lowest},     // level
+        {{790.6, 399.7}, lowest},                          // a hair above level
+        {{700, 401}, lowest},  {{90, 402}, -lowest},      // a hair below: still the pointer's side
+        {{700, 360}, lowest},                              // 7.5 degrees: lifted
+        {{700, 300}, 100.0 / 304},                         // 18 degrees: flown as aimed
+        {{300, 500}, 100.0 / 96},                          // well below: the same line, flown up
+    };
+    for (const auto& c : cases) {
+        auto l = aimLine(kCannon, c.pointer);
+        ASSERT_FALSE(l.vertical);
+        EXPECT_NEAR(l.a, c.slope, 1e-9) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_NEAR(l.a * 396 + l.b, 0, 1e-9) << "through the cannon";
+    }
+}
+
+TEST(BubblesFlight, TheGuideFollowsTheFlightForOneBounceAndNamesTheBallItStaysAgainst) {
+    const std::vector<Point> balls{{360, 0}, {396, 0}, {700, 0}, {756, 36}};
+    // Straight up: one leg, against the ball above the cannon.
+    auto up = glimmer::bubbles::aimGuide(kCannon, {396, 100}, balls);
+    ASSERT_TRUE(up.reaches);
+    EXPECT_EQ(up.path.size(), 2u);
+    EXPECT_EQ(up.touches, 1);
+    EXPECT_NEAR(up.stop.x, 396, 1e-9);
+    EXPECT_NEAR(up.stop.y, 36, 1e-9);
+    // For a fan of aims: wherever the guide reaches, it ends where the flight ends.
+    for (int k = 11; k <= 169; ++k) {
+        double a = k * std::numbers::pi / 180;
+        Point pointer{396 - 100 * std::cos(a), 400 - 100 * std::sin(a)};
+        auto flight = flightPath(kCannon, aimLine(kCannon, pointer), balls);
+        auto g = glimmer::bubbles::aimGuide(kCannon, pointer, balls);
+        EXPECT_EQ(g.reaches, flight.size() <= 2) << k;
+        ASSERT_EQ(g.path.size(), std::min<std::size_t>(flight.size(), 2) + 1) << k;
+        for (std::size_t i = 1; i < g.path.size(); ++i) EXPECT_EQ(dist(g.path[i], flight[i - 1]), 0) << k;
+        if (!g.reaches) continue;
+        EXPECT_EQ(dist(g.stop, flight.back()), 0) << k;
+        if (g.touches >= 0) EXPECT_NEAR(dist(g.stop, balls[std::size_t(g.touches)]), 36, 1e-6) << k;
+        else EXPECT_EQ(g.stop.y, 0) << k << ": nothing touched is the ceiling";
+    }
+    // Low to the right: two bounces, so the guide stops at the second wall and names nothing.
+    auto low = glimmer::bubbles::aimGuide(kCannon, {700, 360}, {});
+    EXPECT_FALSE(low.reaches);
+    ASSERT_EQ(low.path.size(), 3u);
+    EXPECT_EQ(low.path[1].x, Bubbles::kWidth);
+    EXPECT_EQ(low.path[2].x, 0);
+    EXPECT_EQ(low.touches, -1);
 }
 
 TEST(BubblesLevels, TableAndBeyond) {
@@ -321,7 +377,9 @@ TEST_F(BubblesTest, TheCannonFollowsThePointer) {
         Point to;
         double rotation;
     };
-    for (Case c : {Case{{396, 100}, 0}, Case{{696, 400}, 90}, Case{{96, 400}, 270}, Case{{496, 300}, 45}}) {
+    // Level with the cannon the barrel shows the lowest aim the ball flies.
+    for (Case c : {Case{{396, 100}, 0}, Case{{696, 400}, 90 - glimmer::bubbles::kLowestAimDegrees},
+                   Case{{96, 400}, 270 + glimmer::bubbles::kLowestAimDegrees}, Case{{496, 300}, 45}}) {
         Point s = at(c.to);
         game->stage().pointerMove(s.x, s.y);
         game->stage().flushInput();
@@ -338,6 +396,184 @@ TEST_F(BubblesTest, TheCannonFollowsThePointer) {
     Point expected = flightPath(kCannon, aimLine(kCannon, {200, 0}), {{0, 0}, {200, 0}}).back();
     EXPECT_EQ(positions().count({int(std::lround(expected.x)), int(std::lround(expected.y))}), 1u)
         << "flew the last aim and stopped against the first ball";
+}
+
+TEST_F(BubblesTest, EveryShotReachesTheBoardWithinThreeSeconds) {
+    // The flattest taps there are, on either side and a hair off level, the one a child found
+    // zig-zagging along the bottom for 21 s among them, on the level's own board and on an
+    // empty one (the farthest a ball flies: to the ceiling).
+    auto* host = node("screen_20/bubbles_page");
+    std::vector<Point> taps{host->localToGlobal({1082, 672.5})};
+    for (double dy : {-0.3, 0.0, 0.3, 2.0})
+        for (double bx : {790.0, 600.0, 0.0, 200.0}) taps.push_back(board()->localToGlobal({bx, 400 + dy}));
+    for (bool empty : {false, true})
+        for (Point s : taps) {
+            shooter()->restartGame();
+            if (empty) setBoard({}, 1);
+            else ticks(10);
+            game->stage().pointerDown(s.x, s.y);
+            game->stage().pointerUp(s.x, s.y);
+            game->stage().flushInput();
+            ASSERT_TRUE(shooter()->flying()) << s.x << "," << s.y;
+            int t = 0;
+            while (shooter()->flying() && t < 2000) ticks(1), ++t;
+            EXPECT_LE(t, 90) << "ticks (30 a second) for the tap at " << s.x << "," << s.y << (empty ? " on an empty board" : "");
+        }
+}
+
+TEST_F(BubblesTest, TheGuideShowsTheShotAndItsStopAndHidesWhileTheBallFlies) {
+    // A pair of colour 2 up left, reached off the left wall; a ball of 3 straight up.
+    setBoard({{36, 0, 2}, {72, 0, 2}, {396, 0, 3}}, 2);
+    auto* ghost = node("screen_20/bubbles_page/mainMovie/mcGuide/ghost");
+    for (Point aim : {Point{396, 100}, Point{90, 10}}) {
+        Point s = board()->localToGlobal(aim);
+        game->stage().pointerMove(s.x, s.y);
+        game->stage().flushInput();
+        const auto& g = shooter()->guide();
+        ASSERT_TRUE(g.reaches);
+        ASSERT_NE(ghost, nullptr);
+        EXPECT_TRUE(ghost->visible());
+        EXPECT_EQ(ghost->x(), g.stop.x);
+        EXPECT_EQ(ghost->y(), g.stop.y);
+        auto dots = shooter()->guideDots();
+        ASSERT_GE(dots.size(), 8u);
+        // Every dot lies on one of the guide's legs, evenly spaced from the barrel out.
+        for (Point d : dots) {
+            bool on = false;
+            for (std::size_t i = 1; i < g.path.size(); ++i)
+                on |= std::abs(dist(g.path[i - 1], d) + dist(d, g.path[i]) - dist(g.path[i - 1], g.path[i])) < 1e-6;
+            EXPECT_TRUE(on) << d.x << "," << d.y;
+        }
+        EXPECT_NEAR(dist(dots[0], kCannon), Bubbles::kDotStart, 1e-6);
+        Ball* against = shooter()->guideBall();
+        ASSERT_NE(against, nullptr);
+        Point stop = g.stop;
+        Point againstAt{against->x(), against->y()};
+        game->stage().pointerDown(s.x, s.y);
+        game->stage().pointerUp(s.x, s.y);
+        game->stage().flushInput();
+        EXPECT_TRUE(shooter()->guideDots().empty()) << "no guide while the ball flies";
+        EXPECT_FALSE(ghost->visible());
+        // The shot stays where the guide said (or, a match, takes that ball with it).
+        std::size_t before = shooter()->balls().size();
+        while (shooter()->flying()) ticks(1);
+        bool matched = shooter()->balls().size() < before;
+        if (aim.x == 396) {
+            EXPECT_FALSE(matched);
+            EXPECT_EQ(positions().count({int(std::lround(stop.x)), int(std::lround(stop.y))}), 1u);
+            EXPECT_EQ(againstAt.x, 396);
+            EXPECT_EQ(againstAt.y, 0);
+        } else {
+            EXPECT_TRUE(matched) << "the guide led into the pair of its colour";
+            EXPECT_EQ(positions().count({36, 0}), 0u);
+        }
+        ticks(10);
+        EXPECT_FALSE(shooter()->guideDots().empty()) << "back for the next ball";
+        setBoard({{36, 0, 2}, {72, 0, 2}, {396, 0, 3}}, 2);
+    }
+}
+
+TEST_F(BubblesTest, FiveGoneInOneShotBurstIntoStarsAndAClearedBoardCheers) {
+    auto played = [&](const char* n) { return frame("screen_20/bubbles_page/" + std::string(n)) > 1; };
+    struct Case {
+        std::vector<std::tuple<double, double, int>> board;
+        bool burst;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        // The shot goes straight up under (396, 0).
+        {{{396, 0, 1}, {432, 0, 1}, {0, 0, 3}}, false, "three matched: no burst"},
+        {{{396, 0, 1}, {432, 0, 1}, {468, 0, 1}, {504, 0, 1}, {0, 0, 3}}, true, "five matched"},
+        {{{396, 0, 1}, {432, 0, 1}, {432, 36, 4}, {468, 36, 4}, {0, 0, 3}}, true, "three matched and two dropped"},
+    };
+    for (const auto& c : cases) {
+        setBoard(c.board, 1);
+        ticks(90);  // any cheer before is over
+        int bursts = shooter()->bursts();
+        shootAt({396, 100});
+        EXPECT_EQ(shooter()->bursts() - bursts, c.burst ? 1 : 0) << c.what;
+
+        EXPECT_EQ(played("cheer_burst"), c.burst) << c.what;
+        EXPECT_EQ(played("cheer_pony"), c.burst) << c.what;
+        EXPECT_FALSE(played("cheer_big")) << c.what;
+        EXPECT_EQ(shooter()->level(), 1) << c.what;
+    }
+    // The burst went off where the last match was: (396, 36), (396, 0) and (432, 0).
+    auto* burst = node("screen_20/bubbles_page/cheer_burst");
+    Point at = board()->localToGlobal({408, 12}), there = burst->localToGlobal({0, 0});
+    EXPECT_NEAR(there.x, at.x, 1e-6);
+    EXPECT_NEAR(there.y, at.y, 1e-6);
+    // Clearing the board: the big cheer, over the next level's board.
+    setBoard({{396, 0, 2}, {432, 0, 2}}, 2);
+    ticks(90);
+    shootAt({396, 100});
+    EXPECT_EQ(shooter()->level(), 2);
+    EXPECT_EQ(shooter()->bigCheers(), 1);
+    EXPECT_TRUE(played("cheer_big"));
+    ticks(90);
+    EXPECT_FALSE(played("cheer_big")) << "it plays once and rests";
+}
+
+// --- the bot that plays through the aim guide ----------------------------------------------------
+
+// A child who looks where the guide ends: it sweeps the pointer across the sky, and shoots where
+// the guide ends against the ball of its own colour nearest the cannon (failing that, where the
+// guide's see-through ball lands nearest one of its colour).
+class BubblesBot : public BubblesTest {
+protected:
+    Point stageAt(Point boardPoint) { return board()->localToGlobal(boardPoint); }
+    void moveTo(Point boardPoint) {
+        Point s = stageAt(boardPoint);
+        game->stage().pointerMove(s.x, s.y);
+        game->stage().flushInput();
+    }
+    /// Plays level 1 to its end; returns the shots it took, or -1 when not cleared in `limit`.
+    int clearLevelOne(int limit) {
+        Bubbles& g = *shooter();
+        for (int shot = 1; shot <= limit; ++shot) {
+            ticks(10);  // the new ball grows in
+            if (g.over()) return -1;
+            int colour = g.activeBall()->color();
+            std::optional<Point> best;
+            double bestScore = 1e18;
+            for (double deg = 11; deg <= 169; deg += 0.5) {
+                double a = deg * std::numbers::pi / 180;
+                Point p{kCannon.x - 150 * std::cos(a), kCannon.y - 150 * std::sin(a)};
+                moveTo(p);
+                const auto& guide = g.guide();
+                if (!guide.reaches) continue;
+                double score = 1e9;
+                if (Ball* b = g.guideBall(); b && b->color() == colour) {
+                    score = dist(kCannon, {b->x(), b->y()});
+                } else {
+                    for (auto& b : g.balls())
+                        if (b.get() != g.activeBall() && b->color() == colour)
+                            score = std::min(score, 1e6 + dist(guide.stop, {b->x(), b->y()}));
+                }
+                if (score < bestScore) bestScore = score, best = p;
+            }
+            if (!best) best = Point{kCannon.x, 0};
+            shootAt(*best);
+            if (g.level() > 1) return shot;
+        }
+        return -1;
+    }
+};
+
+TEST_F(BubblesBot, ClearsLevelOneWithinTwoHundredShotsInNineOfTenGames) {
+    std::vector<int> counts;
+    int cleared = 0;
+    for (int seed = 1; seed <= 10; ++seed) {
+        game->stage().random().seed(seed);
+        shooter()->restartGame();
+        int shots = clearLevelOne(200);
+        counts.push_back(shots);
+        cleared += shots > 0;
+    }
+    std::string list;
+    for (int c : counts) list += std::to_string(c) + " ";
+    std::cout << "bubble bot, shots to clear level 1 per seed: " << list << "\n";
+    EXPECT_GE(cleared, 9) << list;
 }
 
 }  // namespace
