@@ -123,7 +123,7 @@ std::vector<std::string> Running::contract() {
             "bg2_2",        "bg3",                 "jumpButton",          "flyButton",
             "pauseButton",  "fuel",                "lives",               "distanceText/text",
             "simpleItemMC/text", "specialItemMC/text", "pauseMenu/unpause", "pauseMenu/back",
-            "continueMenu/timeleft", "continueMenu/unpause", "continueMenu/unpauseWDiamonds/text",
+            "continueMenu/timeleft", "continueMenu/ring", "continueMenu/pony", "continueMenu/unpause", "continueMenu/unpauseWDiamonds/text",
             "continueMenu/back", "endMenu/panel/apple", "endMenu/panel/gold", "endMenu/panel/appleCoins",
             "endMenu/panel/goldCoins", "endMenu/panel/distancePanelTxt", "endMenu/panel/distancePanelTxt1",
             "endMenu/panel/distanceCoins", "endMenu/panel/diamonds", "endMenu/panel/total",
@@ -217,6 +217,9 @@ Running::Running() {
         contTimer.onTimer([this] {
             if (auto* c = getChildByName("continueMenu"))
                 setText(c->getChildByName("timeleft"), std::to_string(kCountdown - contTimer.currentCount()));
+            // the ring keeps step with the seconds
+            countdownTicks_ = contTimer.currentCount() * (st() ? st()->fps() : 30);
+            showCountdownRing();
         });
         contTimer.onComplete([this] { unPauseFromTimer(); });
     }
@@ -231,6 +234,7 @@ Running::Running() {
     }
     if (stage::Stage* s = st()) s->root().on(stage::Ev::Up, this, &Running::goDown);
     onTap(getChildByName("pauseButton"), this, &Running::setPause);
+    on(stage::Ev::EnterFrame, this, &Running::tickCountdown);
 }
 
 Running::~Running() {
@@ -626,6 +630,21 @@ void Running::landIfAdrift() {
     if (h->y() < defaultHeight && h->y() > apex) land();
 }
 
+void Running::tickCountdown() {
+    if (!contTimer.valid() || !contTimer.running()) return;
+    ++countdownTicks_;
+    showCountdownRing();
+}
+
+void Running::showCountdownRing() {
+    auto* c = getChildByName("continueMenu");
+    auto* ring = c ? asClip(c->getChildByName("ring")) : nullptr;
+    if (!ring) return;
+    double seconds = countdownTicks_ * (st() ? st()->tickSeconds() : 1.0 / 30);
+    double full = std::clamp(seconds / kCountdown, 0.0, 1.0);
+    ring->gotoAndStop(1 + int(std::lround(full * (ring->totalFrames() - 1))));
+}
+
 void Running::stopCountdown() {
     if (contTimer.valid()) contTimer.reset();
 }
@@ -652,6 +671,8 @@ void Running::showContinueScreen() {
     if (ended_) return;
     auto* c = getChildByName("continueMenu");
     if (c) setText(c->getChildByName("timeleft"), std::to_string(kCountdown));
+    countdownTicks_ = 0;
+    showCountdownRing();
     if (contTimer.valid()) {
         contTimer.reset();
         contTimer.start();

@@ -12,7 +12,9 @@
 //   hit      - a shield takes it; otherwise the pony stumbles, a life goes and 0.5 s later the
 //              world freezes and the continue panel opens. Lives never end a run by themselves.
 //   continue - free (through the pause panel), bought with diamonds (1, 2 … 14, 16, 18 …), or not:
-//              back or the fifth second of the countdown ends the run.
+//              back or the fifth second of the countdown ends the run, whatever hearts are left.
+//              The panel says so without words: the pony out of breath, and a ring round the
+//              play button that fills as the seconds go.
 //   end      - once per run: the world is cleared, a fade, the results and the coins they pay.
 //
 // Pickups and obstacles move on their own ticks and stop while Running::pause or
@@ -174,6 +176,8 @@ private:
     void resumeWorld();
     void landIfAdrift();
     void stopCountdown();
+    void tickCountdown();
+    void showCountdownRing();
     void showLives();
     void fillResults();
     void centrePickup();
@@ -196,6 +200,7 @@ private:
     bool ticking_ = false, ended_ = false, wings_ = false, continueArmed_ = false;
     int spawned_ = 0;
     int flapTick_ = 0;
+    int countdownTicks_ = 0;  // ticks of the continue countdown gone
 };
 
 }  // namespace glimmer

@@ -640,4 +640,51 @@ TEST_F(RunnerTest, APauseAtAnyMomentOfAJumpLandsThePonyOnResume) {
     }
 }
 
+// A hit asks whether to go on; a child who cannot read the seconds sees them as a ring round the
+// play button that fills, and the pony out of breath. The run ends when the ring is full.
+TEST_F(RunnerTest, TheContinueRingFillsAsTheSecondsGoAndTheRunEndsWhenItIsFull) {
+    openRun();
+    stopSpawning();
+    Data::DIAMONDS = 0;
+    hitAndWait();
+    ASSERT_TRUE(node("screen_10/continueMenu/pony")->visible());
+    ASSERT_TRUE(node("screen_10/continueMenu/ring")->visible());
+    // big enough to notice: wider than the play button it rings, a fifth of the screen
+    auto ring = node("screen_10/continueMenu/ring")->bounds();
+    EXPECT_GT(ring.w, node("screen_10/continueMenu/unpause")->bounds().w + 60);
+    EXPECT_GE(ring.w, 1280 / 5);
+    int last = frame("screen_10/continueMenu/ring");
+    EXPECT_LE(last, 3);
+    const int total = dynamic_cast<stage::Clip*>(node("screen_10/continueMenu/ring"))->totalFrames();
+    // the ring never goes back, and is half full half way
+    for (int t = 0; t < 75; ++t) {
+        ticks(1);
+        int f = frame("screen_10/continueMenu/ring");
+        EXPECT_GE(f, last);
+        last = f;
+    }
+    EXPECT_NEAR(last, total / 2, 3);
+    ticks(70);
+    EXPECT_GE(frame("screen_10/continueMenu/ring"), total - 3);
+    EXPECT_FALSE(run()->ended());
+    ticks(10);
+    EXPECT_TRUE(run()->ended());
+    // a new hit of the next run starts on an empty ring: seen through a fresh run here
+    openRun();
+    stopSpawning();
+    hitAndWait();
+    EXPECT_LE(frame("screen_10/continueMenu/ring"), 3);
+}
+
+TEST_F(RunnerTest, TheRingStandsStillWhileTheCountdownDoes) {
+    openRun();
+    stopSpawning();
+    hitAndWait();
+    ticks(30);
+    int f = frame("screen_10/continueMenu/ring");
+    tap(node("screen_10/continueMenu/unpause"));  // the free continue: the countdown stops
+    ticks(10);
+    EXPECT_EQ(frame("screen_10/continueMenu/ring"), f);
+}
+
 }  // namespace
