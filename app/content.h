@@ -7,6 +7,7 @@ namespace glimmer {
 struct ContentDirs {
     std::filesystem::path assets;  // holds scenes/, art/ and web/
     std::filesystem::path sounds;  // the generated .ogg files
+    std::filesystem::path locale;  // the compiled catalogues: LANG/LC_MESSAGES/glimmerpet.mo
 };
 
 /// An installed game keeps its content in <prefix>/share/glimmerpet beside <prefix>/bin, wherever

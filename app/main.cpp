@@ -12,6 +12,7 @@
 #include "root/game.h"
 #include "root/window_play.h"
 #include "platform/audio.h"
+#include "platform/catalog.h"
 #include "platform/clock.h"
 #include "platform/links.h"
 #include "platform/memory.h"
@@ -41,20 +42,26 @@ int main(int argc, char** argv) {
     fs::path data = o.dataDir.empty() ? platform::defaultDataDir() : fs::path(o.dataDir);
     std::error_code ec;
     fs::create_directories(data, ec);
-    const auto lock = platform::FolderLock::acquire(data);
-    if (!lock) {
-        std::fprintf(stderr,
-                     "glimmerpet: another copy of the game is already playing with the progress in %s.\n"
-                     "Close that one first (or give this one its own folder with --data-dir).\n",
-                     data.c_str());
-        if (!o.headless) showSecondCopy(assets);
-        return 3;
-    }
-
     platform::Settings settings;
     addDefaultSettings(settings, assets);
     settings.loadEnv();
     settings.parseArgs(o.rest);
+
+    const auto lock = platform::FolderLock::acquire(data);
+    if (!lock) {
+        // Said in the family's language, as the game would speak.
+        const std::string asked = settings.get("language");
+        const std::string lang = platform::chooseLanguage(
+            found.locale, asked.empty() ? platform::wantedLanguages() : std::vector<std::string>{asked});
+        const auto words = platform::Catalog::load(platform::catalogPath(found.locale, lang));
+        auto tr = [&words](const std::string& english) { return words ? words->lookup(english) : english; };
+        std::string first = tr("another copy of the game is already playing with the progress in {}.");
+        if (auto at = first.find("{}"); at != std::string::npos) first.replace(at, 2, data.string());
+        std::fprintf(stderr, "glimmerpet: %s\n%s\n", first.c_str(),
+                     tr("Close that one first (or give this one its own folder with --data-dir).").c_str());
+        if (!o.headless) showSecondCopy(assets);
+        return 3;
+    }
 
     GameOptions go;
     go.assetsDir = assets;
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
     go.fps = o.fps;
     go.seed = o.seeded ? o.seed : std::uint64_t(std::time(nullptr));
     go.strict = o.strict;
+    go.localeDir = found.locale;
 
     if (o.drive) return runDriver(go, sounds, settings);
 

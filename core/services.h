@@ -20,6 +20,7 @@ class WallClock;
 class Settings;
 class WebView;
 class Http;
+class Catalog;
 }  // namespace platform
 
 namespace glimmer {
@@ -37,6 +38,9 @@ struct Services {
     /// Text and pictures over HTTP (the more-games feed, the house ad); replies arrive between ticks.
     platform::Http* http = nullptr;
     std::filesystem::path dataDir;
+    /// The family's language and its catalogue of the game's words (null: English).
+    std::string language = "en";
+    const platform::Catalog* words = nullptr;
     /// Ends the program (after the caller saved what it wanted kept).
     std::function<void(int code)> exit;
     /// Applies the display quality (1 low, 2 medium, 3 high).

@@ -6,6 +6,7 @@
 #include "core/data.h"
 #include "core/dressing.h"
 #include "core/services.h"
+#include "core/words.h"
 #include "core/shell.h"
 #include "stage/library.h"
 #include "stage/log.h"
@@ -693,7 +694,7 @@ void UI::showGoodPannel() {
     stage::Node* p = getChildByName("gameGoodPannel");
     if (p) {
         setText(p->getChildByName("scoreTxt"), std::to_string(flowerScore));
-        setText(p->getChildByName("bonusScoreTxt"), "Bonus: " + std::to_string(hearts) + " x 20");
+        setText(p->getChildByName("bonusScoreTxt"), trFormat("Bonus: {} x 20", {std::to_string(hearts)}));
     }
     Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, bonusScore);
     showCoins();

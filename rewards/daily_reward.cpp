@@ -8,6 +8,7 @@
 #include "core/dressing.h"
 #include "core/screen.h"
 #include "core/services.h"
+#include "core/words.h"
 #include "platform/clock.h"
 #include "stage/content.h"
 #include "stage/library.h"
@@ -18,7 +19,6 @@ namespace glimmer {
 namespace {
 // DECO_ARRAY's horse category of the wings; special prize k is its item k + 1.
 constexpr int kWingCategory = 10;
-constexpr const char* kReady = "Reward ready!";
 
 std::string twoDigits(int v) {
     char b[16];
@@ -181,7 +181,7 @@ void DailyReward::countdownStep() {
     if (whole > 0) {
         if (text) text->setText(twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec));
     } else {
-        if (text) text->setText(kReady);
+        if (text) text->setText(tr("Reward ready!"));
         if (whole == 0) buildCards();
     }
 }

@@ -8,6 +8,8 @@
 #include "root/registry.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "core/words.h"
+#include "platform/catalog.h"
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -52,6 +54,9 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setDefault("rate_url", "");
     // Megabytes all cached pictures together may hold (what is on screen is kept even beyond).
     s.setDefault("raster_budget_mb", "32");
+    // The language of the game's words: empty for the system's (LANG, LC_MESSAGES), else a code
+    // such as "de"; English where the game has no catalogue of it.
+    s.setDefault("language", "");
 }
 
 Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links, platform::WallClock& clock,
@@ -76,6 +81,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     sv.ads = ads_.get();
     sv.http = http_.get();
     sv.dataDir = opts_.dataDir;
+    chooseWords(settings);
     sv.exit = [this](int code) {
         exitRequested_ = true;
         exitCode_ = code;
@@ -94,6 +100,26 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
         budgetMb = 32;
     }
     stage::setRasterBudget(std::size_t(budgetMb * 1024 * 1024));
+}
+
+void Game::chooseWords(platform::Settings& settings) {
+    Services& sv = services();
+    const std::string asked = settings.get("language");
+    const auto wanted = asked.empty() ? platform::wantedLanguages() : std::vector<std::string>{asked};
+    sv.language = opts_.localeDir.empty() ? "en" : platform::chooseLanguage(opts_.localeDir, wanted);
+    if (!asked.empty() && sv.language != asked)
+        stage::logWarn("setting language=" + asked + ": the game has no words in it; it speaks English");
+    if (!opts_.localeDir.empty()) {
+        if (auto c = platform::Catalog::load(platform::catalogPath(opts_.localeDir, sv.language)))
+            words_ = std::make_unique<platform::Catalog>(std::move(*c));
+    }
+    sv.words = words_.get();
+    library_->setTranslator([](const std::string& english) { return tr(english); });
+    // The privacy page in the family's language, unless a packager set an address of their own.
+    std::error_code ec;
+    const auto page = opts_.localeDir / sv.language / "privacy.html";
+    if (!opts_.localeDir.empty() && std::filesystem::is_regular_file(page, ec))
+        settings.setDefault("privacy_url", "file://" + page.string());
 }
 
 Game::~Game() {

@@ -21,6 +21,7 @@ class WallClock;
 class Settings;
 class WebView;
 class Http;
+class Catalog;
 }  // namespace platform
 
 namespace glimmer {
@@ -33,6 +34,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     int fps = 30;
     bool strict = false;                   // any content problem fails the start
+    std::filesystem::path localeDir;       // the catalogues of the game's words (none: English)
 };
 
 /// Built-in defaults of the settings the game reads (overridable with --set and the environment).
@@ -81,6 +83,8 @@ public:
     void rememberFullscreen(bool on);
 
 private:
+    void chooseWords(platform::Settings& settings);
+
     GameOptions opts_;
     platform::Audio& audio_;
     platform::HeadlessAudio* headless_ = nullptr;
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<platform::WebView> web_;
     std::unique_ptr<platform::AdService> ads_;
     std::unique_ptr<platform::Http> http_;
+    std::unique_ptr<platform::Catalog> words_;
     stage::NodePtr main_;
     std::vector<std::string> errors_;
     bool exitRequested_ = false;

@@ -485,6 +485,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     double w = a.num("w", 100), h = a.num("h", 30);
                     bool wrap = a.boolean("wrap", false);
                     std::string initial = inst.text().get();
+                    if (translate_ && !initial.empty()) initial = translate_(initial);
                     maker = [fmt, w, h, wrap, initial]() -> NodePtr {
                         auto t = make<TextField>();
                         t->setFormat(fmt);

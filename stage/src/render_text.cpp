@@ -1,5 +1,7 @@
 #include "render_text.h"
 
+#include "stage/render.h"
+
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -73,6 +75,14 @@ Rect TextLayout::extent() const {
     return {-m, -m, w_ + 2 * m, h_ + 2 * m};
 }
 
+Rect TextLayout::ink() const {
+    PangoRectangle inkRect;
+    pango_layout_get_extents(layout_, &inkRect, nullptr);
+    if (inkRect.width <= 0 || inkRect.height <= 0) return {};
+    return {dx_ + double(inkRect.x) / PANGO_SCALE, dy_ + double(inkRect.y) / PANGO_SCALE,
+            double(inkRect.width) / PANGO_SCALE, double(inkRect.height) / PANGO_SCALE};
+}
+
 void TextLayout::draw(cairo_t* cr, Stage::Quality q) const {
     cairo_save(cr);
     Rect e = extent();
@@ -97,3 +107,9 @@ void TextLayout::draw(cairo_t* cr, Stage::Quality q) const {
 }
 
 }  // namespace stage::detail
+
+namespace stage {
+
+Rect textInk(const TextField& field) { return detail::TextLayout(field).ink(); }
+
+}  // namespace stage

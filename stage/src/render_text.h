@@ -19,6 +19,8 @@ public:
     void draw(cairo_t* cr, Stage::Quality q) const;
     /// Area the drawing may touch, in the field's space.
     Rect extent() const;
+    /// Area the glyphs' ink covers (without the outline), in the field's space.
+    Rect ink() const;
 
 private:
     PangoLayout* layout_ = nullptr;

@@ -33,12 +33,20 @@ class DriverError(AssertionError):
 class Game:
     """One run of the program. `data_dir` is kept between runs so a case can restart the game."""
 
-    def __init__(self, exe, data_dir, seed=SEED, args=()):
+    def __init__(self, exe, data_dir, seed=SEED, args=(), lang=None):
+        """`lang`: the system's language the game is started in: a LANG value, or a dict of the
+        locale variables (LANG, LC_MESSAGES, LC_ALL, LANGUAGE); None for none (English)."""
         self.exe = exe
         self.data_dir = data_dir
         self.stderr = open(os.path.join(data_dir, "stderr.log"), "ab")
         cmd = [exe, "--headless", "--drive", "--data-dir", data_dir, "--seed", str(seed), *args]
-        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr)
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "GLIMMER_LANGUAGE")}
+        if isinstance(lang, dict):
+            env.update(lang)
+        elif lang:
+            env["LANG"] = lang
+        self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr, env=env)
         self.lines = queue.Queue()
         self.transcript = []  # raw answer lines, for comparing runs byte for byte
         threading.Thread(target=self._read, daemon=True).start()

@@ -42,7 +42,9 @@ protected:
         o.assetsDir = GLIMMER_ASSETS;
         o.dataDir = dir;
         o.seed = 7;
+        o.localeDir = std::string(GLIMMER_GENERATED) + "/locale";
         glimmer::addDefaultSettings(*settings, o.assetsDir);
+        settings->setDefault("language", "en");  // whatever the machine's own language
         for (const auto& [name, value] : settingsOverride) settings->setDefault(name, value);
         game = std::make_unique<glimmer::Game>(o, *audio, *links, *clock, *settings);
         ASSERT_TRUE(game->start());

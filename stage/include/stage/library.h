@@ -38,6 +38,9 @@ public:
     /// Art files named by scenes loaded from now on are read when first shown rather than at
     /// load (a missing file is still an error at load; a bad element id is then only logged).
     void setDeferArt(bool on) { deferArt_ = on; }
+    /// Text written in scenes loaded from now on goes through `translate` (the words of a
+    /// text element in, the words to show out); without one it shows as written.
+    void setTranslator(std::function<std::string(const std::string&)> translate) { translate_ = std::move(translate); }
     /// Checks references between symbols (call after all files are loaded).
     bool link(std::vector<std::string>* errors = nullptr);
 
@@ -84,6 +87,7 @@ private:
     std::vector<Ref> refs_;
     bool plain_ = false;
     bool deferArt_ = false;
+    std::function<std::string(const std::string&)> translate_;
 };
 
 }  // namespace stage

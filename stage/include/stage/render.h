@@ -9,6 +9,8 @@
 
 namespace stage {
 
+class TextField;
+
 /// Draws a stage into its framebuffer.
 ///
 /// Art, bitmaps, text and shapes are rasterised at the scale and rotation they are shown at and
@@ -82,5 +84,10 @@ void setArtTileSize(int pixels);
 /// or a mask can be scanned too; its children are drawn as usual.
 Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background = 0,
                     Stage::Quality q = Stage::Quality::High);
+
+/// Where a text field's glyphs are painted as it is laid out for drawing, in the field's own
+/// space (its box is 0, 0, boxWidth, boxHeight), without the outline; empty for no text. Ink
+/// outside the box is cut off when the field is drawn.
+Rect textInk(const TextField& field);
 
 }  // namespace stage
