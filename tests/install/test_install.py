@@ -99,6 +99,28 @@ def main():
               r.stderr[-2000:])
         check(png_size(shot) == (1280, 800), "a title picture")
         check(os.path.isfile(os.path.join(data, "glimmerpet.sqlite")), "progress kept in the data folder")
+        # Its words in each language, found from the prefix too: a second copy says why in German.
+        for lang in ("en", "de", "fr", "es", "it", "pt"):
+            mo = os.path.join(share, "glimmerpet", "locale", lang, "LC_MESSAGES", "glimmerpet.mo")
+            check(os.path.isfile(mo), "the %s catalogue installed" % lang, mo)
+            check(os.path.isfile(os.path.join(share, "glimmerpet", "locale", lang, "privacy.html")),
+                  "the %s privacy page installed" % lang)
+        env = {k: v for k, v in os.environ.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+        env["LANG"] = "de_DE.UTF-8"
+        held = subprocess.Popen([os.path.join(prefix, "bin", "glimmerpet"), "--headless", "--drive",
+                                 "--data-dir", data], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        try:
+            held.stdin.write(b'{"cmd":"tick"}\n')
+            held.stdin.flush()
+            held.stdout.readline()  # it holds the folder now
+            r = run([os.path.join(prefix, "bin", "glimmerpet"), "--headless", "--drive", "--data-dir", data],
+                    cwd=prefix, timeout=60, env=env, input="")
+            check(r.returncode == 3 and "eine andere Kopie des Spiels" in r.stderr,
+                  "the installed game speaks German", r.returncode, r.stderr[-2000:])
+        finally:
+            held.stdin.close()
+            held.wait(timeout=60)
         print("1 passed, 0 failed")
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
