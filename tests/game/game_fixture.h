@@ -34,12 +34,12 @@ protected:
     /// Starts the program (again) on the same data folder.
     void boot() {
         game.reset();
-        audio = std::make_unique<platform::HeadlessAudio>(std::string(GLIMMER_GENERATED) + "/sounds");
+        audio = std::make_unique<platform::HeadlessAudio>(soundsDir);
         links = std::make_unique<platform::RecordingLinkOpener>();
         clock = std::make_unique<platform::SettableClock>();
         settings = std::make_unique<platform::Settings>();
         glimmer::GameOptions o;
-        o.assetsDir = GLIMMER_ASSETS;
+        o.assetsDir = assetsDir;
         o.dataDir = dir;
         o.seed = 7;
         o.localeDir = std::string(GLIMMER_GENERATED) + "/locale";
@@ -108,6 +108,10 @@ protected:
     }
 
     fs::path dir;
+    /// Where the next boot() reads the game's content and its sounds (the checkout's own unless a
+    /// test points elsewhere).
+    std::string assetsDir = GLIMMER_ASSETS;
+    std::string soundsDir = std::string(GLIMMER_GENERATED) + "/sounds";
     /// Settings of the next boot() beyond the built-in defaults (name, value).
     std::vector<std::pair<std::string, std::string>> settingsOverride;
     std::unique_ptr<platform::HeadlessAudio> audio;

@@ -254,12 +254,23 @@ TEST_F(GameTest, AStoreLeftOpenByARunThatDiedKeepsItsSaves) {
 }
 
 // The game in a folder it may not write to (as root, which writes anywhere, from a child that
-// gives up its privileges): the progress is loaded and shown, saving is off.
+// gives up its privileges): the progress is loaded and shown, saving is off. The checkout may sit
+// where only its owner may enter (a clone in root's home), so the child reads a copy of the
+// game's content from a folder anyone may enter.
 TEST_F(GameTest, AReadOnlyFolderLoadsTheProgressWithSavingOff) {
     Data::TOTAL_MONEY = 1234;
     Data::DIAMONDS = 55;
     Data::saveData();
     game.reset();
+    char tpl[] = "/tmp/glimmer-content-XXXXXX";
+    const fs::path content = mkdtemp(tpl);
+    fs::copy(assetsDir, content / "assets", fs::copy_options::recursive);
+    fs::copy(soundsDir, content / "sounds", fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(content))
+        if (e.is_directory()) fs::permissions(e.path(), fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    fs::permissions(content, fs::perms::all & ~fs::perms::group_write & ~fs::perms::others_write);
+    assetsDir = (content / "assets").string();
+    soundsDir = (content / "sounds").string();
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const pid_t pid = fork();
@@ -278,6 +289,9 @@ TEST_F(GameTest, AReadOnlyFolderLoadsTheProgressWithSavingOff) {
     int status = 0;
     waitpid(pid, &status, 0);
     fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(content);
+    assetsDir = GLIMMER_ASSETS;
+    soundsDir = std::string(GLIMMER_GENERATED) + "/sounds";
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: cannot give up root, 11: progress not loaded, 12: not one log line";
     boot();
