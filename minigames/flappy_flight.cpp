@@ -5,6 +5,7 @@
 
 #include "core/data.h"
 #include "core/dressing.h"
+#include "core/effects.h"
 #include "core/services.h"
 #include "stage/content.h"
 #include "stage/stage.h"
@@ -16,7 +17,7 @@ constexpr int kWings = 2;  // a flight needs wings: a pony without any borrows t
 }
 
 std::vector<std::string> FlappyFlight::contract() {
-    std::vector<std::string> c{"sky", "pony", "pony/horse", "stars", "hint"};
+    std::vector<std::string> c{"sky", "pony", "pony/horse", "stars", "star", "hint", "cheer", "cheer_count"};
     for (int k = 1; k <= kGates; ++k) c.push_back("gate_" + std::to_string(k));
     return c;
 }
@@ -65,6 +66,8 @@ void FlappyFlight::restart() {
     flying_ = false;
     vy_ = 0;
     stars_ = 0;
+    bump_ = 0;
+    pace_ = 1;
     if (auto* p = getChildByName("pony")) {
         p->setPos(kPonyX, kStartY);
         p->setRotation(0);
@@ -78,18 +81,22 @@ void FlappyFlight::showStars() {
     if (auto* t = dynamic_cast<stage::TextField*>(getChildByName("stars"))) t->setText(std::to_string(stars_));
 }
 
+double FlappyFlight::liftAt(double y) {
+    double f = std::clamp((y - kTop) / (kGround - kTop), 0.0, 1.0);
+    return std::max(kMinLift, kLiftHigh + (kLiftLow - kLiftHigh) * f);
+}
+
 void FlappyFlight::flap() {
     if (!flying_) {
         flying_ = true;
         if (auto* h = getChildByName("hint")) h->setVisible(false);
     }
-    vy_ = kLift;
+    vy_ = -liftAt(ponyY());
     playEffect("JumpSound");
 }
 
 bool FlappyFlight::hits() const {
     double y = ponyY();
-    if (y - kRadius < kTop || y + kRadius > kGround) return true;
     for (int k = 1; k <= kGates; ++k) {
         if (std::abs(gateX(k) - kPonyX) >= kHalfWidth + kRadius) continue;
         double gap = gapY(k);
@@ -98,21 +105,67 @@ bool FlappyFlight::hits() const {
     return false;
 }
 
+void FlappyFlight::cheer() {
+    ++cheers_;
+    playEffect("Tada");
+    auto* pony = getChildByName("pony");
+    if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer"))) {
+        if (pony) c->setPos(pony->x(), pony->y());
+        c->gotoAndPlay(2);
+    }
+    if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer_count"))) c->gotoAndPlay(2);
+    if (auto* star = getChildByName("star")) swing(star, stage::Prop::Scale, {1.5, 0.9, 1.2, 1.0}, 0.12);
+}
+
 void FlappyFlight::step() {
     auto* p = getChildByName("pony");
     if (!flying_ || !p) return;
-    vy_ += kGravity;
-    p->setY(p->y() + vy_);
-    p->setRotation(std::clamp(vy_ * 1.5, -20.0, 25.0));
+    vy_ = std::min(vy_ + kGravity, kMaxFall);
+    double y = p->y() + vy_;
+    // Soft edges: the sky holds the pony, the grass gives it a little hop.
+    if (y - kRadius < kTop) {
+        y = kTop + kRadius;
+        vy_ = std::max(vy_, 0.0);
+    }
+    if (y + kRadius > kGround) {
+        y = kGround - kRadius;
+        vy_ = -kGrassHop;
+    }
+    p->setY(y);
+
+    // A bump: the clouds slow down while the pony is nudged into the gap, and it wobbles.
+    for (int k = 1; k <= kGates; ++k) {
+        if (std::abs(gateX(k) - kPonyX) >= kHalfWidth + kRadius) continue;
+        double lo = gapY(k) - kGap / 2 + kRadius, hi = gapY(k) + kGap / 2 - kRadius;
+        if (y >= lo && y <= hi) continue;
+        if (!bump_) {
+            ++bumps_;
+            playEffect("Impact");
+        }
+        bump_ = kBumpTicks;
+        y += (std::clamp(y, lo, hi) - y) * kNudge;
+        vy_ = 0;
+        p->setY(y);
+    }
+    if (bump_ > 0) {
+        --bump_;
+        pace_ = kBumpSpeed;
+        p->setRotation(14 * std::sin(bump_ * 0.9) * bump_ / kBumpTicks);
+    } else {
+        pace_ = std::min(1.0, pace_ + 0.05);
+        p->setRotation(std::clamp(vy_ * 2.0, -15.0, 15.0));
+    }
+
     for (int k = 1; k <= kGates; ++k) {
         auto* g = getChildByName("gate_" + std::to_string(k));
         if (!g) continue;
-        g->setX(g->x() - kSpeed);
+        g->setX(g->x() - kSpeed * pace_);
         if (!passed_[k - 1] && g->x() + kHalfWidth < kPonyX - kRadius) {
             passed_[k - 1] = true;
             ++stars_;
             showStars();
             playEffect("Sparkle");
+            if (stars_ % kCheerEvery == 0) cheer();
         }
         // Gone past the left edge: it comes round again behind the last one.
         if (g->x() < -kHalfWidth - 20) {
@@ -120,10 +173,6 @@ void FlappyFlight::step() {
             for (int j = 1; j <= kGates; ++j) last = std::max(last, gateX(j));
             placeGate(k, last + kGateSpacing);
         }
-    }
-    if (hits()) {
-        playEffect("Impact");
-        restart();
     }
 }
 

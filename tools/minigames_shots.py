@@ -97,10 +97,16 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
         g.tick(20)
         shot("page-" + page)
         if page == "flappy":
-            for _ in range(6):
+            # a tap every 0.6 s, the steady rhythm the flight is tuned for, up to the fifth gate's cheer
+            for t in range(0, 3000, 18):
                 g.tap("screen_20/flappy_page/sky")
-                g.tick(9)
-            shot("flappy-flying")
+                g.tick(18)
+                if t == 360:
+                    shot("flappy-flying")
+                if g.node("screen_20/flappy_page/stars")["text"] == "5":
+                    g.tick(6)
+                    shot("flappy-cheer")
+                    break
         if page == "match":
             g.tap("screen_20/match_page/card_1")
             g.tap("screen_20/match_page/card_2")

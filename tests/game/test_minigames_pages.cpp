@@ -2,6 +2,7 @@
 // black-and-white pairs and the pony's flight.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -234,7 +235,7 @@ TEST_F(FlappyTest, WaitsForTheFirstTapThenRisesAndSinks) {
     EXPECT_GT(page()->velocity(), 0) << "sinks again by itself";
 }
 
-TEST_F(FlappyTest, GapsFlownThroughCountAndABumpStartsAgain) {
+TEST_F(FlappyTest, GapsFlownThroughCountAndNothingEndsTheFlight) {
     flap();
     for (int i = 0; i < 900 && page()->stars() < 3; ++i) {
         int g = nextGate();
@@ -243,13 +244,106 @@ TEST_F(FlappyTest, GapsFlownThroughCountAndABumpStartsAgain) {
         ASSERT_TRUE(page()->flying()) << "tick " << i;
     }
     EXPECT_EQ(page()->stars(), 3);
+    EXPECT_EQ(page()->bumps(), 0) << "flown through the middle of each gap";
     EXPECT_EQ(text("screen_20/flappy_page/stars"), "3");
-    // No more taps: down to the ground, and the flight starts again.
-    for (int i = 0; i < 200 && page()->flying(); ++i) ticks(1);
-    EXPECT_FALSE(page()->flying());
-    EXPECT_EQ(page()->stars(), 0);
-    EXPECT_EQ(page()->ponyY(), FlappyFlight::kStartY);
-    EXPECT_EQ(page()->gateX(1), FlappyFlight::kFirstGateX);
+    // No more taps: down to the grass, which gives a little hop; the flight goes on.
+    double lowest = 0;
+    for (int i = 0; i < 300; ++i) {
+        ticks(1);
+        lowest = std::max(lowest, page()->ponyY());
+        ASSERT_TRUE(page()->flying());
+    }
+    EXPECT_EQ(lowest, FlappyFlight::kGround - FlappyFlight::kRadius);
+    EXPECT_GE(page()->stars(), 3) << "the stars stay";
+    // Quick taps, with the clouds far off: up to the sky, which holds the pony there.
+    for (int k = 1; k <= FlappyFlight::kGates; ++k) node("screen_20/flappy_page/gate_" + std::to_string(k))->setX(9000);
+    double highest = 1e9;
+    for (int i = 0; i < 400; ++i) {
+        if (i % 4 == 0) flap();
+        ticks(1);
+        highest = std::min(highest, page()->ponyY());
+    }
+    EXPECT_EQ(highest, FlappyFlight::kTop + FlappyFlight::kRadius);
+    EXPECT_TRUE(page()->flying());
+}
+
+TEST_F(FlappyTest, ABumpWobblesSlowsAndNudgesThePonyIntoTheGap) {
+    // The pony held up in the sky by quick taps, a gate with its gap low down.
+    auto* gate = node("screen_20/flappy_page/gate_1");
+    auto* pony = node("screen_20/flappy_page/pony");
+    flap();
+    gate->setY(FlappyFlight::kGround - FlappyFlight::kGap / 2 - 20);
+    double lo = gate->y() - FlappyFlight::kGap / 2 + FlappyFlight::kRadius;
+    int i = 0;
+    for (; i < 400 && !page()->bumping(); ++i) {
+        if (i % 4 == 0) flap();
+        ticks(1);
+    }
+    ASSERT_TRUE(page()->bumping());
+    EXPECT_EQ(page()->bumps(), 1);
+    EXPECT_TRUE(page()->flying()) << "a bump ends nothing";
+    double x = page()->gateX(1), y = page()->ponyY();
+    ticks(3);
+    EXPECT_NEAR(x - page()->gateX(1), 3 * FlappyFlight::kSpeed * FlappyFlight::kBumpSpeed, 1e-9) << "the clouds slow";
+    EXPECT_GT(page()->ponyY(), y) << "nudged down towards the gap";
+    EXPECT_NE(pony->rotation(), 0) << "it wobbles";
+    // The child taps on as before; the pony still goes through and the gate counts.
+    for (int t = 0; t < 200 && page()->stars() < 1; ++t) {
+        if (t % 4 == 0) flap();
+        ticks(1);
+        if (std::abs(page()->gateX(1) - FlappyFlight::kPonyX) < FlappyFlight::kHalfWidth) {
+            EXPECT_GE(page()->ponyY(), lo - 60) << "never far into the cloud";
+        }
+    }
+    EXPECT_EQ(page()->stars(), 1);
+    ticks(40);
+    EXPECT_EQ(page()->pace(), 1) << "back to full speed";
+    EXPECT_FALSE(page()->bumping());
+}
+
+TEST_F(FlappyTest, TheGapsAreWiderThanTwoAndAHalfPonies) {
+    auto* gate = node("screen_20/flappy_page/gate_1");
+    ASSERT_EQ(gate->numChildren(), 2);
+    double drawn = gate->childAt(1)->bounds().y - gate->childAt(0)->bounds().bottom();
+    double pony = node("screen_20/flappy_page/pony")->bounds().h;
+    EXPECT_GE(drawn, 2.5 * pony);
+    EXPECT_GE(FlappyFlight::kGap, 2.5 * pony);
+    EXPECT_LE(std::abs(drawn - FlappyFlight::kGap), 30) << "the clouds are drawn where they bump";
+}
+
+TEST_F(FlappyTest, ATapEveryPointSixSecondsPassesTenGatesWithACheerEveryFive) {
+    // The steady tapper of the tuning, over a few boards; and children tapping slower or faster
+    // than that, who bump now and then and still get through.
+    struct Case {
+        int every;  // ticks between taps (30 a second)
+        int seed;
+    };
+    for (Case c : {Case{18, 1}, Case{18, 2}, Case{18, 3}, Case{18, 4}, Case{15, 5}, Case{24, 6}, Case{30, 7}}) {
+        game->stage().random().seed(c.seed);
+        page()->restart();
+        int cheersBefore = page()->cheers(), bumpsBefore = page()->bumps();
+        std::vector<int> cheerAt;
+        int t = 0;
+        for (; t < 4000 && page()->stars() < 10; ++t) {
+            if (t % c.every == 0) flap();
+            int before = page()->stars();
+            ticks(1);
+            ASSERT_TRUE(page()->flying());
+            if (page()->stars() != before && page()->stars() % 5 == 0) {
+                EXPECT_GT(frame("screen_20/flappy_page/cheer"), 1) << "the stars burst round the pony";
+                EXPECT_GT(frame("screen_20/flappy_page/cheer_count"), 1);
+                cheerAt.push_back(page()->stars());
+            }
+        }
+        std::cout << "flight, a tap every " << c.every << " ticks: 10 gates in " << t << " ticks, "
+                  << page()->bumps() - bumpsBefore << " bumps\n";
+        EXPECT_GE(page()->stars(), 10) << c.every;
+        EXPECT_EQ(page()->cheers() - cheersBefore, 2) << c.every;
+        EXPECT_EQ(cheerAt, (std::vector<int>{5, 10})) << c.every;
+        if (c.every == 18) {
+            EXPECT_EQ(page()->bumps(), bumpsBefore) << "the steady tapper flies clean through";
+        }
+    }
 }
 
 }  // namespace
