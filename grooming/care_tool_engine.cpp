@@ -123,6 +123,7 @@ void CareToolEngine::initMove() {
                 tool->begin(step, *clip);
             }
     }
+    stepSetUp(step);
 }
 
 void CareToolEngine::checkTool() {
@@ -293,6 +294,7 @@ void CareToolEngine::checkDistance() {
         item->setY(1500);
         selectedMove.reset();
         target->gotoAndStop(2);
+        itemDropped(*item, *target);
         ++currentIteration;
         break;
     }

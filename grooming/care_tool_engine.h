@@ -111,6 +111,14 @@ protected:
     /// The drag scan brought `item` within reach of the tool and attached it (horseshoe care
     /// plays Cui here).
     virtual void itemPickedUp(stage::Node& item) { (void)item; }
+    /// The drag scan put `item` into `target` (which then shows its frame 2; stable cleaning
+    /// shows the toy that went in).
+    virtual void itemDropped(stage::Node& item, stage::Clip& target) {
+        (void)item;
+        (void)target;
+    }
+    /// Step `step` is set up (its frame shown, its tool ready).
+    virtual void stepSetUp(int step) { (void)step; }
     /// How much opacity one pointer move over reveal item i adds (1 reveals it at once, as
     /// horseshoe care's hammer does).
     virtual double rubAmount(int item) {

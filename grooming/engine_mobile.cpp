@@ -1,6 +1,9 @@
 #include "grooming/engine_mobile.h"
 
+#include <algorithm>
 #include <string>
+
+#include "core/names.h"
 
 namespace glimmer {
 
@@ -38,5 +41,20 @@ std::vector<std::string> EngineMobile::contract() {
 }
 
 EngineMobile::EngineMobile() : CareToolEngine(stableCleaningSettings()) { enterActivity(); }
+
+void EngineMobile::itemDropped(stage::Node& item, stage::Clip& target) {
+    int toy = nameNumber(item.name(), 2), basket = nameNumber(target.name(), 2);
+    if (toy < 1 || toy > 3 || basket < 1 || basket > 3) return;
+    toyIn_[std::size_t(basket - 1)] = toy;
+    target.gotoAndStop(std::min(toy + 1, target.totalFrames()));
+}
+
+void EngineMobile::stepSetUp(int) {
+    stage::Node* full = getChildByName("baskets_full");
+    if (!full) return;
+    for (int k = 1; k <= 3; ++k)
+        if (auto* b = dynamic_cast<stage::Clip*>(full->getChildByName("full_" + std::to_string(k))))
+            b->gotoAndStop(std::min(toyIn_[std::size_t(k - 1)] + 1, b->totalFrames()));
+}
 
 }  // namespace glimmer

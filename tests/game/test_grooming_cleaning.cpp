@@ -1,7 +1,11 @@
 // Stable cleaning through the real scene on outer frame 5: the toys in any pairing, four paint
 // steps whose strokes keep going over the status display and out of the window, the fresh straw
 // rubbed in, 60 coins and a diamond, and a spotless stable on the stable view.
+#include <map>
+#include <set>
+
 #include "grooming/engine_mobile.h"
+#include "stage/render.h"
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
@@ -77,7 +81,7 @@ TEST_F(CleaningTest, TheToysGoToAnyBasketInAnyOrder) {
         int coins = Data::TOTAL_MONEY;
         tidy(baskets);
         for (int i = 1; i <= 3; ++i) {
-            EXPECT_EQ(clipAt("drop_1_" + std::to_string(i))->currentFrame(), 2);
+            EXPECT_GT(clipAt("drop_1_" + std::to_string(i))->currentFrame(), 1) << "full";
             EXPECT_FALSE(at("move_1_" + std::to_string(i))->visible());
         }
         EXPECT_EQ(act->completedSteps(), 1);
@@ -86,6 +90,46 @@ TEST_F(CleaningTest, TheToysGoToAnyBasketInAnyOrder) {
         up(600, 600);
         EXPECT_TRUE(at("item_holder")->visible());
     }
+}
+
+TEST_F(CleaningTest, EachFilledBasketShowsTheToyThatWentInOnEveryLaterStep) {
+    // Pictures of the toys as they are carried, to tell which one a basket shows.
+    auto picture = [](stage::Node& n) {
+        stage::Rect b = n.bounds(&n);
+        return stage::renderToImage(n, int(b.w) + 2, int(b.h) + 2, stage::Matrix::translate(-b.x + 1, -b.y + 1), 0xFFFFFFFF);
+    };
+    const std::vector<std::vector<int>> pairings{{1, 2, 3}, {3, 1, 2}, {2, 3, 1}};
+    std::map<int, std::set<std::vector<std::uint32_t>>> looks;  // toy -> how its basket looked
+    for (const auto& baskets : pairings) {
+        SCOPED_TRACE(baskets[0] * 100 + baskets[1] * 10 + baskets[2]);
+        outer().gotoAndStop("view");
+        ticks(1);
+        enter(5);
+        tidy(baskets);
+        ASSERT_EQ(act->completedSteps(), 1);
+        std::map<int, std::vector<std::uint32_t>> onStep1;
+        for (int toy = 1; toy <= 3; ++toy) {
+            stage::Node* basket = at("drop_1_" + std::to_string(baskets[std::size_t(toy - 1)]));
+            onStep1[toy] = picture(*basket).pixels;
+            looks[toy].insert(onStep1[toy]);
+        }
+        up(600, 600);
+        nextStep();
+        ASSERT_EQ(act->currentFrame(), 2);
+        stage::Node* full = at("baskets_full");
+        ASSERT_NE(full, nullptr);
+        for (int toy = 1; toy <= 3; ++toy) {
+            int b = baskets[std::size_t(toy - 1)];
+            stage::Node* basket = full->getChildByName("full_" + std::to_string(b));
+            ASSERT_NE(basket, nullptr) << b;
+            EXPECT_EQ(picture(*basket).pixels, onStep1[toy]) << "basket " << b << " still shows toy " << toy;
+        }
+    }
+    // Whichever basket it went to, a toy looks the same in it, and no two toys look alike.
+    for (int toy = 1; toy <= 3; ++toy) EXPECT_EQ(looks[toy].size(), 1u) << "toy " << toy;
+    EXPECT_NE(*looks[1].begin(), *looks[2].begin());
+    EXPECT_NE(*looks[2].begin(), *looks[3].begin());
+    EXPECT_NE(*looks[1].begin(), *looks[3].begin());
 }
 
 TEST_F(CleaningTest, AStrokeKeepsDrawingOverTheStatusDisplayAndOutOfTheWindowAndEndsWhereverItIsLifted) {
