@@ -51,6 +51,7 @@ public:
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    bool timedGame() const override { return true; }
 
     void startGame();
     void spawner();

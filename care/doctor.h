@@ -51,6 +51,7 @@ public:
 
     // --- the page ------------------------------------------------------------------------------
     void frameBuilt() override;
+    bool timedGame() const override { return true; }  // the bug-spray page
     void initInterface();
     void checkTool();
     void removeCheck();

@@ -41,6 +41,7 @@ MainClass::MainClass() {
     if (auto* s = stage()) {
         s->root().on(stage::Ev::Down, this, &MainClass::pressLook);
         s->root().on(stage::Ev::Up, this, &MainClass::releaseLook);
+        s->beforeTime(this, [this] { holdScreenUnderPanels(); });
     }
 }
 
@@ -66,6 +67,12 @@ void MainClass::frameEntered(int frame) {
     // The screen is the frame's bottom child, made before the shell's nodes of the frame: only
     // now may it use them.
     if (Screen* s = currentScreen()) s->notifyFrameBuilt();
+}
+
+// Runs each tick after the input, so a panel opened by a tap holds a timed game from that very tick,
+// and one closed lets it go on in the same tick.
+void MainClass::holdScreenUnderPanels() {
+    if (Screen* s = currentScreen(); s && s->timedGame()) s->setHeld(shell::panelOverScreen());
 }
 
 void MainClass::startUp() {

@@ -61,6 +61,7 @@ public:
 
 private:
     void frameEntered(int frame);
+    void holdScreenUnderPanels();
     void startUp();
     void enterActivityMap();
     void enterEndScreen();

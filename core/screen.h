@@ -50,6 +50,10 @@ public:
 
     /// Runs once, when the outer frame that holds this screen is complete.
     virtual void frameBuilt() {}
+    /// A screen that plays against the clock (a game that runs by itself): while a panel of the
+    /// shell lies over it the shell holds its time still, and it goes on where it stood once the
+    /// panel closes.
+    virtual bool timedGame() const { return false; }
 
     /// A tap on a node of the shell (not this screen's) runs method; the connection belongs to the
     /// screen and is cut when the screen is left or removed.

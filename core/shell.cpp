@@ -61,6 +61,13 @@ void showPanel(Panel p, bool shown) {
     if (auto* n = panel(p)) n->setVisible(shown);
 }
 
+bool panelOverScreen() {
+    for (Panel p : {Panel::Exit, Panel::DailyReward, Panel::GrownUpGate, Panel::Settings, Panel::Privacy,
+                    Panel::LuckyWheel, Panel::Help})
+        if (stage::Node* n = panel(p); n && n->visible()) return true;
+    return false;
+}
+
 stage::Node* music() { return outer("music_handler"); }
 
 }  // namespace glimmer::shell

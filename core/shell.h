@@ -44,6 +44,10 @@ enum class Panel {
 stage::Node* panel(Panel p);
 /// Shows or hides a panel (nothing when the frame lacks it).
 void showPanel(Panel p, bool shown);
+/// A panel lies over the screen (the exit question, the daily reward, the grown-up's gate, the
+/// settings, the privacy notice, the lucky wheel, the help pages): the screen's time stands still
+/// until it closes, so nothing a timed game does happens unseen.
+bool panelOverScreen();
 
 /// What the lucky wheel's panel offers the shell: the map's entry sets its spin button from the
 /// ticket count (tickets may have come from elsewhere since).

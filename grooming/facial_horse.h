@@ -17,6 +17,7 @@ class FacialHorse : public CareToolEngine {
 public:
     FacialHorse();
     static std::vector<std::string> contract();
+    bool timedGame() const override { return true; }  // the squish game
     void loadItems();
 
     DropTool& drops() { return *drops_; }

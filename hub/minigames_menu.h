@@ -17,6 +17,7 @@ public:
     MiniGamesMenu();
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    bool timedGame() const override { return true; }  // the flight, the bubbles
 
     void onGoToClick(stage::Event& e);
     void goBack();

@@ -28,6 +28,7 @@ public:
     Init();
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    bool timedGame() const override { return true; }
     /// The lose panel's way out: to the running map, without saving.
     void goLost();
 

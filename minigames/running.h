@@ -113,6 +113,7 @@ public:
     ~Running() override;
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    bool timedGame() const override { return true; }
 
     // --- the run -------------------------------------------------------------------------------
     void startRun();

@@ -9,10 +9,29 @@ namespace stage {
 
 Node::Node() = default;
 
+namespace {
+int heldNodes = 0;  // nodes alive with their hold on
+}  // namespace
+
 Node::~Node() {
+    if (held_) --heldNodes;
     for (auto& c : children_) c->parent_ = nullptr;
     if (Node* m = mask_.get()) m->maskUser_ = false;
 }
+
+void Node::setHeld(bool h) {
+    if (h == held_) return;
+    held_ = h;
+    heldNodes += h ? 1 : -1;
+}
+
+bool Node::heldInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->held_) return true;
+    return false;
+}
+
+bool Node::anyHeld() { return heldNodes > 0; }
 
 void Node::setStage(Stage* s) {
     if (stage_ == s) return;

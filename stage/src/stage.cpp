@@ -80,6 +80,13 @@ void Stage::tick() {
     ++ticks_;
     flushInput();
     now_ = double(ticks_) / cfg_.fps;
+    std::erase_if(beforeTime_, [](const BeforeTime& b) { return b.owner.expired(); });
+    for (std::size_t i = 0, n = beforeTime_.size(); i < n; ++i) {
+        if (beforeTime_[i].owner.expired()) continue;
+        Hold hold(this);
+        auto fn = beforeTime_[i].fn;
+        fn();
+    }
     advanceTimers();
     advanceTweens();
     runEnterFrames();
@@ -331,6 +338,7 @@ Tween Stage::tweenFromTo(Object* owner, Node* n, Prop p, double from, double to,
     if (owner) {
         s->owner = owner->aliveToken();
         s->ownerTracked = true;
+        s->ownerObject = owner;
     }
     s->prop = p;
     s->from = from;
@@ -349,6 +357,7 @@ Tween Stage::tweenValue(Object* owner, const std::string& key, double from, doub
     s->stage = this;
     s->owner = owner->aliveToken();
     s->ownerTracked = true;
+    s->ownerObject = owner;
     s->ownerKey = owner;
     s->prop = Prop::Custom;
     s->key = key;
@@ -385,12 +394,26 @@ int Stage::activeTweens() const {
     return k;
 }
 
+namespace {
+/// The owner's node is held (or one of its ancestors); an owner that is no node is never held.
+bool ownerHeld(const Object* owner, const std::weak_ptr<void>& token) {
+    if (!owner || token.expired()) return false;
+    auto* n = dynamic_cast<const Node*>(owner);
+    return n && n->heldInTree();
+}
+}  // namespace
+
 void Stage::advanceTweens() {
     // Tweens started during this pass begin on the next tick.
     std::size_t n = tweens_.size();
     double dt = tickSeconds();
+    bool holds = Node::anyHeld();
     for (std::size_t i = 0; i < n; ++i) {
         auto t = tweens_[i];
+        if (holds && !t->stopped && !t->done) {
+            Node* node = t->node.get();
+            if ((node && node->heldInTree()) || (t->ownerTracked && ownerHeld(t->ownerObject, t->owner))) continue;
+        }
         Hold hold(this);
         t->step(dt);
     }
@@ -399,12 +422,17 @@ void Stage::advanceTweens() {
 
 // --- delayed calls and timers -----------------------------------------------------------------
 
+void Stage::beforeTime(Object* owner, std::function<void()> fn) {
+    if (owner && fn) beforeTime_.push_back({owner->aliveToken(), std::move(fn)});
+}
+
 Delayed Stage::delay(Object* owner, double seconds, std::function<void()> fn) {
     auto s = std::make_shared<TimerState>();
     s->stage = this;
     if (owner) {
         s->owner = owner->aliveToken();
         s->tracked = true;
+        s->ownerObject = owner;
     }
     s->oneShot = true;
     s->delay = seconds;
@@ -422,6 +450,7 @@ Delayed Stage::delayTicks(Object* owner, int ticks, std::function<void()> fn) {
     if (owner) {
         s->owner = owner->aliveToken();
         s->tracked = true;
+        s->ownerObject = owner;
     }
     s->oneShot = true;
     s->inTicks = true;
@@ -440,6 +469,7 @@ Timer Stage::timer(Object* owner, double delayMs, int repeat) {
     if (owner) {
         s->owner = owner->aliveToken();
         s->tracked = true;
+        s->ownerObject = owner;
     }
     s->delay = delayMs / 1000.0;
     s->repeat = repeat;
@@ -450,9 +480,14 @@ Timer Stage::timer(Object* owner, double delayMs, int repeat) {
 void Stage::advanceTimers() {
     constexpr double eps = 1e-9;
     std::size_t n = timers_.size();
+    bool holds = Node::anyHeld();
     for (std::size_t i = 0; i < n; ++i) {
         auto t = timers_[i];
         if (!t->running || !t->alive()) continue;
+        if (holds && t->tracked && ownerHeld(t->ownerObject, t->owner)) {
+            t->due += t->inTicks ? 1.0 : tickSeconds();  // what is left of it waits
+            continue;
+        }
         double clock = t->inTicks ? double(ticks_) : now_;
         if (t->due > clock + eps) continue;
         ++t->count;
@@ -480,6 +515,7 @@ void Stage::advanceTimers() {
 
 namespace {
 void collect(Node& n, std::vector<Ref<Node>>& out, bool (*want)(Node&)) {
+    if (n.held()) return;  // its time stands still
     if (want(n)) out.push_back(n.ref());
     for (auto& c : n.children()) collect(*c, out, want);
 }

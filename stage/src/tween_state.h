@@ -19,6 +19,7 @@ struct TweenState {
     Ref<Node> node;                 // property tweens
     std::weak_ptr<void> owner;      // whoever started it (always set for value tweens)
     bool ownerTracked = false;
+    const Object* ownerObject = nullptr;  // read only while the owner is alive
     const void* ownerKey = nullptr;
     Prop prop = Prop::X;
     std::string key;
@@ -42,6 +43,7 @@ struct TimerState {
     Stage* stage = nullptr;
     std::weak_ptr<void> owner;
     bool tracked = false;
+    const Object* ownerObject = nullptr;  // read only while the owner is alive
     bool inTicks = false;
     double delay = 0;               // seconds, or ticks when inTicks
     double due = 0;                 // stage time (or tick count) of the next firing

@@ -239,3 +239,98 @@ TEST(Tween, AnOwnedTweenOfAnotherNodeEndsNormallyWhileItsOwnerLives) {
     for (int i = 0; i < 40; ++i) st.tick();
     EXPECT_EQ(completions, 10);
 }
+
+TEST(Hold, AHeldSubtreesTimeStandsStillAndGoesOnWhereItStood) {
+    Stage st;
+    auto screen = box("screen", 0, 0);
+    auto pony = box("pony", 0, 0);
+    auto other = box("other", 0, 0);
+    screen->addChild(pony);
+    st.root().addChild(screen);
+    st.root().addChild(other);
+    int frames = 0, otherFrames = 0, delayed = 0, timed = 0, valued = 0;
+    pony->onAny(Ev::EnterFrame, [&](Event&) { ++frames; });
+    other->onAny(Ev::EnterFrame, [&](Event&) { ++otherFrames; });
+    st.tween(nullptr, pony.get(), Prop::X, 300, Duration::seconds(1), Ease::Linear);
+    st.tween(screen.get(), other.get(), Prop::Y, 100, Duration::frames(10), Ease::Linear);  // owned inside
+    st.tween(nullptr, other.get(), Prop::X, 300, Duration::seconds(1), Ease::Linear);       // not ours
+    st.tweenValue(pony.get(), "v", 0, 30, Duration::frames(30), Ease::Linear, [&](double v) { valued = int(v); });
+    st.delay(pony.get(), 0.5, [&] { ++delayed; });
+    Timer t = st.timer(screen.get(), 100, 0);
+    t.onTimer([&] { ++timed; });
+    t.start();
+    for (int i = 0; i < 6; ++i) st.tick();
+    EXPECT_NEAR(pony->x(), 60, 1e-6);
+    EXPECT_EQ(timed, 2);
+
+    screen->setHeld(true);
+    EXPECT_TRUE(pony->heldInTree());
+    for (int i = 0; i < 60; ++i) st.tick();
+    EXPECT_NEAR(pony->x(), 60, 1e-6) << "a tween of a held node waits";
+    EXPECT_NEAR(other->y(), 60, 1e-6) << "so does one its owner holds";
+    EXPECT_NEAR(other->x(), 300, 1e-6) << "others run on";
+    EXPECT_EQ(valued, 6);
+    EXPECT_EQ(frames, 6);
+    EXPECT_EQ(otherFrames, 66);
+    EXPECT_EQ(delayed, 0);
+    EXPECT_EQ(timed, 2);
+
+    screen->setHeld(false);
+    for (int i = 0; i < 8; ++i) st.tick();
+    EXPECT_EQ(delayed, 0) << "what was left of the half second is 9 ticks";
+    EXPECT_NEAR(pony->x(), 140, 1e-6);
+    st.tick();
+    EXPECT_EQ(delayed, 1);
+    EXPECT_EQ(frames, 15);
+    EXPECT_EQ(timed, 5);
+    EXPECT_FALSE(Node::anyHeld());
+}
+
+TEST(Hold, AHeldClipDoesNotPlayOn) {
+    Stage st;
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = 10;
+    auto c = std::make_shared<Clip>(tl);
+    auto holder = box("holder", 0, 0);
+    holder->addChild(c);
+    st.root().addChild(holder);
+    c->play();
+    st.tick();
+    st.tick();
+    int at = c->currentFrame();
+    holder->setHeld(true);
+    for (int i = 0; i < 5; ++i) st.tick();
+    EXPECT_EQ(c->currentFrame(), at);
+    holder->setHeld(false);
+    st.tick();
+    EXPECT_EQ(c->currentFrame(), at + 1);
+}
+
+TEST(Hold, CallsBeforeTimeRunAfterTheInputAndTheirHoldCountsForTheWholeTick) {
+    Stage st;
+    auto screen = box("screen", 0, 0);
+    st.root().addChild(screen);
+    int frames = 0;
+    screen->onAny(Ev::EnterFrame, [&](Event&) { ++frames; });
+    st.tween(nullptr, screen.get(), Prop::X, 30, Duration::frames(30), Ease::Linear);
+    bool panel = false;
+    screen->onAny(Ev::Down, [&](Event&) { panel = !panel; });
+    {
+        auto owner = box("owner", 0, 0);
+        st.beforeTime(owner.get(), [&] { screen->setHeld(panel); });
+        st.tick();
+        EXPECT_EQ(frames, 1);
+        st.pointerDown(10, 10);  // opens the "panel" in the next tick's input
+        st.tick();
+        EXPECT_EQ(frames, 1) << "held from the tick the input came in";
+        EXPECT_NEAR(screen->x(), 1, 1e-9);
+        st.pointerDown(10, 10);
+        st.tick();
+        EXPECT_EQ(frames, 2) << "and let go in the tick it is closed";
+        EXPECT_NEAR(screen->x(), 2, 1e-9);
+    }
+    panel = true;
+    st.tick();
+    EXPECT_FALSE(screen->held()) << "a call whose owner is gone runs no more";
+    screen->setHeld(false);
+}

@@ -133,6 +133,18 @@ public:
     bool buttonMode() const { return buttonMode_; }  // shows the hand cursor
     void setButtonMode(bool v) { buttonMode_ = v; }
 
+    // --- time -------------------------------------------------------------------------------------
+    /// A held subtree's time stands still: its EnterFrame listeners do not run, its clips do not
+    /// advance, and the tweens of its nodes and the tweens, timers and delayed calls its nodes own
+    /// wait, each keeping what was left of it, until the hold ends. It is still drawn and still
+    /// takes input.
+    void setHeld(bool h);
+    bool held() const { return held_; }
+    /// This node or one of its ancestors is held.
+    bool heldInTree() const;
+    /// Whether any node anywhere is held (lets the stage skip the checks when none is).
+    static bool anyHeld();
+
     // --- geometry -------------------------------------------------------------------------------
     Matrix localMatrix() const;
     /// Node space to stage space.
@@ -238,6 +250,7 @@ private:
     bool visible_ = true;
     bool mouseEnabled_ = true, mouseChildren_ = true, buttonMode_ = false;
     bool cacheAsBitmap_ = false;
+    bool held_ = false;
     bool scriptMoved_ = false;
     bool maskUser_ = false;  // this node masks another one: drawn nowhere, hit by nothing
     Blend blend_ = Blend::Normal;

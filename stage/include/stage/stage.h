@@ -2,7 +2,8 @@
 // The stage: the root of the display tree, the virtual clock and the tick.
 //
 // One tick = one displayed frame (30 per second by default). Its order is fixed:
-//   1. queued pointer and key events are dispatched, in order;
+//   1. queued pointer and key events are dispatched, in order; then the calls registered with
+//      beforeTime run (they may hold subtrees, see Node::setHeld, for the rest of the tick);
 //   2. due timers and delayed calls fire, then tweens advance (seconds by the tick's length,
 //      ticks by one);
 //   3. EnterFrame listeners run, in display order (collected before any of them runs);
@@ -168,6 +169,9 @@ public:
     Tween tweenOf(Node* n, Prop p) const;
     int activeTweens() const;
 
+    /// Runs fn every tick between the input and the timers (until `owner` is gone).
+    void beforeTime(Object* owner, std::function<void()> fn);
+
     Delayed delay(Object* owner, double seconds, std::function<void()> fn);
     Delayed delayTicks(Object* owner, int ticks, std::function<void()> fn);
     Timer timer(Object* owner, double delayMs, int repeat);
@@ -237,6 +241,11 @@ private:
     } drag_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
     std::vector<std::shared_ptr<TimerState>> timers_;
+    struct BeforeTime {
+        std::weak_ptr<void> owner;
+        std::function<void()> fn;
+    };
+    std::vector<BeforeTime> beforeTime_;
     Quality quality_ = Quality::High;
     bool dirty_ = true;
     int holds_ = 0;
