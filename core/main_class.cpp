@@ -50,7 +50,31 @@ MainClass::~MainClass() {
     if (bing_) bing_->stop();
 }
 
+bool MainClass::hasStatusDisplay(int frame) { return (frame >= 3 && frame <= 10) || (frame >= 12 && frame <= 24); }
+
+void MainClass::frameChanging(int to) {
+    // Before the new frame's screen is made: it finds the status display as its frame shows it.
+    bool status = hasStatusDisplay(to);
+    shell::showStatusDisplay(status);
+    if (!status) {
+        // The title, the end screen and the house ad show none of the screens' panels.
+        shell::showPanel(shell::Panel::DailyReward, false);
+        shell::showPanel(shell::Panel::LuckyWheel, false);
+    }
+    if (to != 2) closePrivacyPage();
+}
+
+void MainClass::firstStatusScreen(int frame) {
+    if (startUpRun_ || !hasStatusDisplay(frame)) return;
+    startUpRun_ = true;
+    // The status display, made with the title, first shows the state this screen finds.
+    initInterface();
+    if (auto* daily = dynamic_cast<shell::StartUpPanel*>(shell::panel(shell::Panel::DailyReward))) daily->startUp();
+}
+
 void MainClass::frameEntered(int frame) {
+    // The first screen with the status display of this start: before the frame's own work.
+    firstStatusScreen(frame);
     switch (frame) {
         case 1: stop(); break;
         case 2: startUp(); break;

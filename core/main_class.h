@@ -60,6 +60,14 @@ public:
     void onBannerAdSizeReceived() {}
 
 private:
+    /// Frames 3-10 and 12-24: the screens shown under the status display.
+    static bool hasStatusDisplay(int frame);
+    /// The shell as the next frame wants it: the status display shown (whole) or hidden, the
+    /// screens' panels closed on the frames without them, the privacy page closed off the title.
+    void frameChanging(int to) override;
+    /// Once per start, on the first screen with the status display: the display shows the
+    /// state, and the daily reward runs its start-up rule (it may open by itself).
+    void firstStatusScreen(int frame);
     void frameEntered(int frame);
     void holdScreenUnderPanels();
     void startUp();
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<platform::Store> privacyStore_;
     stage::Ref<stage::Node> pressed_;
     bool adsStarted_ = false;
+    bool startUpRun_ = false;  // the first screen with the status display has been shown
     double pressedScaleX_ = 1, pressedScaleY_ = 1;
 };
 

@@ -10,9 +10,9 @@
 //       void goBack() { openScreen("LS"); }
 //   };
 //
-// A screen is the bottom child of its outer frame: it is made first, so the shell's nodes of
-// the same frame (status display, overlay, panels) do not exist yet in its constructor.
-// frameBuilt() runs once the whole frame is made, before anything of it is drawn.
+// A screen is the bottom child of its outer frame, under the shell (status display, overlay,
+// panels), which lives for the whole run and is already as this frame shows it when the screen
+// is made. frameBuilt() runs once the whole frame is made, before anything of it is drawn.
 #include <functional>
 #include <string>
 #include <vector>

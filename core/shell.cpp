@@ -39,6 +39,12 @@ StatusDisplay status() {
     return s;
 }
 
+void showStatusDisplay(bool shown) {
+    for (const char* piece : {"xp_mc", "reward_anim", "coins_mc", "diamonds_mc", "stable_mc", "clean_mc", "horseShoe_mc",
+                              "facial_mc", "doctor_mc", "feed_mc", "diamonds_anim", "xpAnim_mc"})
+        if (auto* n = outer(piece)) n->setVisible(shown);
+}
+
 stage::Node* overlay() { return outer("tranz_mc"); }
 
 stage::Node* backButton() { return outer("back"); }

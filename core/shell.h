@@ -1,14 +1,16 @@
 #pragma once
 // Typed access to the shell: the nodes of the outer timeline that outlive single screens (status
 // display, the fade overlay, the panels, the map's back button). A screen reaches them only
-// through these calls; their names in the scene live here alone. Each answers nullptr when the
-// current outer frame lacks the node, or before the outer timeline exists.
+// through these calls; their names in the scene live here alone. The shell is made once, with the
+// title, and lives for the whole run (one node of each, whatever the screen); each call answers
+// nullptr before then, and for the nodes that belong to one frame (the map's back button, the
+// stable view's shop menu) on the other frames.
 #include "stage/clip.h"
 #include "stage/content.h"
 
 namespace glimmer::shell {
 
-/// The status display above the screens of frames 3-10 and 12-24.
+/// The status display above the screens of frames 3-10 and 12-24 (hidden on the others).
 struct StatusDisplay {
     stage::TextField* level = nullptr;     // xp_mc/level_text
     stage::TextField* xp = nullptr;        // xp_mc/xp_text
@@ -25,6 +27,10 @@ struct StatusDisplay {
     stage::Clip* xpSparkle = nullptr;      // xpAnim_mc
 };
 StatusDisplay status();
+/// Shows or hides the whole status display: the outer timeline does as the screens change, so each
+/// screen finds it whole. A screen that hides a piece does so from frameBuilt() and shows it again
+/// as it leaves.
+void showStatusDisplay(bool shown);
 
 /// tranz_mc: the cover that fades in and out between the steps of an activity.
 stage::Node* overlay();
@@ -55,6 +61,14 @@ class SpinButtonPanel {
 public:
     virtual ~SpinButtonPanel() = default;
     virtual void resetSpinButton() = 0;
+};
+
+/// What the daily reward's panel offers the shell: its start-up rule, run once per start of the
+/// program, on the first screen with the status display (it may open the panel by itself).
+class StartUpPanel {
+public:
+    virtual ~StartUpPanel() = default;
+    virtual void startUp() = 0;
 };
 
 /// The background music's node (class MusicHandler of audio/).

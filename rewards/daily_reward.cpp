@@ -58,17 +58,19 @@ DailyReward::DailyReward() {
         timer_.onTimer([this] { countdownStep(); });
     }
     buildCards();  // the seconds are not known yet: only a day-1 card can be claimed now
+}
+
+void DailyReward::startUp() {
     computeSecondsLeft();
-    if (Data::DAILY_TIME != 0) {
-        if (cardDue()) {
-            setVisible(true);
-            buildCards();
-            computeSecondsLeft();
-            timer_.start();
-        }
-    } else {
+    if (Data::DAILY_TIME == 0) {
         Data::DAILY_TIME = now();  // the first start: kept by the next save; nothing opens
+        return;
     }
+    if (!cardDue()) return;
+    setVisible(true);
+    buildCards();
+    computeSecondsLeft();
+    timer_.start();
 }
 
 void DailyReward::onAddedToStage() {

@@ -4,8 +4,10 @@
 // card simply waits. Days 2, 7, 12 and 20 give a pair of wings for the pony instead of coins and
 // diamonds. After card 28 the calendar is over.
 //
-// The panel is the outer node day_reward; it outlives the screens under it. It opens by itself
-// when it is made and a card is due, and the map's daily button shows it. It notices being shown
+// The panel is the outer node day_reward, made once for the whole run; it outlives the screens
+// under it. Once per start of the program, on the first screen with the status display, it opens
+// by itself when a card is due (the shell runs its start-up rule), and the map's daily button
+// shows it. It notices being shown
 // on the next tick: then it reads the device clock afresh, offers a card that fell due meanwhile,
 // slides the strip so that the next card is the first in view, and runs the countdown once a
 // second until it is hidden again.
@@ -20,12 +22,13 @@
 
 #include "core/drag_scroller.h"
 #include "core/hud.h"
+#include "core/shell.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
 
 namespace glimmer {
 
-class DailyReward : public stage::Clip {
+class DailyReward : public stage::Clip, public shell::StartUpPanel {
 public:
     static constexpr int kDays = 28;
     static constexpr double kDayMs = 1000.0 * 60 * 60 * 24;
@@ -44,6 +47,9 @@ public:
     ~DailyReward() override;
     static std::vector<std::string> contract();
 
+    /// The start-up rule: the very first start only starts the calendar; later ones open the
+    /// panel when a card is due.
+    void startUp() override;
     void buildCards();
     void watchVisibility();
     void countdownStep();

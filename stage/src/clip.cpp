@@ -131,6 +131,7 @@ void Clip::enter(int frame) {
     }
     ++depth;
     NodePtr keep = weak_from_this().lock();  // null while still being constructed
+    frameChanging(frame);
     syncChildren(frame);
     frame_ = frame;
     markDirty();

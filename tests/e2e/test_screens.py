@@ -17,7 +17,7 @@ STATUS = {
 def status_display_of_a_new_game(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_title()
-        expect(not g.node("xp_mc")["exists"], "no status display on the title")
+        expect(not g.visible("xp_mc"), "no status display on the title")
         g.tap("close_privacy")
         g.tap("**/play_button")
         for path, text in STATUS.items():

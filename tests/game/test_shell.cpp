@@ -5,6 +5,7 @@
 
 #include "audio/music_handler.h"
 #include "core/hud.h"
+#include "core/screen.h"
 #include "stage/render.h"
 #include "game_fixture.h"
 #include "platform/store.h"
@@ -293,4 +294,62 @@ TEST_F(GameTest, TheTitleShowsTheStablesOwnPony) {
         for (const char* other : {"#pony_face", "#pony_neck", "#pony_blink"})
             EXPECT_EQ(xml.find(other), std::string::npos) << f.path().filename() << " draws " << other;
     }
+}
+
+// The shell is made once for the whole run: every screen finds the same status display and the
+// same panels, and the daily reward opens by itself on the first screen of a start only, however
+// far the child goes and even through the title and the end screen.
+TEST_F(GameTest, OneShellForTheWholeRunAndTheDailyRewardOpensByItselfOncePerStart) {
+    constexpr double kNow = 1781000000000.0, kDayMs = 24.0 * 3600 * 1000;
+    clock->set(kNow);
+    Data::DAY_NUMBER = 3;
+    Data::DAILY_TIME = kNow - 2 * kDayMs;  // a card is due, and stays due: nobody claims it
+    toTitle();
+    const char* shellNodes[] = {"xp_mc",         "reward_anim",  "coins_mc",       "diamonds_mc", "stable_mc",
+                                "clean_mc",      "horseShoe_mc", "facial_mc",      "doctor_mc",   "feed_mc",
+                                "diamonds_anim", "xpAnim_mc",    "day_reward",     "wheelScreen", "settingsScreen",
+                                "mcExitAnim",    "helpScreen",   "grownUpGate",    "privacy_panel"};
+    std::vector<stage::Node*> first;
+    for (const char* name : shellNodes) {
+        first.push_back(node(name));
+        EXPECT_NE(first.back(), nullptr) << name << " is there from the title on";
+    }
+    auto shown = [this](const char* name) { return node(name) && node(name)->visible(); };
+    EXPECT_FALSE(shown("coins_mc")) << "the title shows no status display";
+    EXPECT_FALSE(shown("day_reward")) << "nor the daily reward";
+
+    int opened = 0;
+    auto visit = [&](int frame, const std::string& label) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " " + label);
+        ASSERT_TRUE(glimmer::openScreen(frame));
+        ticks(2);
+        ASSERT_EQ(outer().currentFrame(), frame == 12 ? int(Data::frameToGo) : frame);
+        for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(node(shellNodes[i]), first[i]) << shellNodes[i];
+        if (shown("day_reward")) {
+            ++opened;
+            node("day_reward")->setVisible(false);  // put away unclaimed: the big tick would claim
+            ticks(1);
+        }
+    };
+    visit(13, "the stable view");
+    EXPECT_EQ(opened, 1) << "the due card opens the panel on the first screen";
+    EXPECT_TRUE(shown("coins_mc"));
+    for (int f = 3; f <= 10; ++f) visit(f, "before the replay frame");
+    Data::frameToGo = 13;
+    visit(12, "the replay frame, on to the stable view");
+    for (int f = 15; f <= 24; ++f) visit(f, "after it");
+    visit(3, "the map again");
+    EXPECT_TRUE(shown("coins_mc"));
+    visit(11, "the end screen");
+    EXPECT_FALSE(shown("coins_mc"));
+    visit(2, "the title");
+    visit(13, "the stable view after the title");
+    EXPECT_EQ(opened, 1) << "the panel opened by itself once in this start";
+
+    Data::flushSaves();
+    boot();
+    clock->set(kNow);
+    toTitle();
+    ASSERT_TRUE(glimmer::openScreen("view"));
+    EXPECT_TRUE(shown("day_reward")) << "a new start offers the due card again";
 }

@@ -165,3 +165,25 @@ TEST(Timeline, KeyframesInterpolateUntilCodeTakesOver) {
     c.gotoAndStop(11);
     EXPECT_DOUBLE_EQ(c.getChildByName("m")->x(), 7);
 }
+
+namespace {
+// Records, as the clip moves, whether the new frame's child existed yet.
+struct Mover : Clip {
+    explicit Mover(std::shared_ptr<const Timeline> tl) : Clip(std::move(tl)) {}
+    std::vector<std::pair<int, bool>> changes;  // (to, "late" existed)
+    void frameChanging(int to) override { changes.push_back({to, getChildByName("late") != nullptr}); }
+};
+}  // namespace
+
+TEST(Timeline, FrameChangingRunsBeforeTheNewFramesChildrenAreMadeAndOnlyOnARealMove) {
+    auto tl = timeline(4, true);
+    child(*tl, "late", 3, 4);
+    Mover c(tl);
+    std::vector<std::pair<int, bool>> seen;
+    c.addFrameScript(3, [&] { seen.push_back({3, c.getChildByName("late") != nullptr}); });
+    c.gotoAndStop(3);
+    c.gotoAndStop(3);  // no move: nothing to prepare
+    c.gotoAndStop(4);
+    EXPECT_EQ(c.changes, (std::vector<std::pair<int, bool>>{{3, false}, {4, true}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{3, true}})) << "the script comes after the children";
+}

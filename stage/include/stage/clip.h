@@ -5,7 +5,7 @@
 //   new frame exist and those that ended are gone.
 // - A child whose span covers both the old and the new frame is the same object afterwards.
 // - Frame scripts run each time their frame is entered (by play or by goto), after the children of
-//   the frame exist. A script that moves the timeline again takes effect at once.
+//   the frame exist; frameChanging() runs before they are made. A script that moves the timeline again takes effect at once.
 // - A clip with more than one frame plays by default unless its timeline says stopped.
 #include <functional>
 #include <map>
@@ -107,6 +107,11 @@ public:
 
     static const ClipBuild* pendingBuild();
     static const ClipBuild* swapPending(const ClipBuild* b);
+
+protected:
+    /// Called as the clip moves to frame `to`, before the children of that frame are made: what
+    /// they look up in their constructors is already as the new frame wants it.
+    virtual void frameChanging(int to) { (void)to; }
 
 private:
     void enter(int frame);
