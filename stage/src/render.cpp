@@ -176,6 +176,10 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
     }
+    // Whatever is drawn next composites over: a copy left as the operator would have the next
+    // paint (a picture turned or grown through a matrix) replace everything inside the clip with
+    // its clear surroundings.
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 /// Content too big to keep as a raster is drawn straight through the full matrix.
@@ -624,6 +628,7 @@ private:
         // edge fades out.
         cairo_matrix_t m = toCairo(P);
         cairo_set_matrix(tc, &m);
+        cairo_set_operator(tc, CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(tc, r->surf, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(tc),
                                  t.q == Stage::Quality::Low ? CAIRO_FILTER_FAST : CAIRO_FILTER_BILINEAR);

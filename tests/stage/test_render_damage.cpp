@@ -138,6 +138,37 @@ TEST(RenderDamage, OutputScaleDrawsTheStageSmallerAndStillTracksChanges) {
     EXPECT_EQ(moved.at(20, 20), 0xFFFFFFFFu) << "the old place was cleared";
 }
 
+// A picture copied in as it is (an opaque backdrop) and then a group growing through a matrix,
+// at output scales where the group is drawn from a picture of a nearby scale: the growing group
+// composites over what is under it, in the partial redraws after the first frame too.
+TEST(RenderDamage, AGroupGrowingOverAnOpaqueBackdropAtAnyOutputScaleKeepsTheBackdrop) {
+    for (double scale : {1.0, 0.92, 1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        Stage st;
+        const int w = int(1280 * scale + 0.5), h = int(800 * scale + 0.5);
+        // A picture of the output's own size, shown at one output pixel per pixel: copied in.
+        auto backdrop = std::make_shared<Bitmap>(std::make_shared<Image>(w, h, 0xFF8FD3FF));
+        backdrop->setScale(1 / scale);
+        st.root().addChild(backdrop);
+        auto group = std::make_shared<Node>();
+        group->addChild(blob(0xFF6F91, 80, 60, true));
+        auto wing = blob(0xFFC933, 60, 80, true);
+        wing->setPos(40, 10);
+        group->addChild(wing);
+        group->setPos(400, 300);
+        st.root().addChild(group);
+        Renderer r(1280, 800);
+        r.setOutput(w, h, scale);
+        for (int frame = 0; frame < 8; ++frame) {
+            group->setScale(1 + 0.07 * frame);  // grows every frame, as a panel opening does
+            group->setX(400 + 9 * frame);
+            // The frame's background is black; the backdrop covers every pixel of it.
+            const Image& img = r.render(st, 0xFF000000);
+            EXPECT_EQ(img.count(0xFF000000) + img.count(0), 0u) << "frame " << frame << ": the backdrop was wiped";
+        }
+    }
+}
+
 }  // namespace
 
 TEST(RenderWarm, ArtOfAScreenNotYetShownIsPreparedWithinABudget) {
