@@ -323,15 +323,18 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
         toTitle();
         c.open();
         std::string diff = "not compared";
-        stage::Image drawn;
+        std::vector<stage::Image> drawn;
         const platform::Letterbox lb = platform::computeLetterbox(size.w, size.h, size.w, size.h, 1280, 800);
-        // The window draws a step's picture after the step: the drawing made in one step is what
-        // its pixels show in the next.
+        // The window draws after its steps (after a few at once when it has fallen behind): what
+        // its pixels show is the drawing of one of the last few steps.
         play([&](int step) {
             if (c.inWindow) c.inWindow(step);
-            if (step == c.settle - 1) drawn = fullDrawing(lb.w, lb.h, lb.scale);
+            if (step >= c.settle - 5 && step < c.settle) drawn.push_back(fullDrawing(lb.w, lb.h, lb.scale));
             if (step < c.settle) return true;
-            diff = differenceFrom(drawn, lb);
+            for (auto k = drawn.rbegin(); k != drawn.rend() && !diff.empty(); ++k) {
+                std::string d = differenceFrom(*k, lb);
+                if (k == drawn.rbegin() || d.empty()) diff = d;
+            }
             return false;
         }, 900, size.w, size.h);
         EXPECT_EQ(diff, "");
