@@ -128,7 +128,8 @@ std::vector<std::string> Running::contract() {
             "endMenu/panel/goldCoins", "endMenu/panel/distancePanelTxt", "endMenu/panel/distancePanelTxt1",
             "endMenu/panel/distanceCoins", "endMenu/panel/diamonds", "endMenu/panel/total",
             "endMenu/panel/total1", "endMenu/panel/highscoreTxt", "endMenu/panel/bestDistance",
-            "endMenu/panel/title", "endMenu/panel/restart"};
+            "endMenu/panel/title", "endMenu/panel/restart", "endMenu/panel/haul", "endMenu/panel/trailPony",
+            "endMenu/panel/walked", "endMenu/panel/bestFlag", "endMenu/panel/bestCheer", "endMenu/panel/bigCoin"};
 }
 
 stage::Stage* Running::st() const { return stage() ? stage() : services().stage; }
@@ -753,7 +754,10 @@ void Running::endGame() {
     removeUpdateLeft_ = -1;
     if (auto* h = horse()) h->stop();
     if (auto* sh = clip("shadow")) sh->stop();
-    for (const char* n : {"pauseButton", "simpleItemMC", "specialItemMC", "pauseMenu", "continueMenu"})
+    // The results have the screen to themselves: the run's own gauges and controls go (the status
+    // bars come back over the place where they were).
+    for (const char* n : {"pauseButton", "simpleItemMC", "specialItemMC", "distanceText", "lives", "fuel", "jumpButton",
+                          "flyButton", "pauseMenu", "continueMenu"})
         if (auto* c = getChildByName(n)) c->setVisible(false);
     if (auto* coins = shell::status().coins)
         if (coins->parent()) coins->parent()->setVisible(true);
@@ -804,6 +808,7 @@ void Running::fillResults() {
     const double d = distance;
     const double total = a * v * kAppleMultiplier + g * v * kGoldMultiplier + d * v;
     lastTotal = total;
+    const double bestBefore = Data::BEST_DISTANCE;
     if (total > Data::HIGHSCORE) Data::HIGHSCORE = total;
     if (d > Data::BEST_DISTANCE) Data::BEST_DISTANCE = d;
     stage::Node* e = getChildByName("endMenu");
@@ -819,15 +824,193 @@ void Running::fillResults() {
         put("distanceCoins", whole(d * v));
         put("diamonds", std::to_string(objectCountArray[4]));
         put("total", whole(total));
-        put("total1", whole(total));
+        put("total1", "0");
         put("highscoreTxt", whole(Data::HIGHSCORE));
         put("bestDistance", whole(Data::BEST_DISTANCE) + "m");
     }
+    // Paid at once (and saved by the caller); the purse counts up once the haul is in.
     int coins = int(std::floor(total));
+    coinsBefore_ = std::clamp(Data::TOTAL_MONEY, 0, Data::kMaxCount);
+    Data::TOTAL_MONEY = Data::addCount(coinsBefore_, (long long)coins);
+    if (p) startTally(*p, d, bestBefore, {a * v * kAppleMultiplier, g * v * kGoldMultiplier, d * v}, coins);
+}
+
+// The results in motion: the pony runs along the trail as far as it ran (the flag stands at the
+// best run), the distance's coins fly from it into the big total, then every picture of the haul
+// one after another, each with a tink; the diamonds fly up to the diamond counter.
+void Running::startTally(stage::Node& panel, double d, double bestBefore, std::array<double, 3> coinsOf, int coins) {
+    stage::Stage* s = st();
+    stage::Library* lib = services().library;
+    const double best = std::max({d, bestBefore, 1.0});
+    const bool newBest = d > bestBefore && d >= 1;
+    // the pony's nose reaches the flag at the best run
+    const double ponyX = kTrailStart + kPonyReach * std::clamp(d / best, 0.0, 1.0);
+    tally_ = {};
+    tally_.coins = coins;
+    if (auto* flag = panel.getChildByName("bestFlag")) flag->setX(kTrailStart + kTrailLength);
+    if (auto* t = panel.getChildByName("bestDistance")) t->setX(kTrailStart + kTrailLength - 60);
+    stage::Node* pony = panel.getChildByName("trailPony");
+    dress(pony, Data::DECO_ARRAY[kHorseRow]);
+    auto placePony = [this](double progress) {
+        stage::Node* e = getChildByName("endMenu");
+        stage::Node* p = e ? e->getChildByName("panel") : nullptr;
+        if (!p) return;
+        double x = kTrailStart + (tally_.ponyX - kTrailStart) * progress;
+        if (auto* h = p->getChildByName("trailPony")) h->setX(x);
+        // the pony's number under the pony, beside the flag's when the two meet
+        const double flagX = kTrailStart + kTrailLength;
+        if (auto* t = p->getChildByName("distancePanelTxt1")) t->setX(std::min(x, flagX - 120) - 60);
+        if (auto* w = asClip(p->getChildByName("walked")))
+            w->gotoAndStop(1 + int(std::lround((x - kTrailStart) / kPonyReach * (w->totalFrames() - 1))));
+    };
+    tally_.ponyX = ponyX;
+    placePony(0);
+    // the pictures of the haul, in one row: apples, gold, diamonds
+    stage::Node* haul = panel.getChildByName("haul");
+    const int counts[3] = {objectCountArray[1], objectCountArray[3], objectCountArray[4]};
+    int shown[3];
+    int pictures = 0;
+    for (int k = 0; k < 3; ++k) pictures += shown[k] = std::min(counts[k], kHaulPictures[std::size_t(k)]);
+    const double step = pictures > 1 ? std::min(kHaulStep, kHaulWidth / (pictures - 1)) : 0;
+    double x = -step * (pictures - 1) / 2;
+    if (haul && lib)
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < shown[k]; ++i) {
+                auto icon = lib->createAs<stage::Clip>("RunHaulIcon");
+                if (!icon) continue;
+                icon->gotoAndStop(k + 1);
+                icon->setPos(x, 0);
+                icon->setScale(0.9);
+                icon->setName("haul_" + std::to_string(tally_.pictures.size() + 1));
+                x += step;
+                haul->addChild(icon);
+                // a kind's coins shared among its pictures; diamonds bring no coins here
+                double worth = k < 2 ? coinsOf[std::size_t(k)] / shown[k] : 0;
+                tally_.pictures.push_back({icon->ref(), k, worth});
+            }
+    if (!s) {
+        finishTally();
+        return;
+    }
+    // the pony runs, then the distance's coins fly, then the haul
+    s->delay(this, kTallyStart, [this, placePony] {
+        if (stage::Stage* st2 = st())
+            st2->tweenValue(this, "trail", 0, 1, stage::Duration::seconds(kTrailSeconds), stage::Ease::QuadOut, placePony);
+    });
+    double at = kTallyStart + kTrailSeconds;
+    s->delay(this, at, [this, newBest, distanceCoins = coinsOf[2]] {
+        if (newBest) cheerBest();
+        flyCoin(distanceCoins);
+    });
+    at += kFlightSeconds * 0.6;
+    for (std::size_t i = 0; i < tally_.pictures.size(); ++i, at += kPictureGap)
+        s->delay(this, at, [this, i] { flyPicture(i); });
+    tally_.done = s->delay(this, at + kFlightSeconds + 0.2, [this] { finishTally(); });
+}
+
+stage::Node* Running::resultsPanel() const {
+    stage::Node* e = getChildByName("endMenu");
+    return e ? e->getChildByName("panel") : nullptr;
+}
+
+void Running::flyCoin(double worth) {
+    stage::Node* p = resultsPanel();
+    stage::Library* lib = services().library;
+    stage::Node* haul = p ? p->getChildByName("haul") : nullptr;
+    auto coin = lib && haul ? lib->createAs<stage::Clip>("RunHaulIcon") : nullptr;
+    if (!coin) {
+        countIn(worth);
+        return;
+    }
+    coin->gotoAndStop(2);
+    coin->setName("haul_distance");
+    coin->setPos(tally_.ponyX, -150);
+    haul->addChild(coin);
+    tally_.pictures.push_back({coin->ref(), 1, worth, false, true});
+    flyPicture(tally_.pictures.size() - 1);
+}
+
+void Running::flyPicture(std::size_t i) {
+    if (i >= tally_.pictures.size()) return;
+    HaulPicture& pic = tally_.pictures[i];
+    stage::Node* row = pic.node.get();
+    stage::Stage* s = st();
+    stage::Node* p = resultsPanel();
+    stage::Library* lib = services().library;
+    if (!row || !s || !p || !lib || pic.flown || !row->parent()) return;
+    pic.flown = true;
+    // the picture stays in its row (what was gathered); its twin flies
+    stage::Node* icon = row;
+    if (!pic.flies) {
+        auto twin = lib->createAs<stage::Clip>("RunHaulIcon");
+        if (!twin) return;
+        twin->gotoAndStop(pic.kind + 1);
+        twin->setPos(row->x(), row->y());
+        twin->setScale(row->scaleX());
+        twin->setName(row->name() + "_flying");
+        row->parent()->addChild(twin);
+        icon = twin.get();
+        pic.node = twin->ref();
+    }
+    // into the big coin, or up to the diamond counter of the status display
+    stage::Point to{kTotalCoinX, kTotalCoinY};
+    if (pic.kind == 2)
+        if (auto* dia = shell::status().diamonds)
+            if (auto* haul = icon->parent()) to = haul->globalToLocal(dia->bounds().center());
+    const double worth = pic.worth;
+    const int kind = pic.kind;
+    s->tween(this, icon, stage::Prop::X, to.x, stage::Duration::seconds(kFlightSeconds), stage::Ease::QuadIn);
+    s->tween(this, icon, stage::Prop::ScaleX, 0.6, stage::Duration::seconds(kFlightSeconds), stage::Ease::QuadIn);
+    s->tween(this, icon, stage::Prop::ScaleY, 0.6, stage::Duration::seconds(kFlightSeconds), stage::Ease::QuadIn);
+    s->tween(this, icon, stage::Prop::Y, to.y, stage::Duration::seconds(kFlightSeconds), stage::Ease::BackIn)
+        .onComplete([this, i, worth, kind] {
+            if (i < tally_.pictures.size())
+                if (stage::Node* n = tally_.pictures[i].node.get()) n->setVisible(false);
+            if (kind == 2) {
+                playEffect("CountSound");
+                ++tally_.diamondsIn;
+                return;
+            }
+            countIn(worth);
+        });
+}
+
+void Running::countIn(double worth) {
+    tally_.counted += worth;
+    ++tally_.arrived;
+    playEffect("CountSound");
+    stage::Node* p = resultsPanel();
+    if (!p) return;
+    setText(p->getChildByName("total1"), std::to_string(std::min(tally_.coins, int(std::floor(tally_.counted + 1e-6)))));
+    if (auto* c = p->getChildByName("bigCoin"))
+        if (stage::Stage* s = st())
+            for (auto prop : {stage::Prop::ScaleX, stage::Prop::ScaleY})
+                s->tweenFromTo(this, c, prop, kBigCoinScale * 1.2, kBigCoinScale, stage::Duration::seconds(0.2),
+                               stage::Ease::QuadOut);
+}
+
+void Running::cheerBest() {
+    stage::Node* p = resultsPanel();
+    if (auto* c = p ? asClip(p->getChildByName("bestCheer")) : nullptr) c->gotoAndPlay(2);
+    playEffect("Sparkle");
+    tally_.cheered = true;
+}
+
+void Running::finishTally() {
+    if (tally_.finished) return;
+    tally_.finished = true;
+    stage::Node* p = resultsPanel();
+    if (p) {
+        setText(p->getChildByName("total1"), std::to_string(tally_.coins));
+        // pictures still on their way are in now
+        for (auto& pic : tally_.pictures)
+            if (pic.flown)
+                if (stage::Node* n = pic.node.get()) n->setVisible(false);
+    }
     if (rewards_)
-        rewards_->addMoney(coins);
+        rewards_->showMoneyGiven(coinsBefore_);
     else
-        Data::TOTAL_MONEY += coins;
+        initInterface();
 }
 
 void Running::restartGame() {

@@ -150,6 +150,30 @@ public:
     std::vector<Obstacle*> obstacles() const;
     stage::Clip* horse() const;
 
+    // --- the results ---------------------------------------------------------------------------
+    /// The trail of the results: its start and length on the panel, and how the haul is shown.
+    static constexpr double kTrailStart = -330, kTrailLength = 660, kPonyReach = kTrailLength - 50;
+    static constexpr std::array<int, 3> kHaulPictures{8, 5, 3};  // at most, of apples, gold, diamonds
+    static constexpr double kHaulStep = 56, kHaulWidth = 760;
+    static constexpr double kTotalCoinX = -140, kTotalCoinY = 110, kBigCoinScale = 1.6;
+    static constexpr double kTallyStart = 0.6, kTrailSeconds = 1.2, kFlightSeconds = 0.5, kPictureGap = 0.25;
+    struct HaulPicture {
+        stage::Ref<stage::Node> node;
+        int kind = 0;  // 0 apple, 1 gold (or the distance's coin), 2 diamond
+        double worth = 0;
+        bool flown = false;
+        bool flies = false;  // flies itself (the distance's coin); a picture of the row sends a twin
+    };
+    struct Tally {
+        std::vector<HaulPicture> pictures;
+        double ponyX = 0, counted = 0;
+        int coins = 0, arrived = 0, diamondsIn = 0;
+        bool cheered = false, finished = false;
+        stage::Delayed done;
+    };
+    /// The results' count so far (the pictures flown in, the coins shown on the total).
+    const Tally& tally() const { return tally_; }
+
     int currentMap = 1;
     double bg1speed = 20, bg2speed = 10;
     double distance = 0;
@@ -181,6 +205,13 @@ private:
     void showCountdownRing();
     void showLives();
     void fillResults();
+    void startTally(stage::Node& panel, double d, double bestBefore, std::array<double, 3> coinsOf, int coins);
+    stage::Node* resultsPanel() const;
+    void flyCoin(double worth);
+    void flyPicture(std::size_t i);
+    void countIn(double worth);
+    void cheerBest();
+    void finishTally();
     void centrePickup();
     void spawnItem(int kind, int col, int row);
     void autoJump();
@@ -202,6 +233,8 @@ private:
     int spawned_ = 0;
     int flapTick_ = 0;
     int countdownTicks_ = 0;  // ticks of the continue countdown gone
+    Tally tally_;
+    int coinsBefore_ = 0;
 };
 
 }  // namespace glimmer

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Screenshots of the running maps and the endless runner, through the automation driver:
 tools/runner_shots.py OUT_DIR  (after ./glimmer build). Each of the six maps mid-run, the pause
-panel, the continue panel and both result panels (after the continue panel, with its title, and
-ended from the pause panel, without)."""
+panel, the continue panel and both result panels (after the continue panel, with its title, while
+the haul flies in and once it is in, and ended from the pause panel, without)."""
 
 import os
 import sys
@@ -74,7 +74,9 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-runner-")) as g:
             g.tick(40)
             shot("run-continue")
             g.tap("screen_10/continueMenu/back")
-            g.tick(70)
+            g.tick(100)
+            shot("run-results-counting")
+            g.tick(150)
             shot("run-results")
         else:
             g.tap("screen_10/pauseButton")
@@ -82,7 +84,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-runner-")) as g:
             if n == 1:
                 shot("run-pause")
             g.tap("screen_10/pauseMenu/back")
-            g.tick(70)
+            g.tick(250 if n == 1 else 70)
             if n == 1:
                 shot("run-results-from-pause")
         g.tap("screen_10/endMenu/panel/restart")

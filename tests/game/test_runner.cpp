@@ -687,4 +687,128 @@ TEST_F(RunnerTest, TheRingStandsStillWhileTheCountdownDoes) {
     EXPECT_EQ(frame("screen_10/continueMenu/ring"), f);
 }
 
+
+// --- the results ---------------------------------------------------------------------------------
+
+class RunnerResultsTest : public RunnerTest {
+protected:
+    /// A run of map 1 frozen at `steps` ticks of distance with this haul, ended from the pause
+    /// panel; the results are up once the fade is through (70 ticks).
+    void endWith(int steps, int apples, int gold, int diamonds, double bestBefore) {
+        openRun(1);
+        stopSpawning();
+        run()->setPause();
+        for (int i = int(std::lround(run()->distance / 0.2)); i < steps; ++i) run()->update();
+        for (auto* i : run()->items()) run()->removeChild(i);
+        run()->objectCountArray[1] = apples;
+        run()->objectCountArray[3] = gold;
+        run()->objectCountArray[4] = diamonds;
+        Data::BEST_DISTANCE = bestBefore;
+        Data::TOTAL_MONEY = 1000;
+        tap(node("screen_10/pauseMenu/back"));
+        ticks(70);
+        ASSERT_TRUE(node("screen_10/endMenu")->visible());
+    }
+    int pictures() {
+        int n = 0;
+        for (const auto& c : node("screen_10/endMenu/panel/haul")->children())
+            n += c->name().rfind("haul_", 0) == 0 && c->name().find("_flying") == std::string::npos &&
+                 c->name() != "haul_distance";
+        return n;
+    }
+    stage::Node* panel(const std::string& n) { return node("screen_10/endMenu/panel/" + n); }
+};
+
+TEST_F(RunnerResultsTest, NothingOfTheRunPeeksOutBehindTheResults) {
+    endWith(300, 2, 1, 0, 0);
+    for (const char* n : {"distanceText", "lives", "fuel", "jumpButton", "flyButton", "pauseButton", "simpleItemMC",
+                          "specialItemMC"}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(node(std::string("screen_10/") + n)->visible());
+    }
+}
+
+// The haul as pictures, flying one after another into the big total, each with a tink; the
+// total ends exact; the purse counts up once the haul is in.
+TEST_F(RunnerResultsTest, TheHaulFliesIntoTheTotalOneAfterAnother) {
+    endWith(500, 3, 2, 1, 1000);  // 100 m: 100 coins of distance, 3 apples, 2 gold (50), 1 diamond
+    const int total = 100 + 3 + 50;
+    EXPECT_EQ(Data::TOTAL_MONEY, 1000 + total);  // paid at once
+    EXPECT_EQ(text("screen_10/endMenu/panel/total"), std::to_string(total));
+    EXPECT_EQ(pictures(), 6);
+    audio->takePlays();
+    std::vector<int> tinks;  // the ticks each tink came on
+    int shown = 0;
+    std::string purse = text("coins_mc/money_text");
+    bool purseMovedEarly = false;
+    for (int t = 0; t < 200; ++t) {
+        ticks(1);
+        for (auto& p : audio->takePlays())
+            if (p.name == "CountSound") tinks.push_back(t);
+        int now = std::stoi(text("screen_10/endMenu/panel/total1"));
+        EXPECT_GE(now, shown);
+        shown = now;
+        if (int(tinks.size()) < 7 && text("coins_mc/money_text") != purse) purseMovedEarly = true;
+    }
+    // the distance's coin, then six pictures: one tink each, each on its own tick
+    ASSERT_EQ(tinks.size(), 7u);
+    for (std::size_t i = 1; i < tinks.size(); ++i) EXPECT_GE(tinks[i] - tinks[i - 1], 4);
+    EXPECT_EQ(shown, total);
+    EXPECT_FALSE(purseMovedEarly);
+    EXPECT_EQ(text("coins_mc/money_text"), std::to_string(1000 + total));
+    // the pictures stay in their row: what was gathered is still there to see
+    EXPECT_EQ(pictures(), 6);
+    for (const auto& c : panel("haul")->children())
+        if (c->name().find("_flying") == std::string::npos && c->name() != "haul_distance") {
+            EXPECT_TRUE(c->visible());
+        }
+}
+
+TEST_F(RunnerResultsTest, ABigHaulShowsAFewPicturesAndStillCountsEveryCoin) {
+    endWith(250, 40, 9, 7, 1000);
+    EXPECT_EQ(pictures(), 8 + 5 + 3);
+    const int total = 50 + 40 + 9 * 25;
+    ticks(300);
+    EXPECT_EQ(text("screen_10/endMenu/panel/total1"), std::to_string(total));
+    // every picture inside the panel
+    auto box = node("screen_10/endMenu/panel")->bounds();
+    for (const auto& c : panel("haul")->children())
+        if (c->visible()) {
+            auto b = c->bounds();
+            EXPECT_GE(b.x, box.x);
+            EXPECT_LE(b.right(), box.right());
+        }
+}
+
+// The trail: the pony as far along as it ran of the best run, the flag at the best; a new best
+// brings the pony to the flag with a burst of stars.
+TEST_F(RunnerResultsTest, ThePonyRunsAlongTheTrailToItsShareOfTheBestRun) {
+    struct Case {
+        int steps;
+        double bestBefore;
+        double share;
+        bool cheer;
+    } cases[] = {{500, 400, 0.25, false}, {500, 200, 0.5, false}, {500, 50, 1.0, true}, {500, 0, 1.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bestBefore);
+        endWith(c.steps, 0, 0, 0, c.bestBefore);
+        audio->takePlays();
+        bool cheered = false;
+        for (int t = 0; t < 150; ++t) {
+            ticks(1);
+            cheered |= frame("screen_10/endMenu/panel/bestCheer") > 1;
+        }
+        double start = Running::kTrailStart, length = Running::kTrailLength;
+        EXPECT_NEAR(panel("trailPony")->x(), start + Running::kPonyReach * c.share, 1);
+        EXPECT_NEAR(panel("bestFlag")->x(), start + length, 1);
+        EXPECT_EQ(cheered, c.cheer);
+        EXPECT_EQ(played(*audio, "Sparkle") > 0, c.cheer);
+        // the walked part of the trail reaches the pony
+        auto* walked = dynamic_cast<stage::Clip*>(panel("walked"));
+        EXPECT_NEAR(double(walked->currentFrame() - 1) / (walked->totalFrames() - 1), c.share, 0.02);
+        tap(panel("restart"));
+        ticks(1);
+    }
+}
+
 }  // namespace
