@@ -111,6 +111,9 @@ void LevelSelectRun::showDiamondButton(stage::Event& e) {
 
 void LevelSelectRun::goPlayAnimal(stage::Event& e) {
     if (scroller_ && scroller_->mouseMoved) return;
+    // The price grows under the finger that opened it: only grown does it take a tap, so the
+    // second tap of a double tap on the card spends nothing.
+    if (e.current && e.current->scaleX() < 1) return;
     int n = e.current ? nameNumber(e.current->name()) : -1;
     if (n < 1 || n > kMaps) return;
     int price = Data::playLevelsPrice[std::size_t(n)];

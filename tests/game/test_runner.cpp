@@ -137,6 +137,35 @@ TEST_F(RunnerTest, PayingForAMapTable) {
     }
 }
 
+TEST_F(RunnerTest, AQuickSecondTapOnACardSpendsNothingWhileThePriceGrowsUnderTheFinger) {
+    for (int gap : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(gap);
+        openMap();
+        Data::DIAMONDS = 20;
+        node("screen_9/buttons_mc")->setX(-1280);
+        stage::Node* price = node("screen_9/buttons_mc/diamonds_1");
+        auto c = node("screen_9/buttons_mc/play_1")->bounds().center();
+        auto tapAt = [&] {
+            game->stage().pointerDown(c.x, c.y);
+            game->stage().pointerUp(c.x, c.y);
+            game->stage().flushInput();
+        };
+        tapAt();
+        ticks(gap);
+        ASSERT_LT(price->scaleX(), 1) << "still growing";
+        tapAt();  // the second tap of a double tap
+        ticks(1);
+        EXPECT_EQ(Data::DIAMONDS, 20) << "nothing spent";
+        EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
+        ticks(8);
+        ASSERT_DOUBLE_EQ(price->scaleX(), 1);
+        tap(price);
+        ticks(1);
+        EXPECT_EQ(Data::DIAMONDS, 20 - Data::playLevelsPrice[1]) << "grown, it takes the tap";
+        EXPECT_EQ(outer().currentFrameLabel(), "game");
+    }
+}
+
 TEST_F(RunnerTest, DragPastThresholdHidesEveryPriceAndStartsNothing) {
     openMap();
     Data::DIAMONDS = 50;
