@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data.h"
+#include "core/effects.h"
 #include "core/hud.h"
 #include "core/notices.h"
 #include "core/services.h"
@@ -14,7 +15,6 @@ namespace glimmer {
 
 namespace {
 constexpr double kHintSeconds = 0.5;
-constexpr double kFadeWait = 1, kFadeSeconds = 1;
 
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 }  // namespace
@@ -33,6 +33,11 @@ FallingObj::FallingObj() {
 
 void FallingObj::onAddedToStage() { on(stage::Ev::EnterFrame, this, &FallingObj::moveObj); }
 
+stage::Node* FallingObj::look() const {
+    stage::Node* l = getChildByName("look_" + std::to_string(currentFrame()));
+    return l ? l : const_cast<FallingObj*>(this);
+}
+
 void FallingObj::moveObj() {
     setY(y() + speed);
     if (y() >= kGone) {
@@ -42,7 +47,7 @@ void FallingObj::moveObj() {
     }
     stage::Node* box = catcher.get();
     if (!Catch::playing || !box || hit || !parent()) return;
-    if (hitTestObject(*box)) {
+    if (look()->hitTestObject(*box)) {
         hit = true;
         notify(good ? notices::gotGood : notices::gotBad);
     }
@@ -51,8 +56,9 @@ void FallingObj::moveObj() {
 // --- the game ------------------------------------------------------------------------------------
 
 std::vector<std::string> Catch::contract() {
-    return {"bucket", "bucket/hitbox", "bucket/anim", "loading", "mistake",        "bg2", "hint",
-            "hint/button", "fader", "back", "back_pannel", "back_pannel/yes", "back_pannel/no"};
+    return {"bucket", "bucket/hitbox", "bucket/anim", "bucket/sparkle", "bucket/spill", "loading",
+            "mistake", "bg2", "hint", "hint/button", "cheer", "back", "back_pannel", "back_pannel/yes",
+            "back_pannel/no"};
 }
 
 Catch::Catch() {
@@ -79,10 +85,6 @@ Catch::Catch() {
         p->setVisible(false);
         onTap(p->getChildByName("yes"), this, &Catch::pressYes);
         onTap(p->getChildByName("no"), this, &Catch::pressNo);
-    }
-    if (auto* f = getChildByName("fader")) {
-        f->setAlpha(0);
-        f->setVisible(false);
     }
     spawnTime = kFirstSpawn;
     if (auto* h = getChildByName("hint")) onTap(h->getChildByName("button"), this, &Catch::startGame);
@@ -151,15 +153,30 @@ void Catch::gotGood(stage::Event& e) {
     playEffect(slot_ == 1 ? "ObjLandSound" : "EyeDropSound");
     ++caught;
     showProgress();
+    if (auto* b = getChildByName("bucket")) {
+        if (auto* s = asClip(b->getChildByName("sparkle"))) s->gotoAndPlay(2);
+        swing(b, stage::Prop::ScaleY, {0.9, 1.05, 1.0}, 0.08);
+    }
     if (e.target && e.target->parent() == this) removeChild(e.target);
     if (caught >= kNeeded && !won_) win();
 }
 
 void Catch::gotBad(stage::Event& e) {
     playEffect("WrongSound");
+    auto* b = getChildByName("bucket");
     if (auto* m = asClip(getChildByName("mistake"))) {
+        if (b) m->setPos(b->x(), b->y() - 60);
         m->setVisible(true);
         m->gotoAndPlay(2);
+    }
+    // The basket tips over gently and what it held tumbles out; then it rights itself.
+    if (b) {
+        swing(b, stage::Prop::Rotation, {kTipDegrees, kTipDegrees, 6, 0}, kTipStep);
+        if (caught > 0)
+            if (auto* spill = asClip(b->getChildByName("spill"))) {
+                ++spills_;
+                spill->gotoAndPlay(2);
+            }
     }
     caught = 0;
     showProgress();
@@ -191,22 +208,12 @@ void Catch::stopPlay() {
 void Catch::win() {
     won_ = true;
     stopPlay();
-    auto* f = getChildByName("fader");
-    if (!f) {
-        fadeDone();
-        return;
-    }
-    f->setVisible(true);
-    after(kFadeWait, [this] {
-        auto* fader = getChildByName("fader");
-        stage::Stage* st = stage();
-        if (!fader || !st) return fadeDone();
-        st->tween(this, fader, stage::Prop::Alpha, 1, stage::Duration::seconds(kFadeSeconds), stage::Ease::QuadOut)
-            .onComplete([this] { fadeDone(); });
-    });
+    playEffect("Tada");
+    if (auto* c = asClip(getChildByName("cheer"))) c->gotoAndPlay(2);
+    after(kCheerSeconds, [this] { finish(); });
 }
 
-void Catch::fadeDone() {
+void Catch::finish() {
     (slot_ == 1 ? Data::count_1 : Data::count_2) = 0;
     // Saved at once: a program closed before the feeding screen saves again keeps the food.
     Data::saveData();

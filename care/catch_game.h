@@ -6,9 +6,13 @@
 //
 // Order of play: hint shown (nothing falls) -> play button: the hint shrinks, the spawner starts
 // (first thing after 15 ticks, then every 30 to 90) and the basket can be dragged -> tenth catch:
-// the spawner stops, the basket is let go, the fade runs 1 s later for 1 s, then the food's count
-// goes back to 0, is saved, and the feeding screen opens. Things still falling during the fade
-// may still be caught; the win stands whatever they are.
+// the spawner stops, the basket is let go, the big cheer plays for kCheerSeconds, then the food's
+// count goes back to 0, is saved, and the feeding screen opens. Things still falling during the
+// cheer may still be caught; the win stands whatever they are.
+//
+// What the child sees: good things fall in a sunny glow, bad ones in a grey cloud. A good catch
+// sparkles over the basket and the basket bobs; a bad one leaves a puff of dust, and the basket
+// tips gently, what it held tumbling out onto the grass.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,8 +22,8 @@
 
 namespace glimmer {
 
-/// One falling thing: falls `speed` px per tick, says gotGood / gotBad the first tick its bounds
-/// meet the catcher's hitbox, removeThis once it is below the stage.
+/// One falling thing: falls `speed` px per tick, says gotGood / gotBad the first tick its look
+/// (not its glow or cloud) meets the catcher's hitbox, removeThis once it is below the stage.
 class FallingObj : public stage::Clip {
 public:
     static constexpr double kGone = 850;
@@ -27,6 +31,8 @@ public:
     FallingObj();
     void onAddedToStage() override;
     void moveObj();
+    /// The thing itself, without its glow or cloud (what the basket catches).
+    stage::Node* look() const;
 
     int speed = 12;
     bool good = true;
@@ -42,6 +48,10 @@ public:
     static constexpr double kMinX = 112, kRange = 1050;
     static constexpr double kSpawnY = -50, kSpawnMinX = 50, kSpawnMaxX = 1250;
     static constexpr int kDepth = 4;
+    /// How long the win's cheer plays before the feeding screen comes back.
+    static constexpr double kCheerSeconds = 2.6;
+    /// The basket's gentle tip on a bad catch: degrees, and seconds per swing.
+    static constexpr double kTipDegrees = -24, kTipStep = 0.16;
 
     /// True from the opening of a catch screen until it is left through its back confirmation;
     /// things are caught only while it holds.
@@ -62,7 +72,7 @@ public:
     void pressBucket();
     void releaseBucket();
     void win();
-    void fadeDone();
+    void finish();
 
     void goBack();
     void pressNo();
@@ -75,6 +85,8 @@ public:
     bool won() const { return won_; }
     /// The things falling now (for tests and the driver).
     std::vector<FallingObj*> things() const;
+    /// How many bad catches tipped out a basket that held something.
+    int spills() const { return spills_; }
 
 private:
     void showProgress();
@@ -86,6 +98,7 @@ private:
     double bucketY_ = 0;
     bool started_ = false, won_ = false;
     int spawned_ = 0;  // things are named thing_1, thing_2 … in the order they come
+    int spills_ = 0;
 };
 
 }  // namespace glimmer

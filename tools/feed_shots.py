@@ -9,7 +9,55 @@ import tempfile
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
 from driver import Game, to_map  # noqa: E402
-from feeding import feed, open_feeding, play_catch  # noqa: E402
+from feeding import GOOD_LOOKS, feed, open_feeding  # noqa: E402
+
+
+def play_catch_for_shots(g, slot, shot, max_ticks=9000):
+    """Plays the catching game as a child would, catching the good things; after three good ones
+    it goes for a bad one once. Shoots the falling things, a good catch's sparkle, the basket
+    tipping out after the bad one, and the win's cheer."""
+    g.tap("screen_15/hint/button")
+    g.tick(20)
+    hb = g.node("screen_15/bucket/hitbox")["bounds"]
+    px, py = hb["x"] + hb["w"] / 2, hb["y"] + hb["h"] / 2
+    g.ok("pointer", action="down", x=px, y=py)
+    offset = px - g.node("screen_15/bucket")["x"]
+    taken = set()
+    went_bad = False
+    for _ in range(0, max_ticks, 2):
+        state = g.state()
+        if state["label"] != "catch":
+            return
+        caught = state["data"].get("caught", None)
+        if g.node("screen_15/cheer")["frame"] >= 18 and "win" not in taken:
+            taken.add("win")
+            shot("catch-win-cheer")
+        want_bad = "sparkle" in taken and not went_bad
+        target = None
+        for name in g.node("screen_15")["children"]:
+            if not name.startswith("thing_"):
+                continue
+            n = g.node("screen_15/" + name)
+            good = n["frame"] in GOOD_LOOKS[slot]
+            if n["exists"] and good != want_bad and n["y"] < hb["y"]:
+                if target is None or n["y"] > target["y"]:
+                    target = n
+        if target is not None:
+            px = max(112, min(1162, target["x"])) + offset
+            g.ok("pointer", action="move", x=px, y=py)
+            if "falling" not in taken and target["y"] > 330:
+                taken.add("falling")
+                shot("catch-falling-%d" % slot)
+        g.tick(2)
+        if "sparkle" not in taken and g.node("screen_15/bucket/anim")["frame"] >= 30 and \
+                g.node("screen_15/bucket/sparkle")["frame"] in range(6, 12):
+            taken.add("sparkle")
+            shot("catch-good-sparkle")
+        if want_bad and g.node("screen_15/mistake")["frame"] > 1:
+            went_bad = True
+            g.tick(4)
+            shot("catch-bad-tips-out")
+    g.ok("pointer", action="up", x=px, y=py)
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-feeding")
 os.makedirs(out, exist_ok=True)
@@ -41,7 +89,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-feeding-")) as g:
     g.tap("screen_8/collect_1")
     g.tick(2)
     shot("catch-apples-hint")
-    play_catch(g, 1, shot=shot)
+    play_catch_for_shots(g, 1, shot)
     g.tick(2)
     shot("feeding-apples-in-stock-again")
     g.set("count_2", 10)

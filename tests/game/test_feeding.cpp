@@ -11,6 +11,8 @@
 #include "core/data.h"
 #include "core/hud.h"
 #include "core/notices.h"
+#include "core/services.h"
+#include "stage/library.h"
 #include "game_fixture.h"
 
 using glimmer::Catch;
@@ -252,7 +254,7 @@ protected:
         t->good = good;
         t->gotoAndStop(good ? (game_()->slot() == 1 ? 1 : 5) : (game_()->slot() == 1 ? 3 : 8));
         t->setX(x);
-        t->setY(t->y() + hitbox().y - 40 - t->bounds().bottom());  // its lowest point 40 px above
+        t->setY(t->y() + hitbox().y - 40 - t->look()->bounds().bottom());  // its lowest point 40 px above
         return t;
     }
     /// Drops one thing into the basket and waits until it is caught.
@@ -338,9 +340,14 @@ TEST_F(CatchTest, TenGoodCatchesInARowStockTheFoodAgainAndTheWinIsSavedAtOnce) {
         drop(true);
         EXPECT_TRUE(game_()->won());
         EXPECT_EQ(frame("screen_15/loading"), 100);
-        EXPECT_TRUE(node("screen_15/fader")->visible());
-        EXPECT_EQ(countOf(slot), 10) << "stocked again only once the fade is over";
-        ticks(2 * 30 + 5);
+        EXPECT_GT(frame("screen_15/cheer"), 1) << "the win ends on the big cheer";
+        EXPECT_EQ(played(*audio, "Tada"), 1);
+        EXPECT_EQ(node("screen_15/fader"), nullptr) << "no blank flash";
+        EXPECT_EQ(countOf(slot), 10) << "stocked again only once the cheer is over";
+        ticks(int(Catch::kCheerSeconds * 30) - 5);
+        EXPECT_EQ(outer().currentFrameLabel(), "catch") << "the cheer plays to its end";
+        EXPECT_GT(frame("screen_15/cheer"), 1);
+        ticks(10);
         EXPECT_EQ(outer().currentFrameLabel(), "eating");
         EXPECT_EQ(countOf(slot), 0);
         EXPECT_EQ(text("screen_8/" + slotName("text_", slot)), "0/10");
@@ -364,14 +371,79 @@ TEST_F(CatchTest, ABadCatchAtNineStartsTheRowAgain) {
     EXPECT_EQ(frame("screen_15/loading"), 1);
     EXPECT_EQ(frame("screen_15/bucket/anim"), 1);
     EXPECT_TRUE(node("screen_15/mistake")->visible());
-    EXPECT_GT(frame("screen_15/mistake"), 1) << "the sign plays";
+    EXPECT_GT(frame("screen_15/mistake"), 1) << "the puff plays";
     EXPECT_EQ(played(*audio, "WrongSound"), 1);
     EXPECT_FALSE(game_()->won());
+    ticks(60);  // the basket is upright again before the next row
     for (int i = 0; i < 9; ++i) drop(true);
     EXPECT_FALSE(game_()->won()) << "ten new good catches are needed";
     drop(true);
     EXPECT_TRUE(game_()->won());
     EXPECT_EQ(Data::count_2, 10);
+}
+
+TEST_F(CatchTest, AGoodCatchSparklesABadOneTipsTheBasketOutGently) {
+    open(1);
+    startQuiet();
+    auto* sparkle = node("screen_15/bucket/sparkle");
+    auto* mistake = node("screen_15/mistake");
+    drop(true);
+    EXPECT_GT(frame("screen_15/bucket/sparkle"), 1) << "a good catch sparkles";
+    EXPECT_DOUBLE_EQ(bucket()->rotation(), 0);
+    ticks(30);
+    EXPECT_EQ(frame("screen_15/bucket/sparkle"), 1) << "once";
+    ASSERT_NE(sparkle, nullptr);
+    drop(true);
+    slideTo(300);
+    ASSERT_EQ(game_()->caught, 2);
+    drop(false);
+    // No red sign: a puff of dust over the basket, wherever it stands.
+    ASSERT_NE(mistake, nullptr);
+    EXPECT_NE(mistake->getChildByName("puff"), nullptr);
+    EXPECT_NEAR(mistake->x(), bucket()->x(), 1e-9);
+    EXPECT_EQ(game_()->spills(), 1);
+    EXPECT_GT(frame("screen_15/bucket/spill"), 1) << "what it held tumbles out";
+    double most = 0;
+    for (int i = 0; i < 40; ++i) {
+        ticks(1);
+        most = std::min(most, bucket()->rotation());
+    }
+    EXPECT_NEAR(most, Catch::kTipDegrees, 1) << "tipped over gently";
+    EXPECT_GT(most, -45) << "not turned upside down";
+    EXPECT_DOUBLE_EQ(bucket()->rotation(), 0) << "and upright again";
+    EXPECT_EQ(frame("screen_15/bucket/spill"), 1);
+    // With nothing in it, a bad catch tips it but spills nothing.
+    drop(false);
+    EXPECT_EQ(game_()->spills(), 1);
+    EXPECT_EQ(frame("screen_15/bucket/spill"), 1);
+}
+
+TEST_F(CatchTest, GoodThingsFallInAGlowAndBadOnesInACloudAndOnlyTheThingIsCaught) {
+    open(1);
+    startQuiet();
+    auto thing = glimmer::services().library->createAs<FallingObj>("FallingObj");
+    ASSERT_NE(thing, nullptr);
+    const std::set<int> good{1, 2, 5, 6, 7};
+    for (int look = 1; look <= 9; ++look) {
+        thing->gotoAndStop(look);
+        auto* aura = dynamic_cast<stage::Art*>(thing->getChildByName("aura"));
+        ASSERT_NE(aura, nullptr) << look;
+        ASSERT_NE(aura->art(), nullptr) << look;
+        EXPECT_EQ(aura->art()->id(), good.count(look) ? "good_glow" : "bad_cloud") << look;
+        EXPECT_EQ(thing->look()->name(), "look_" + std::to_string(look));
+        EXPECT_LT(thing->look()->bounds().w, aura->bounds().w) << look << ": the glow or cloud reaches round the thing";
+    }
+    // A thing whose cloud brushes the basket but not the thing itself is not caught.
+    FallingObj* t = thingAt(false, bucket()->x() + 118 + 62);
+    ASSERT_NE(t, nullptr);
+    ASSERT_GT(t->look()->bounds().x, hitbox().right());
+    ASSERT_LT(t->getChildByName("aura")->bounds().x, hitbox().right() - 20);
+    t->speed = 1;
+    stage::Ref<stage::Node> alive = t->ref();
+    for (int i = 0; i < 120 && alive; ++i) ticks(1);
+    EXPECT_FALSE(t->hit);
+    EXPECT_EQ(game_()->spills(), 0);
+    game_()->removeChild(t);
 }
 
 TEST_F(CatchTest, AThingOverlappingTheBasketForSeveralTicksIsCaughtOnce) {
@@ -387,7 +459,7 @@ TEST_F(CatchTest, AThingOverlappingTheBasketForSeveralTicksIsCaughtOnce) {
         ASSERT_NE(t, nullptr);
         // Keep the thing in the basket's way: it falls slowly and nobody takes it away.
         t->speed = 1;
-        t->setY(t->y() + hitbox().y + 4 - t->bounds().bottom());
+        t->setY(t->y() + hitbox().y + 4 - t->look()->bounds().bottom());
         t->offNotice(glimmer::notices::gotGood, game_(), &Catch::gotGood);
         t->offNotice(glimmer::notices::gotBad, game_(), &Catch::gotBad);
         heard = 0;
@@ -396,7 +468,7 @@ TEST_F(CatchTest, AThingOverlappingTheBasketForSeveralTicksIsCaughtOnce) {
         for (int i = 0; i < 12; ++i) {
             ticks(1);
 
-            overlapping += t->hitTestObject(*node("screen_15/bucket/hitbox"));
+            overlapping += t->look()->hitTestObject(*node("screen_15/bucket/hitbox"));
         }
         EXPECT_GE(overlapping, 10);
         EXPECT_EQ(heard, 1);
@@ -440,7 +512,7 @@ TEST_F(CatchTest, TheBasketReachesThingsFallingAtBothEdges) {
     }
 }
 
-TEST_F(CatchTest, ThingsCaughtDuringTheFadeDoNotUndoTheWin) {
+TEST_F(CatchTest, ThingsCaughtDuringTheCheerDoNotUndoTheWin) {
     open(1);
     startQuiet();
     for (int i = 0; i < 10; ++i) drop(true);
@@ -448,7 +520,7 @@ TEST_F(CatchTest, ThingsCaughtDuringTheFadeDoNotUndoTheWin) {
     ticks(10);
     drop(false);
     drop(true);
-    ticks(2 * 30 + 5);
+    ticks(int(Catch::kCheerSeconds * 30) + 5);
     EXPECT_EQ(outer().currentFrameLabel(), "eating");
     EXPECT_EQ(Data::count_1, 0);
 }
@@ -491,7 +563,7 @@ TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
     EXPECT_TRUE(node("screen_8/collect_1")->visible());
 }
 
-TEST_F(CatchTest, APendingFadeDiesWithTheScreen) {
+TEST_F(CatchTest, APendingCheerDiesWithTheScreen) {
     open(1);
     startQuiet();
     for (int i = 0; i < 10; ++i) drop(true);
