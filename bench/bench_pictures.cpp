@@ -1,0 +1,109 @@
+// Hostile pictures, each measured in a fresh process of its own:
+//   pictures_rss_peak_small  MB of peak resident memory with the more-games carousel filled from a
+//                            feed of eleven small tiles (what any picture adds is measured on this)
+//   pictures_rss_peak_png    the same with eleven 4096 x 4096 PNG tiles, the biggest the download
+//                            limits let through
+//   pictures_rss_peak_jpeg   the same with eleven 4096 x 4096 progressive JPEG tiles
+//   quit_during_decode       ms the downloads take to stop (what quitting waits for) while a
+//                            4096 x 4096 progressive JPEG whose last scan comes 3,000 times (250 KB)
+//                            is being decoded
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "bench.h"
+#include "core/services.h"
+#include "headless_game.h"
+#include "platform/http.h"
+#include "platform/loopback_server.h"
+#include "platform/memory.h"
+#include "promo/mobile.h"
+#include "stage/image.h"
+#include "stage/render.h"
+#include "support/jpeg_pictures.h"
+
+namespace {
+
+std::string tile(const std::string& kind) {
+    if (kind == "png") {
+        stage::Image img(4096, 4096);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) img.at(x, y) = stage::argb((x / 64 * 40) & 255, (y / 64 * 60) & 255, 90);
+        return img.encodePng();
+    }
+    if (kind == "jpeg") return test_pictures::jpegBytes(4096, 4096, {.progressive = true, .quality = 50});
+    return stage::Image(200, 200, stage::argb(200, 90, 40)).encodePng();
+}
+
+/// argv[0]: "small", "png" or "jpeg". Prints the peak resident MB once every tile has come.
+int carouselChild(int argc, char** argv) {
+    if (argc < 1) return 2;
+    platform::tuneAllocator();
+    const std::string picture = tile(argv[0]);
+    if (picture.size() > (4u << 20)) return 3;  // over the download limit: it would measure nothing
+    std::string feed;
+    testing_http::LoopbackServer server([&](const std::string& path) -> testing_http::Response {
+        if (path == "/feed.xml") return {200, feed, "text/xml"};
+        return {200, picture, "image/png"};
+    });
+    feed = "<games>";
+    for (int i = 0; i < 11; ++i)
+        feed += "<game><image>" + server.base() + "/" + std::to_string(i) + ".pic</image><link>https://games.example/" +
+                std::to_string(i) + "</link></game>";
+    feed += "</games>";
+    {
+        bench::HeadlessGame h;
+        h.settings.setDefault("more_games_feed_url", server.base() + "/feed.xml");
+        if (!h.toTitle()) return 1;
+        glimmer::Game& game = *h.game;
+        auto mobile = glimmer::Mobile::getInstance(*game.main());
+        mobile->showCarousel();
+        stage::Renderer renderer(game.stage().width(), game.stage().height());
+        for (int i = 0; i < 6000 && (!mobile->adLoaded2 || glimmer::services().http->pending()); ++i) {
+            game.tick();
+            if (game.stage().takeDirty()) renderer.render(game.stage());
+            platform::releaseFreedMemoryIfPiledUp();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (int i = 0; i < 30; ++i) {
+            game.tick();
+            renderer.render(game.stage());
+        }
+    }
+    std::printf("%.3f\n", double(platform::peakResidentBytes()) / (1 << 20));
+    return 0;
+}
+
+int quitChild(int, char**) {
+    const std::string hostile = test_pictures::jpegBytes(4096, 4096, {.progressive = true, .quality = 80, .flat = true, .repeatLastScan = 3000});
+    std::atomic<bool> served{false};
+    testing_http::LoopbackServer server([&](const std::string&) -> testing_http::Response {
+        served = true;
+        return {200, hostile, "image/jpeg"};
+    });
+    auto http = std::make_unique<platform::Http>();
+    auto owner = std::make_shared<char>(0);
+    http->getPicture(owner, server.base() + "/slow.jpg", 210, [](platform::HttpReply, stage::Image) {});
+    while (!served) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the body is in and the decode under way
+    double ms = bench::timeMs([&] { http.reset(); });
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+bench::ChildRegistration carouselChildReg("pictures_carousel", carouselChild);
+bench::ChildRegistration quitChildReg("quit_during_decode", quitChild);
+
+void pictures(const bench::Report& report) {
+    for (const char* kind : {"small", "png", "jpeg"}) {
+        std::string out = bench::runChild("pictures_carousel", {kind});
+        if (!out.empty()) report(std::string("pictures_rss_peak_") + kind, std::atof(out.c_str()), "MB");
+    }
+    std::string out = bench::runChild("quit_during_decode");
+    if (!out.empty()) report("quit_during_decode", std::atof(out.c_str()), "ms");
+}
+
+bench::Registration picturesReg("pictures", pictures);
+
+}  // namespace
