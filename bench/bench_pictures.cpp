@@ -4,6 +4,9 @@
 //   pictures_rss_peak_png    the same with eleven 4096 x 4096 PNG tiles, the biggest the download
 //                            limits let through
 //   pictures_rss_peak_jpeg   the same with eleven 4096 x 4096 progressive JPEG tiles
+//   pictures_rss_peak_jpeg_1400  the same with eleven 1400 x 1400 progressive JPEG tiles (a
+//                            progressive JPEG is held whole until its last scan: this is about the
+//                            biggest one decoded, a bigger one is refused unread)
 //   quit_during_decode       ms the downloads take to stop (what quitting waits for) while a
 //                            4096 x 4096 progressive JPEG whose last scan comes 3,000 times (250 KB)
 //                            is being decoded
@@ -21,7 +24,7 @@
 #include "promo/mobile.h"
 #include "stage/image.h"
 #include "stage/render.h"
-#include "support/jpeg_pictures.h"
+#include "support/coded_pictures.h"
 
 namespace {
 
@@ -33,10 +36,11 @@ std::string tile(const std::string& kind) {
         return img.encodePng();
     }
     if (kind == "jpeg") return test_pictures::jpegBytes(4096, 4096, {.progressive = true, .quality = 50});
+    if (kind == "jpeg_1400") return test_pictures::jpegBytes(1400, 1400, {.progressive = true, .quality = 50});
     return stage::Image(200, 200, stage::argb(200, 90, 40)).encodePng();
 }
 
-/// argv[0]: "small", "png" or "jpeg". Prints the peak resident MB once every tile has come.
+/// argv[0]: "small", "png", "jpeg" or "jpeg_1400". Prints the peak resident MB once every tile has come.
 int carouselChild(int argc, char** argv) {
     if (argc < 1) return 2;
     platform::tuneAllocator();
@@ -96,7 +100,7 @@ bench::ChildRegistration carouselChildReg("pictures_carousel", carouselChild);
 bench::ChildRegistration quitChildReg("quit_during_decode", quitChild);
 
 void pictures(const bench::Report& report) {
-    for (const char* kind : {"small", "png", "jpeg"}) {
+    for (const char* kind : {"small", "png", "jpeg", "jpeg_1400"}) {
         std::string out = bench::runChild("pictures_carousel", {kind});
         if (!out.empty()) report(std::string("pictures_rss_peak_") + kind, std::atof(out.c_str()), "MB");
     }

@@ -1,7 +1,7 @@
 // The more-games carousel: eleven of the biggest pictures a feed may name (4096 x 4096) coming in
 // from a loopback server while the carousel shows, the longest game tick meanwhile (the pictures
-// are decoded off the game thread), what decoding one such picture costs, and the frames of a page
-// turn with every tile filled.
+// are decoded off the game thread), what decoding one such picture costs (whole and at the
+// tile's size, as the carousel asks for it), and the frames of a page turn with every tile filled.
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -35,6 +35,7 @@ void carousel(const bench::Report& report) {
     const std::string picture = bigPng();
     if (picture.size() > (4u << 20)) return;  // over the picture limit: it would measure nothing
     report("carousel_decode_4096", bench::timeMs([&] { stage::Image::decodePicture(picture, 4096); }), "ms");
+    report("carousel_decode_4096_tile", bench::timeMs([&] { stage::Image::decodePicture(picture, 4096, 210); }), "ms");
 
     std::string feed;
     testing_http::LoopbackServer server([&](const std::string& path) -> testing_http::Response {

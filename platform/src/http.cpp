@@ -80,6 +80,7 @@ struct Http::Worker {
     std::deque<std::unique_ptr<Job>> finished;  // waiting for deliver()
     std::size_t inFlight = 0;                   // started and not yet delivered
     std::atomic<bool> stopping{false};
+    std::atomic<bool> decoding{false};
     CURLM* multi = nullptr;
     std::thread thread;
 
@@ -146,10 +147,19 @@ struct Http::Worker {
             job->reply.ok = true;
         }
         if (job->reply.ok && job->pictureDone) {
-            job->image = stage::Image::decodePicture(job->reply.body, limits.pictureSide, job->fitSide);
+            stage::Image::PictureLimits picture{.maxSide = limits.pictureSide,
+                                                .fitSide = job->fitSide,
+                                                .maxScans = limits.pictureScans,
+                                                .maxSeconds = limits.pictureSeconds,
+                                                .cancel = &stopping};
+            std::string why;
+            decoding = true;
+            job->image = stage::Image::decodePicture(job->reply.body, picture, &why);
+            decoding = false;
             if (job->image.empty()) {
                 job->reply.ok = false;
-                job->reply.error = "not a PNG or JPEG within " + std::to_string(limits.pictureSide) + " px";
+                job->reply.error = "not a picture the game shows (" + why + ")";
+                if (stopping) stage::logInfo("http: " + job->url.substr(0, 200) + ": picture abandoned: the downloads are stopping");
             }
             job->reply.body.clear();
         }
@@ -240,6 +250,8 @@ void Http::deliver() {
         else if (job->done) job->done(std::move(job->reply));
     }
 }
+
+bool Http::decoding() const { return worker_->decoding; }
 
 std::size_t Http::pending() const {
     std::lock_guard lock(worker_->mu);

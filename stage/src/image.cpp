@@ -95,52 +95,6 @@ Image Image::decode(const std::string& bytes) {
 }
 
 namespace {
-// The size a picture's header claims, read before any decoder sees it: a small file claiming a
-// giant picture is refused without being decoded at all. {0, 0} when there is no such header.
-std::pair<long, long> pngSize(const std::string& b) {
-    if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return {0, 0};
-    auto be32 = [&](std::size_t at) {
-        long v = 0;
-        for (int k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(b[at + k]);
-        return v;
-    };
-    return {be32(16), be32(20)};
-}
-std::pair<long, long> jpegSize(const std::string& b) {
-    auto u8 = [&](std::size_t at) { return long(static_cast<unsigned char>(b[at])); };
-    std::size_t at = 2;
-    while (at + 4 <= b.size()) {
-        if (u8(at) != 0xFF) return {0, 0};
-        long marker = u8(at + 1);
-        if (marker == 0xFF) { ++at; continue; }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) { at += 2; continue; }
-        long len = u8(at + 2) << 8 | u8(at + 3);
-        if (len < 2) return {0, 0};
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > b.size()) return {0, 0};
-            return {u8(at + 7) << 8 | u8(at + 8), u8(at + 5) << 8 | u8(at + 6)};
-        }
-        if (marker == 0xD9 || marker == 0xDA) return {0, 0};  // no frame before the data
-        at += 2 + std::size_t(len);
-    }
-    return {0, 0};
-}
-}  // namespace
-
-Image Image::decodePicture(const std::string& bytes, int maxSide, int fitSide) {
-    static const std::string png("\x89PNG\r\n\x1a\n", 8), jpeg("\xff\xd8\xff", 3);
-    const char* type = bytes.compare(0, png.size(), png) == 0 ? "png"
-                       : bytes.compare(0, jpeg.size(), jpeg) == 0 ? "jpeg" : nullptr;
-    if (!type) return {};
-    auto [w, h] = type[0] == 'p' ? pngSize(bytes) : jpegSize(bytes);
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return {};
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(type, nullptr);
-    if (!loader) return {};
-    return decodeWith(loader, bytes, std::min(maxSide, kMaxDecodeSide), fitSide);
-}
-
-namespace {
 Image decodeWith(GdkPixbufLoader* loader, const std::string& bytes, int maxSide, int fitSide) {
     SizeCheck check{maxSide, fitSide};
     bool& tooBig = check.tooBig;

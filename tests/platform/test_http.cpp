@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -9,6 +10,8 @@
 #include "platform/loopback_server.h"
 #include "platform/settings.h"
 #include "stage/image.h"
+#include "stage/log.h"
+#include "support/coded_pictures.h"
 #include "support/pictures.h"
 
 using platform::Http;
@@ -138,6 +141,40 @@ TEST(Http, StoppingWithTransfersStillRunningAbandonsThem) {
     EXPECT_EQ(calls, 0);
 }
 
+namespace {
+std::mutex logMu;
+std::vector<std::string> logged;
+void keepLog(stage::LogLevel, std::string_view msg) {
+    std::lock_guard lock(logMu);
+    logged.emplace_back(msg);
+}
+}  // namespace
+
+TEST(Http, StoppingDuringAPictureDecodeAbandonsTheDecode) {
+    // Its last scan 30,000 times over, each decoded anew: minutes of work if let run, and with
+    // the scan and time limits lifted nothing but stopping ends it.
+    const std::string endless =
+        test_pictures::jpegBytes(1024, 1024, {.progressive = true, .flat = true, .repeatLastScan = 30000});
+    ASSERT_LE(endless.size(), 4u << 20);
+    LoopbackServer server([&](const std::string&) { return Response{200, endless, "image/jpeg"}; });
+    HttpLimits l;
+    l.pictureScans = 1 << 30;
+    l.pictureSeconds = 1e9;
+    int calls = 0;
+    {
+        logged.clear();
+        stage::setLogSink(keepLog);
+        Http http(l);
+        auto owner = std::make_shared<char>(0);
+        http.getPicture(owner, server.base() + "/endless.jpg", 210, [&](HttpReply, stage::Image) { ++calls; });
+        while (!http.decoding()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    stage::setLogSink(nullptr);
+    EXPECT_EQ(calls, 0);
+    std::lock_guard lock(logMu);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("picture abandoned: the downloads are stopping"), std::string::npos) << logged[0];
+}
 
 TEST(Http, PicturesAreDecodedOffTheGameThreadWithinTheLimitsAndShrunkToFit) {
     const std::string small = test_pictures::pngBytes(60, 40), wide = test_pictures::pngBytes(500, 125), over = test_pictures::pngBytes(600, 10);

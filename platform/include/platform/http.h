@@ -21,6 +21,8 @@ struct HttpLimits {
     std::size_t textBytes = 1 << 20;
     std::size_t pictureBytes = 4 << 20;
     int pictureSide = 4096;  // widest and tallest picture decoded, in pixels
+    int pictureScans = 100;  // a JPEG drawn in more passes is refused
+    double pictureSeconds = 2;  // a decode running longer is abandoned
     int redirects = 3;
 
     /// The limits with any of `http_connect_seconds`, `http_request_seconds`, `http_text_bytes`,
@@ -47,7 +49,9 @@ public:
     using PictureDone = std::function<void(HttpReply, stage::Image)>;
 
     explicit Http(HttpLimits limits = {});
-    /// Stops the worker; transfers still running are abandoned and their replies dropped.
+    /// Stops the worker; transfers still running are abandoned and their replies dropped, and a
+    /// picture being decoded is abandoned at its next row: this returns at once whatever the
+    /// downloads are doing.
     ~Http();
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
@@ -65,6 +69,8 @@ public:
     /// Transfers started and not yet delivered (or dropped).
     std::size_t pending() const;
     const HttpLimits& limits() const { return limits_; }
+    /// Whether a picture is being decoded on the worker right now.
+    bool decoding() const;
 
 private:
     struct Worker;
