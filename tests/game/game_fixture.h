@@ -102,6 +102,21 @@ protected:
         ASSERT_EQ(digits.size(), 3u) << q;
         for (int d : digits) tap(node("grownUpGate/box/key_" + std::to_string(d)));
     }
+    /// Whether every point of a `side` x `side` square centred on the node's picture lands on the
+    /// node (or a part of it) when tapped: small art may take taps over a hit area bigger than it.
+    ::testing::AssertionResult takesTapsOver(stage::Node* n, double side) {
+        if (!n) return ::testing::AssertionFailure() << "no node";
+        stage::Point c = n->bounds().center();
+        for (double dy = -side / 2; dy <= side / 2; dy += side / 8)
+            for (double dx = -side / 2; dx <= side / 2; dx += side / 8) {
+                stage::Node* hit = game->stage().hitTest({c.x + dx, c.y + dy});
+                if (!hit || !n->contains(hit))
+                    return ::testing::AssertionFailure() << n->name() << " misses a tap at (" << c.x + dx << ", "
+                                                         << c.y + dy << "), " << dx << ", " << dy << " from its centre; "
+                                                         << (hit ? hit->name() : std::string("nothing")) << " takes it";
+            }
+        return ::testing::AssertionSuccess();
+    }
     int frame(const std::string& path) {
         auto* c = dynamic_cast<stage::Clip*>(node(path));
         return c ? c->currentFrame() : -1;

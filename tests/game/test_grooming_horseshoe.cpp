@@ -280,3 +280,9 @@ TEST_F(HorseshoeTest, AToolLetGoInTheTopBandBringsTheHintBackOnceItIsHomeInView)
         EXPECT_TRUE(hint->visible()) << "let go in view: the hint is back";
     }
 }
+
+TEST_F(HorseshoeTest, TheTongsTakeTapsOverAHandsBreadth) {
+    playTo(9);
+    ASSERT_EQ(act->currentFrame(), 9);
+    EXPECT_TRUE(takesTapsOver(at("tool_9"), 96));
+}

@@ -1,6 +1,8 @@
 // The facial spa through the real scene on outer frame 7: seven paint steps updated every tick,
 // the dropper at both eyes in either order, the squish game behind the magnifier, 90 coins and a
 // diamond; the drop and magnifier tools keep their grab offset, show no cursor and fly home.
+#include <set>
+
 #include "grooming/facial_horse.h"
 #include "grooming/minigame_squish2.h"
 #include "test_activity_fixture.h"
@@ -276,4 +278,34 @@ TEST_F(SpaTest, TheDropperTakenAgainWhileItsDropPlaysStaysInTheHandUntilLetGo) {
     EXPECT_DOUBLE_EQ(dropper->x(), home.x) << "let go, it goes home";
     EXPECT_DOUBLE_EQ(dropper->y(), home.y);
     EXPECT_TRUE(dropper->visible());
+}
+
+TEST_F(SpaTest, EveryBugTakesTapsOverAHandsBreadthWhateverItsSize) {
+    paintAll();
+    dropAt(1);
+    up(700, 700);
+    seconds(0.6);
+    dropAt(2);
+    up(700, 700);
+    nextStep();
+    ASSERT_EQ(act->currentFrame(), 9);
+    pressTool("minigameTool_9");
+    move(640, 440);
+    ticks(1);
+    up(640, 440);
+    seconds(2.1);
+    std::set<double> scales;
+    for (int t = 0; t < 600 && scales.size() < 5; ++t) {
+        ticks(1);
+        for (SquishObj2* b : panel()->creatures()) {
+            if (!b->moving() || scales.count(b->scaleX())) continue;
+            // Alone on the board, so no other bug takes the tap first.
+            for (SquishObj2* o : panel()->creatures()) o->setVisible(o == b);
+            EXPECT_TRUE(takesTapsOver(b, 96)) << "a bug at scale " << b->scaleX() << ", "
+                                              << b->bounds().w << " x " << b->bounds().h << " px";
+            for (SquishObj2* o : panel()->creatures()) o->setVisible(true);
+            scales.insert(b->scaleX());
+        }
+    }
+    EXPECT_GE(scales.size(), 3u) << "bugs of several sizes were seen";
 }

@@ -503,6 +503,22 @@ TEST_F(RunnerTest, ContinuePricesFollowTheTableAndEndPastIt) {
     EXPECT_FALSE(node("screen_10/continueMenu/unpauseWDiamonds")->visible());
 }
 
+TEST_F(RunnerTest, TheContinuePanelsCrossTakesTapsOverAHandsBreadthAndEndsTheRun) {
+    openRun();
+    stopSpawning();
+    hitAndWait();
+    ticks(10);  // the panel has come in
+    stage::Node* cross = node("screen_10/continueMenu/back");
+    EXPECT_TRUE(takesTapsOver(cross, 96));
+    // A tap near its edge, where the small art does not reach, still ends the run.
+    stage::Point c = cross->bounds().center();
+    game->stage().pointerDown(c.x + 46, c.y - 46);
+    game->stage().pointerUp(c.x + 46, c.y - 46);
+    game->stage().flushInput();
+    ticks(5);
+    EXPECT_TRUE(run()->ended());
+}
+
 TEST_F(RunnerTest, NoDiamondsTheCountdownEndsTheRunAfterFiveSeconds) {
     openRun();
     stopSpawning();
