@@ -66,7 +66,9 @@ private:
 class WindowPlayTest : public GameTest {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // SDL's dummy display unless another is asked for (GLIMMER_TEST_VIDEO=x11 under Xvfb).
+        const char* video = std::getenv("GLIMMER_TEST_VIDEO");
+        ::setenv("SDL_VIDEODRIVER", video ? video : "dummy", 1);
         char tpl[] = "/tmp/glimmer-game-XXXXXX";
         dir = mkdtemp(tpl);
         settingsOverride = {{"more_games_feed_url", downloads.base() + "/feed.xml"},
@@ -85,6 +87,7 @@ protected:
     /// frame step with the number of steps so far; it returns false to end the play. At most
     /// `most` steps (real ticks at 30 a second).
     int play(const std::function<bool(int)>& each, int most = 900, int width = 1280, int height = 800) {
+        shown = platform::computeLetterbox(width, height, width, height, 1280, 800);
         platform::Window window({.width = width, .height = height});
         EXPECT_TRUE(window.ok());
         int steps = 0;
@@ -101,7 +104,9 @@ protected:
         e.type = SDL_QUIT;
         SDL_PushEvent(&e);
     }
-    static void push(Uint32 type, double x, double y) {
+    /// An SDL pointer event at a stage point, in the window's own points.
+    void push(Uint32 type, double sx, double sy) {
+        const double x = shown.x + sx * shown.scale, y = shown.y + sy * shown.scale;
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
@@ -120,7 +125,7 @@ protected:
         SDL_PushEvent(&e);
     }
     /// A tap as the window receives it: press and release within one tick.
-    static void tapAt(stage::Point p) {
+    void tapAt(stage::Point p) {
         push(SDL_MOUSEBUTTONDOWN, p.x, p.y);
         push(SDL_MOUSEBUTTONUP, p.x, p.y);
     }
@@ -189,6 +194,7 @@ protected:
     }
 
     Downloads downloads;
+    platform::Letterbox shown;  // where the stage sits in the window being played
 };
 
 }  // namespace
