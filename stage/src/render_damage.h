@@ -37,7 +37,8 @@ private:
     bool valid_ = false;
 };
 
-/// Merges overlapping or nearby rectangles; many small ones become their bounding box.
+/// Merges overlapping or nearby rectangles, then the pairs that waste least until at most
+/// `maxCount` are left; very many become their bounding box.
 std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount);
 
 }  // namespace stage::detail

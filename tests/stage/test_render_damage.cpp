@@ -120,6 +120,32 @@ TEST(RenderDamage, AStillFrameRedrawsNothingAndASmallMoveLittle) {
     EXPECT_LT(area, 150.0 * 150);
 }
 
+// A title screen's way: a dozen small things moving at once, spread over the whole screen. Only
+// their places are drawn again, not the box that holds them all (most of the screen).
+TEST(RenderDamage, ThingsMovingFarApartAreRedrawnInTheirOwnPlaces) {
+    Stage st;
+    st.root().addChild(blob(0xFFF6E3, 1280, 800, false));
+    std::vector<std::shared_ptr<Shape>> things;
+    for (int i = 0; i < 12; ++i) {
+        auto s = blob(0xFF6F91, 60, 60, i % 2);
+        s->setPos(40 + (i % 4) * 380, 60 + (i / 4) * 300);
+        st.root().addChild(s);
+        things.push_back(s);
+    }
+    Renderer r(1280, 800), full(1280, 800);
+    full.setPartial(false);
+    r.render(st);
+    for (int frame = 1; frame <= 5; ++frame) {
+        for (auto& s : things) s->setY(s->y() + 3);
+        const Image& a = r.render(st);
+        ASSERT_FALSE(r.changedAll()) << "frame " << frame;
+        double area = 0;
+        for (auto& c : r.changed()) area += c.w * c.h;
+        EXPECT_LT(area, 0.15 * 1280 * 800) << "frame " << frame;
+        EXPECT_EQ(a.pixels, full.render(st).pixels) << "frame " << frame;
+    }
+}
+
 TEST(RenderDamage, OutputScaleDrawsTheStageSmallerAndStillTracksChanges) {
     Stage st;
     auto sprite = std::make_shared<Shape>();

@@ -1,0 +1,102 @@
+// Pixels drawn again per frame, as the window draws (a frame only when something changed), over
+// one whole loop of the title (314 ticks):
+//   title_redrawn_px             the title alone
+//   privacy_title_redrawn_px     the privacy page open over the title
+//   privacy_still_redrawn_px     the privacy page open over a screen where nothing moves
+//   help_title_redrawn_px        the help pages open over the title
+//   help_still_redrawn_px        the help pages open over a screen where nothing moves
+// "Nothing moves" is the title with its own animations held: what is left is the panel's.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench.h"
+#include "headless_game.h"
+#include "core/main_class.h"
+#include "stage/clip.h"
+#include "stage/render.h"
+
+namespace {
+
+struct Redraw {
+    bench::HeadlessGame h;
+    stage::Renderer renderer{1280, 800};
+    stage::Stage& st() { return h.game->stage(); }
+    stage::Node* outer() { return h.game->main(); }
+
+    /// One tick as the window runs it; the pixels drawn again.
+    double frame() {
+        h.game->tick();
+        h.game->warmUp(renderer);
+        if (!st().takeDirty() && !renderer.settling()) return 0;
+        renderer.render(st());
+        if (renderer.changedAll()) return double(st().width()) * st().height();
+        double px = 0;
+        for (const auto& r : renderer.changed()) px += r.w * r.h;
+        return px;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    double meanOver(int n) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i) sum += frame();
+        return sum / n;
+    }
+    void tap(stage::Node* n) {
+        if (!n) return;
+        auto c = n->bounds().center();
+        st().pointerDown(c.x, c.y);
+        frame();
+        st().pointerUp(c.x, c.y);
+        frame();
+    }
+    bool toTitle() {
+        if (!h.game->start()) return false;
+        for (int i = 0; i < 400 && h.game->main()->currentFrame() == 1; ++i) {
+            if (i == 10) {
+                st().pointerDown(640, 400);
+                st().pointerUp(640, 400);
+            }
+            frame();
+        }
+        frames(60);  // the title's first second: warming
+        return h.game->main()->currentFrame() == 2;
+    }
+    /// Holds every clip of the title where it is: nothing of the screen behind moves.
+    static void hold(stage::Node* n) {
+        if (!n) return;
+        if (auto* c = dynamic_cast<stage::Clip*>(n)) c->stop();
+        for (auto& k : n->children()) hold(k.get());
+    }
+};
+
+constexpr int kLoop = 314;
+
+void redraw(const bench::Report& report) {
+    {
+        Redraw r;
+        if (!r.toTitle()) return;
+        report("title_redrawn_px", r.meanOver(kLoop), "px");
+        r.tap(r.outer()->getChildByName("privacy_button"));
+        r.frames(30);
+        report("privacy_title_redrawn_px", r.meanOver(kLoop), "px");
+        Redraw::hold(r.outer()->getChildByName("title"));
+        r.frames(30);
+        report("privacy_still_redrawn_px", r.meanOver(kLoop), "px");
+    }
+    {
+        Redraw r;
+        if (!r.toTitle()) return;
+        r.tap(r.outer()->getChildByName("help_button"));
+        r.frames(45);
+        report("help_title_redrawn_px", r.meanOver(kLoop), "px");
+        Redraw::hold(r.outer()->getChildByName("title"));
+        r.frames(30);
+        report("help_still_redrawn_px", r.meanOver(kLoop), "px");
+    }
+}
+
+const bench::Registration redrawReg("redraw", redraw);
+
+}  // namespace
