@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -194,6 +196,7 @@ private:
         if (name == "sounds") return sounds();
         if (name == "opened") return opened();
         if (name == "screenshot") return screenshot(cmd);
+        if (name == "compare") return compare(cmd);
         if (name == "quit") {
             quit_ = true;
             return ok();
@@ -445,6 +448,42 @@ private:
         if (!renderer_) renderer_.emplace(1280, 800);
         if (!renderer_->render(stage()).savePng(path)) return error("could not write " + path);
         return ok();
+    }
+
+    /// The current frame beside a screenshot taken before (by another build, say): how many
+    /// pixels differ in some channel by more than `tolerance`, how many differ at all, the largest
+    /// difference and the mean one (per channel, 0..255).
+    json compare(const json& cmd) {
+        std::string path = stringArg(cmd, "path");
+        if (path.empty()) throw BadArgument{"\"path\" must not be empty"};
+        int tolerance = 0;
+        if (auto t = cmd.find("tolerance"); t != cmd.end()) {
+            if (!t->is_number_integer() || t->get<int>() < 0 || t->get<int>() > 255)
+                throw BadArgument{"\"tolerance\" must be a whole number 0..255"};
+            tolerance = t->get<int>();
+        }
+        stage::Image before = stage::Image::loadPng(path);
+        if (before.empty()) return error("could not read " + path);
+        if (!renderer_) renderer_.emplace(1280, 800);
+        const stage::Image& now = renderer_->render(stage());
+        if (before.width != now.width || before.height != now.height) return error(path + " is another size");
+        std::size_t differ = 0, changed = 0;
+        int worst = 0;
+        double sum = 0;
+        for (std::size_t i = 0; i < now.pixels.size(); ++i) {
+            std::uint32_t a = now.pixels[i], b = before.pixels[i];
+            if (a == b) continue;
+            ++changed;
+            int most = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+                most = std::max(most, d);
+                sum += d;
+            }
+            worst = std::max(worst, most);
+            if (most > tolerance) ++differ;
+        }
+        return json{{"ok", true}, {"differ", differ}, {"changed", changed}, {"max", worst}, {"mean", sum / (4.0 * double(now.pixels.size()))}};
     }
 
     platform::HeadlessAudio audio_;

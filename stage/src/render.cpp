@@ -352,6 +352,33 @@ std::uint64_t subtreeSignature(const Node& n) {
     return h;
 }
 
+/// Where a mask lies in device space, given the device matrix M of the node it masks.
+Matrix maskMatrix(const Node& n, const Node& mask, const Matrix& M) {
+    return M * n.globalMatrix().inverted() * mask.globalMatrix();
+}
+
+/// A mask that is one plain opaque rectangle, upright on the device (a window pages are seen
+/// through), clips instead of masking: what it masks is drawn piece by piece through the
+/// rectangle, each piece redrawn only where it changed, rather than flattened into one picture
+/// drawn again whenever anything in it moves. Only at full alpha, where the two look the same
+/// (a flattened group fades as one). The device rectangle, or nothing when it does not qualify.
+std::optional<Rect> clipOfMask(const Node& n, const Matrix& M, double alpha) {
+    const Node* mask = n.mask();
+    if (!mask || alpha < 1 || n.cacheAsBitmap() || n.blend() != Blend::Normal) return std::nullopt;
+    if (mask->kind() != Kind::Shape) return std::nullopt;
+    for (auto& c : mask->children())
+        if (c->visible() && c->alpha() > 0) return std::nullopt;
+    const auto& cmds = static_cast<const Shape&>(*mask).commands();
+    if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || (cmds[0].color >> 24) != 0xFF ||
+        cmds[1].op != Shape::Cmd::Rect || cmds[2].op != Shape::Cmd::EndFill)
+        return std::nullopt;
+    const Matrix K = maskMatrix(n, *mask, M);
+    if (std::abs(K.b) > 1e-12 || std::abs(K.c) > 1e-12) return std::nullopt;
+    Rect r = K.apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
+    if (r.empty()) return Rect{};
+    return r;
+}
+
 // --- the walk -------------------------------------------------------------------------------
 
 class Painter {
@@ -374,14 +401,23 @@ public:
     /// Lists what drawChild would draw, for damage tracking: one entry per piece of content or
     /// flattened group, with everything that affects its pixels folded into a signature.
     void collect(std::vector<DamageItem>& out, const Node& n, const Matrix& parent, double alpha,
-                 std::uint64_t turning = 0) const {
+                 std::uint64_t turning = 0, const Rect* clip = nullptr) const {
         if (!drawable(n)) return;
         if (auto* nc = dynamic_cast<NodeCache*>(n.renderCache().get())) nc->seenFrame = gFrame;
         Matrix M = parent * n.localMatrix();
         alpha *= n.alpha();
         Blend b = n.blend();
         if (b == Blend::Erase || b == Blend::Alpha) return;
-        bool flatten = n.mask() || n.cacheAsBitmap() || b == Blend::Layer || (b != Blend::Normal && n.numChildren() > 0);
+        // Seen through a rectangle: its pieces, each only where the rectangle lets it show.
+        const std::optional<Rect> window = clipOfMask(n, M, alpha);
+        Rect within;
+        const std::size_t from = out.size();
+        if (window) {
+            within = clip ? window->intersected(*clip) : *window;
+            clip = &within;
+        }
+        bool flatten = !window && (n.mask() || n.cacheAsBitmap() || b == Blend::Layer ||
+                                   (b != Blend::Normal && n.numChildren() > 0));
         std::uint64_t h = 0xcbf29ce484222325ull;
         auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
         auto mixd = [&mix](double v) { mix(std::bit_cast<std::uint64_t>(v)); };
@@ -395,7 +431,10 @@ public:
                 Matrix mm = n.globalMatrix().inverted() * m->globalMatrix();
                 mix(m->version()), mixd(mm.a), mixd(mm.b), mixd(mm.c), mixd(mm.d), mixd(mm.tx), mixd(mm.ty);
             }
-            out.push_back({&n, h, damageRect(subtreeExtent(n, M))});
+            Rect extent = subtreeExtent(n, M);
+            if (const Node* m = n.mask()) extent = extent.intersected(subtreeExtent(*m, maskMatrix(n, *m, M)));
+            if (clip) extent = extent.intersected(*clip);
+            out.push_back({&n, h, damageRect(extent)});
             return;
         }
         if (n.kind() != Kind::Container && n.kind() != Kind::Clip) {
@@ -409,13 +448,20 @@ public:
             mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(src)));
             Rect own = n.kind() == Kind::Art && static_cast<const Art&>(n).art() ? static_cast<const Art&>(n).art()->bounds()
                                                                                  : ownExtent(n);
-            out.push_back({&n, h, damageRect(M.apply(own))});
+            Rect at = M.apply(own);
+            out.push_back({&n, h, damageRect(clip ? at.intersected(*clip) : at)});
         } else if (n.numChildren() > 0) {
             // A turning group is drawn from one soft picture, and piece by piece once it rests.
             auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
             if (nc && gFrame < nc->movingUntil) turning = turning * 31 + std::uint64_t(reinterpret_cast<std::uintptr_t>(&n));
         }
-        for (auto& c : n.children()) collect(out, *c, M, alpha, turning);
+        for (auto& c : n.children()) collect(out, *c, M, alpha, turning, clip);
+        if (window) {
+            // Where the window lies is part of how everything seen through it looks.
+            std::uint64_t salt = 0x9e3779b97f4a7c15ull;
+            for (double v : {within.x, within.y, within.w, within.h}) salt = (salt ^ std::bit_cast<std::uint64_t>(v)) * 0x100000001b3ull;
+            for (std::size_t i = from; i < out.size(); ++i) out[i].signature = (out[i].signature ^ salt) * 0x100000001b3ull;
+        }
     }
 
     /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
@@ -499,6 +545,10 @@ public:
         // Erasing or masking by alpha only means something inside a flattened group.
         if ((b == Blend::Erase || b == Blend::Alpha) && !t.offscreen) return;
         cairo_operator_t op = operatorFor(b);
+        if (std::optional<Rect> c = clipOfMask(n, M, alpha)) {
+            drawClipped(t, n, M, alpha, op, *c);
+            return;
+        }
         bool flatten = n.mask() || n.cacheAsBitmap() || b == Blend::Layer || (b != Blend::Normal && n.numChildren() > 0);
         if (flatten) {
             drawGroup(t, n, M, alpha, op);
@@ -515,6 +565,30 @@ public:
     }
 
 private:
+    /// A node seen through a rectangle (see clipOfMask): its pieces drawn through a clip, and
+    /// those wholly outside it not drawn (nor rasterised) at all.
+    void drawClipped(const Target& t, const Node& n, const Matrix& M, double alpha, cairo_operator_t op,
+                     const Rect& clip) {
+        IntRect within = pixelRect(clip).intersected({0, 0, t.w, t.h});
+        DamageRect cull{within.x0, within.y0, within.x1, within.y1};
+        if (t.cull)
+            cull = {std::max(cull.x0, t.cull->x0), std::max(cull.y0, t.cull->y0), std::min(cull.x1, t.cull->x1),
+                    std::min(cull.y1, t.cull->y1)};
+        if (cull.empty()) return;
+        Target inside = t;
+        inside.cull = &cull;
+        if (!t.dry) {
+            cairo_save(t.cr);
+            cairo_identity_matrix(t.cr);
+            cairo_set_antialias(t.cr, antialiasFor(t.q));
+            cairo_rectangle(t.cr, clip.x, clip.y, clip.w, clip.h);
+            cairo_clip(t.cr);
+        }
+        drawOwn(inside, n, M, alpha, op);
+        for (auto& c : n.children()) drawChild(inside, *c, M, alpha);
+        if (!t.dry) cairo_restore(t.cr);
+    }
+
     /// Whether P (picture pixel -> target) only turns and moves, at the picture's own scale.
     static bool onlyTurns(const Matrix& P) {
         return std::abs(P.a - P.d) < 1e-9 && std::abs(P.b + P.c) < 1e-9 && std::abs(P.a * P.a + P.b * P.b - 1) < 1e-9;
@@ -1037,18 +1111,20 @@ private:
         Matrix M0 = M;
         M0.tx -= ox;
         M0.ty -= oy;
-        IntRect all = pixelRect(subtreeExtent(n, M0));
-        IntRect view = all.intersected({-ox, -oy, t.w - ox, t.h - oy});
-        if (view.empty()) return;
-
         const Node* mask = n.mask();
         Matrix maskM;
         std::uint64_t maskSig = 0;
+        Rect extent = subtreeExtent(n, M0);
         if (mask) {
             // The mask sits wherever it is in the tree; bring it into this node's device space.
-            maskM = M0 * n.globalMatrix().inverted() * mask->globalMatrix();
+            maskM = maskMatrix(n, *mask, M0);
             maskSig = mask->version() ^ 0x9e3779b97f4a7c15ull;
+            // Nothing outside the mask shows: the picture need not hold it.
+            extent = extent.intersected(subtreeExtent(*mask, maskM));
         }
+        IntRect all = pixelRect(extent);
+        IntRect view = all.intersected({-ox, -oy, t.w - ox, t.h - oy});
+        if (view.empty()) return;
         std::uint64_t sig = subtreeSignature(n);
         LinearKey lin = LinearKey::of(M0);
         NodeCache& nc = cacheOf(n);

@@ -146,6 +146,63 @@ TEST(RenderDamage, ThingsMovingFarApartAreRedrawnInTheirOwnPlaces) {
     }
 }
 
+// Pages on a long strip seen through a rectangular window (the help panel's way): a small thing
+// moving on the page in view redraws its own place only, pages outside the window are never
+// drawn, and it all looks as the strip masked through any other shape of the same area does.
+TEST(RenderDamage, PagesSeenThroughARectangleRedrawOnlyWhatMovesOnThem) {
+    struct Scene {
+        Stage st;
+        std::shared_ptr<Shape> mover;
+        std::shared_ptr<Node> strip;
+        explicit Scene(bool plainRectangle) {
+            st.root().addChild(blob(0xFFF6E3, 1280, 800, false));
+            strip = std::make_shared<Node>();
+            strip->setPos(250, 215);
+            for (int i = 0; i < 14; ++i) {
+                auto page = blob(0x8FD3FF - i * 0x000800, 740, 350, false);
+                page->setX(i * 749.0);
+                strip->addChild(page);
+                auto spot = blob(0xFF6F91, 70, 70, true);
+                spot->setAlpha(0.7);
+                spot->setPos(i * 749.0 + 100, 120);
+                strip->addChild(spot);
+                if (i == 0) mover = spot;
+            }
+            auto window = std::make_shared<Shape>();
+            window->beginFill(0xFFFFFF, 1);
+            window->drawRect(0, 0, 749, 355);
+            // A second piece far from everything makes the same window no plain rectangle.
+            if (!plainRectangle) window->drawRect(-5000, -5000, 1, 1);
+            window->endFill();
+            window->setPos(250, 215);
+            st.root().addChild(strip);
+            st.root().addChild(window);
+            strip->setMask(window.get());
+        }
+    };
+    Scene clipped(true), masked(false);
+    Renderer r(1280, 800), reference(1280, 800);
+    r.render(clipped.st);
+    for (int frame = 1; frame <= 6; ++frame) {
+        clipped.mover->setX(clipped.mover->x() + 5);
+        masked.mover->setX(masked.mover->x() + 5);
+        const Image& a = r.render(clipped.st);
+        ASSERT_FALSE(r.changedAll()) << "frame " << frame;
+        double area = 0;
+        for (auto& c : r.changed()) area += c.w * c.h;
+        EXPECT_LT(area, 2.0 * 90 * 90) << "frame " << frame;
+        EXPECT_EQ(a.pixels, reference.render(masked.st).pixels) << "frame " << frame;
+    }
+    // A glide of the whole strip is drawn inside the window only.
+    clipped.strip->setX(clipped.strip->x() - 300);
+    masked.strip->setX(masked.strip->x() - 300);
+    const Image& a = r.render(clipped.st);
+    double area = 0;
+    for (auto& c : r.changed()) area += c.w * c.h;
+    EXPECT_LT(area, 760.0 * 370);
+    EXPECT_EQ(a.pixels, reference.render(masked.st).pixels);
+}
+
 TEST(RenderDamage, OutputScaleDrawsTheStageSmallerAndStillTracksChanges) {
     Stage st;
     auto sprite = std::make_shared<Shape>();
