@@ -15,6 +15,20 @@ MusicHandler::MusicHandler() {
     on(stage::Ev::EnterFrame, this, &MusicHandler::followVolume);
     onNotice(notices::runMusic, this, &MusicHandler::toRunMusic);
     onNotice(notices::mainMusic, this, &MusicHandler::toMainMusic);
+    onNotice(notices::musicRest, this, &MusicHandler::rest);
+    onNotice(notices::musicBack, this, &MusicHandler::endRest);
+}
+
+void MusicHandler::rest() {
+    resting_ = true;
+    if (musicChannel_) musicChannel_->setVolume(0);
+}
+
+void MusicHandler::endRest() {
+    if (!resting_) return;
+    resting_ = false;
+    currentVolume_ = Data::musicVolume;
+    if (musicChannel_) musicChannel_->setVolume(currentVolume_);
 }
 
 MusicHandler::~MusicHandler() {
@@ -25,13 +39,13 @@ void MusicHandler::playCurrent() {
     currentVolume_ = Data::musicVolume;
     unsigned mine = ++serial_;
     // When the track ends it starts again from the top at the then-current volume.
-    musicChannel_ = playSoundThen(*this, currentMusic_, Data::musicVolume, [this, mine] {
+    musicChannel_ = playSoundThen(*this, currentMusic_, resting_ ? 0 : Data::musicVolume, [this, mine] {
         if (mine == serial_) playCurrent();
     });
 }
 
 void MusicHandler::followVolume() {
-    if (Data::musicVolume == currentVolume_) return;
+    if (resting_ || Data::musicVolume == currentVolume_) return;
     currentVolume_ = Data::musicVolume;
     if (musicChannel_) musicChannel_->setVolume(currentVolume_);
 }

@@ -25,6 +25,10 @@ public:
     void toMainMusic() { changeMusic(mainMusic); }
     void setMusicVolumeToZero();
     void setMusicVolumeToNormal();
+    /// Silent (whatever the music volume) while the pony sleeps, and back at the volume after.
+    void rest();
+    void endRest();
+    bool resting() const { return resting_; }
 
     const std::string& currentMusic() const { return currentMusic_; }
     double currentVolume() const { return currentVolume_; }
@@ -38,6 +42,7 @@ private:
     std::shared_ptr<platform::Channel> musicChannel_;
     double currentVolume_ = 1;
     unsigned serial_ = 0;
+    bool resting_ = false;
 };
 
 }  // namespace glimmer

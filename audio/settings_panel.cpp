@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/bedtime.h"
 #include "core/buttons.h"
 #include "core/data.h"
+#include "core/effects.h"
 #include "core/names.h"
 #include "core/screen.h"
 #include "core/shell.h"
@@ -16,7 +18,8 @@ namespace glimmer {
 
 std::vector<std::string> Settings::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
-            "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "reset_btn",
+            "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "calm_btn",
+            "playtime_btn", "reset_btn",
             "reset_panel/yes", "reset_panel/no"};
 }
 
@@ -70,6 +73,7 @@ stage::Node* Settings::knob(const char* slider) const {
 
 void Settings::initSetings() {
     if (auto q = store_->get("quietMode"); q && q->is_boolean()) Data::quietMode = q->get<bool>();
+    if (auto c = store_->get("calmMode"); c && c->is_boolean()) Data::calmMode = c->get<bool>();
     if (auto f = store_->get("fullscreen"); f && f->is_boolean()) Data::fullscreen = f->get<bool>();
     struct Entry {
         const char* key;
@@ -88,7 +92,11 @@ void Settings::initSetings() {
 
 void Settings::wireFamilyButtons() {
     drawQuiet();
+    drawCalm();
+    drawPlaytime();
     onTap(getChildByName("quiet_btn"), this, &Settings::toggleQuiet);
+    onTap(getChildByName("calm_btn"), this, &Settings::toggleCalm);
+    onTap(getChildByName("playtime_btn"), this, &Settings::stepPlaytime);
     onTap(getChildByName("reset_btn"), this, &Settings::askStartOver);
     if (auto* panel = getChildByName("reset_panel")) {
         onTap(panel->getChildByName("yes"), this, &Settings::startOver);
@@ -107,6 +115,34 @@ void Settings::toggleQuiet() {
     Data::playButtonSound();  // after the switch: the sounds coming back are heard, going quiet is not
 }
 
+void Settings::drawCalm() {
+    if (auto* c = child<stage::Clip>("calm_btn")) c->gotoAndStop(Data::calmMode ? 2 : 1);
+}
+
+void Settings::toggleCalm() {
+    Data::calmMode = !Data::calmMode;
+    store_->setMany({{"calmMode", Data::calmMode}});
+    drawCalm();
+    Data::playButtonSound();
+}
+
+void Settings::drawPlaytime() {
+    auto* b = child<stage::Clip>("playtime_btn");
+    Bedtime* bed = Bedtime::current();
+    if (!b) return;
+    const int m = bed ? bed->minutes() : 0;
+    int frame = 1;
+    for (std::size_t i = 0; i < Bedtime::kChoices.size(); ++i)
+        if (Bedtime::kChoices[i] == m) frame = int(i) + 1;
+    b->gotoAndStop(frame);
+}
+
+void Settings::stepPlaytime() {
+    if (auto* bed = Bedtime::current()) bed->setMinutes(Bedtime::nextChoice(bed->minutes()));
+    drawPlaytime();
+    Data::playButtonSound();
+}
+
 void Settings::setFullscreen(bool on) {
     Data::fullscreen = on;
     store_->setMany({{"fullscreen", on}});
@@ -119,7 +155,8 @@ void Settings::askStartOver() {
     panel->setVisible(true);
     Data::playPanelSound();
     if (stage())
-        stage()->tweenFromTo(this, panel, stage::Prop::Scale, 0, 1, stage::Duration::seconds(0.3), stage::Ease::BackOut);
+        stage()->tweenFromTo(this, panel, stage::Prop::Scale, 0, 1, stage::Duration::seconds(panelSeconds(0.3)),
+                             panelEase(stage::Ease::BackOut));
 }
 
 void Settings::keepGame() {
@@ -191,6 +228,14 @@ void Settings::stopDragging() {
 }
 
 void Settings::followKnob() {
+    // The bedtime is made after this panel: its choice shows once the panel does.
+    if (visible())
+        if (auto* b = child<stage::Clip>("playtime_btn"); b && Bedtime::current()) {
+            int want = 1;
+            for (std::size_t i = 0; i < Bedtime::kChoices.size(); ++i)
+                if (Bedtime::kChoices[i] == Bedtime::current()->minutes()) want = int(i) + 1;
+            if (b->currentFrame() != want) drawPlaytime();
+        }
     if (!dragging_) return;
     stage::Node* k = dragKnob_.get();
     if (!k) return;

@@ -40,6 +40,10 @@ public:
     // The family's part: quiet mode (kept in the store as `quietMode`) and starting over after
     // a second question (`reset_panel`).
     void toggleQuiet();
+    /// Calm mode (`calmMode` in the store), beside quiet mode.
+    void toggleCalm();
+    /// The play time before bedtime: each tap the next choice (off, 15, 30, 45, 60 minutes).
+    void stepPlaytime();
     void askStartOver();
     void keepGame();
     void startOver();
@@ -50,6 +54,8 @@ private:
     void drawStars();
     void drawQuality();
     void drawQuiet();
+    void drawCalm();
+    void drawPlaytime();
     void wireFamilyButtons();
     void followKnob();
     stage::Node* knob(const char* slider) const;

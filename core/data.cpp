@@ -55,6 +55,7 @@ double Data::effectsVolMultiplier;
 double Data::rating;
 double Data::quality;
 bool Data::quietMode;
+bool Data::calmMode;
 bool Data::fullscreen;
 
 bool Main::adsDisplayed;
@@ -216,6 +217,7 @@ const std::vector<Field>& fields() {
         realField("rating", Data::rating, kAnyReal, false),
         realField("quality", Data::quality, kAnyReal, false),
         boolField("quietMode", Data::quietMode, false),
+        boolField("calmMode", Data::calmMode, false),
         boolField("fullscreen", Data::fullscreen, false),
     };
     return f;
@@ -266,6 +268,7 @@ void Data::reset() {
     rating = 5;
     quality = 3;
     quietMode = false;
+    calmMode = false;
     fullscreen = false;
     Main::adsDisplayed = false;
 }
@@ -346,7 +349,7 @@ void Data::saveData() {
 bool Data::startOver() {
     // The family's settings are not progress: they stay as they are.
     const double music = musicVolume, effects = effectsVolume, picture = quality;
-    const bool quiet = quietMode, full = fullscreen;
+    const bool quiet = quietMode, calm = calmMode, full = fullscreen;
     platform::Store* s = gameStore();
     const bool kept = s && s->setAside("reset");
     reset();
@@ -354,6 +357,7 @@ bool Data::startOver() {
     effectsVolume = effects;
     quality = picture;
     quietMode = quiet;
+    calmMode = calm;
     fullscreen = full;
     stage::logInfo(kept ? "a new game: the old one is kept aside" : "a new game (there was no saved game to keep)");
     return kept;

@@ -58,6 +58,9 @@ struct Data {
     static double quality;
     /// The family's quiet mode: no sound effects at all, whatever their volume (music plays on).
     static bool quietMode;
+    /// The family's calm mode: fewer flashes and sparkles, no shaking, slower panels (kept in the
+    /// settings store; rules and rewards are the same).
+    static bool calmMode;
     /// The window is full screen (kept in the settings store; the window reads it at start).
     static bool fullscreen;
 

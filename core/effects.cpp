@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data.h"
 #include "core/services.h"
 #include "stage/stage.h"
 
@@ -31,6 +32,7 @@ EffectAnimation::EffectAnimation() {
 }
 
 void EffectAnimation::burst() {
+    if (Data::calmMode) return;
     setVisible(true);
     gotoAndPlay(2);
 }
@@ -44,8 +46,33 @@ PassingEffect::PassingEffect() {
 }
 
 void PassingEffect::burst() {
+    if (Data::calmMode) return;
     setVisible(true);
     gotoAndPlay(2);
+}
+
+double panelSeconds(double seconds) { return Data::calmMode ? seconds * kCalmSlower : seconds; }
+
+stage::Ease panelEase(stage::Ease usual) {
+    if (!Data::calmMode) return usual;
+    return usual == stage::Ease::BackIn ? stage::Ease::QuadIn : stage::Ease::QuadOut;
+}
+
+bool shakesAllowed() { return !Data::calmMode; }
+
+CalmHidden::CalmHidden() {
+    setMouseEnabled(false);
+    setMouseChildren(false);
+    on(stage::Ev::EnterFrame, this, &CalmHidden::follow);
+    follow();
+}
+
+void CalmHidden::follow() {
+    if (Data::calmMode == hidden_) return;
+    hidden_ = Data::calmMode;
+    setVisible(!hidden_);
+    if (hidden_) stop();
+    else play();
 }
 
 TapThroughOverlay::TapThroughOverlay() {

@@ -40,6 +40,27 @@ public:
     void burst();
 };
 
+/// Calm mode (Data::calmMode, the family's, for children who are easily overwhelmed): panels come
+/// and go this much slower, growing without an overshoot; nothing shakes; the passing sparkles
+/// and the twinkles that only decorate stay away. Rules and rewards are the same.
+inline constexpr double kCalmSlower = 2;
+/// How long a panel's grow or shrink takes (`seconds` outside calm mode).
+double panelSeconds(double seconds);
+/// The ease a panel grows in with (`usual` outside calm mode; no overshoot in calm mode).
+stage::Ease panelEase(stage::Ease usual);
+/// Whether a shake (a "no" wobble, a wrong answer's jolt) may play: never in calm mode.
+bool shakesAllowed();
+
+/// A twinkle that only decorates: it rests out of sight while calm mode is on.
+class CalmHidden : public stage::Clip {
+public:
+    CalmHidden();
+
+private:
+    void follow();
+    bool hidden_ = false;
+};
+
 /// A picture laid over buttons that lets every tap through to what is below, children included.
 class TapThroughOverlay : public stage::Clip {
 public:

@@ -1,6 +1,7 @@
 #include "core/grown_up_gate.h"
 
 #include "core/data.h"
+#include "core/effects.h"
 #include "core/screen.h"
 #include "core/shell.h"
 #include "core/services.h"
@@ -83,8 +84,8 @@ void GrownUpGate::ask(stage::Object* owner, std::function<void()> onPassed) {
         Data::playPanelSound();
         if (auto* b = box(); b && stage()) {
             b->setX(boxX_);
-            stage()->tweenFromTo(this, b, stage::Prop::Scale, 0, 1, stage::Duration::seconds(kGrowSeconds),
-                                 stage::Ease::BackOut);
+            stage()->tweenFromTo(this, b, stage::Prop::Scale, 0, 1, stage::Duration::seconds(panelSeconds(kGrowSeconds)),
+                                 panelEase(stage::Ease::BackOut));
         }
     }
 }
@@ -130,7 +131,7 @@ void GrownUpGate::pressKey(stage::Event& e) {
     entered_.clear();
     newCode();
     drawSlots();
-    if (auto* b = box(); b && stage())
+    if (auto* b = box(); b && stage() && shakesAllowed())
         stage()->tweenFromTo(this, b, stage::Prop::X, boxX_ - 28, boxX_, stage::Duration::seconds(kGrowSeconds),
                              stage::Ease::BackOut);
 }

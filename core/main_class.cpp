@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/bedtime.h"
 #include "core/cross_promotion.h"
 #include "core/data.h"
 #include "core/grown_up_gate.h"
@@ -37,6 +38,7 @@ MainClass::MainClass() {
     for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this, f] { frameEntered(f); });
     stop();
     Data::initData();
+    bedtime_ = std::make_unique<Bedtime>();
     // Buttons shrink a little while pressed; one listener serves every button of the game.
     if (auto* s = stage()) {
         s->root().on(stage::Ev::Down, this, &MainClass::pressLook);
@@ -121,6 +123,7 @@ void MainClass::startUp() {
     for (const char* b : {"learn_more", "privacy_button"}) onTap(getChildByName(b), this, &MainClass::hand_show);
     if (auto* panel = shell::panel(shell::Panel::Privacy))
         onTap(panel->getChildByName("dispose"), this, &MainClass::dispose_hand);
+    bedtime_->atStartUp();
 }
 
 void MainClass::initAds() {

@@ -9,7 +9,8 @@
 //   11 end screen, 12 "Replay" (forwards to frameToGo), 13 "view" stable view, 14 forwards to "LS",
 //   15 "catch", 16 "promo", 17 "decoration", 18 "stable" shop, 19 vet visit, 20 minigames menu,
 //   21 jump race, 22 "horse" shop, 23 "makeup" shop, 24 "girl" shop, 25 "ad" our house ad
-//   (the title's play leads here), 26 leaves the title through leaveRouting (the ad's next frame).
+//   (the title's play leads here), 26 leaves the title through leaveRouting (the ad's next frame),
+//   27 "sleep" the sleeping screen of bedtime (core/bedtime.h).
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ class Store;
 }  // namespace platform
 
 namespace glimmer {
+
+class Bedtime;
 
 class MainClass : public stage::Clip {
 public:
@@ -80,6 +83,7 @@ private:
 
     std::shared_ptr<platform::Channel> bing_;
     std::unique_ptr<platform::Store> privacyStore_;
+    std::unique_ptr<Bedtime> bedtime_;
     stage::Ref<stage::Node> pressed_;
     bool adsStarted_ = false;
     bool startUpRun_ = false;  // the first screen with the status display has been shown

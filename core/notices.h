@@ -16,5 +16,7 @@ inline constexpr const char* startRun = "start_run";       // the runner's horse
 inline constexpr const char* gotUp = "gotUp";              // the runner's horse got up again
 inline constexpr const char* runMusic = "runMusic";        // to the music node: the run's track
 inline constexpr const char* mainMusic = "mainMusic";      // to the music node: the main track again
+inline constexpr const char* musicRest = "musicRest";      // to the music node: silent while the pony sleeps
+inline constexpr const char* musicBack = "musicBack";      // to the music node: playing again after a rest
 
 }  // namespace glimmer::notices

@@ -1,5 +1,6 @@
 #include "core/register.h"
 
+#include "core/bedtime.h"
 #include "core/buttons.h"
 #include "core/effects.h"
 #include "core/grown_up_gate.h"
@@ -18,12 +19,14 @@ void registerCore(stage::Library& lib) {
     bindClass<DecorationDetail>(lib, "DecorationDetail");
     bindClass<EffectAnimation>(lib, "EffectAnimation");
     bindClass<PassingEffect>(lib, "PassingEffect");
+    bindClass<CalmHidden>(lib, "CalmHidden");
     bindClass<TapThroughOverlay>(lib, "TapThroughOverlay");
     bindClass<StatusPiece>(lib, "StatusPiece");
     bindClass<Intro>(lib, "Intro");
     bindClass<Titlescreen>(lib, "Titlescreen");
     bindClass<ExitSubPanel>(lib, "ExitSubPanel");
     bindClass<GrownUpGate>(lib, "GrownUpGate");
+    bindClass<YawnPony>(lib, "YawnPony");
     bindClass<PlaceholderScreen>(lib, "PlaceholderScreen");
     bindClass<GeneralButton>(lib, "GeneralButton");
     bindClass<ScreenLink>(lib, "ScreenLink");

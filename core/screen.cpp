@@ -1,5 +1,6 @@
 #include "core/screen.h"
 
+#include "core/effects.h"
 #include "core/main_class.h"
 #include "core/services.h"
 
@@ -56,7 +57,8 @@ void Screen::growPanel(stage::Node* panel) {
     stage::Stage* st = stage();
     if (!panel || !st) return;
     panel->setVisible(true);
-    st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackOut);
+    st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
+              panelEase(stage::Ease::BackOut));
 }
 
 void Screen::shrinkPanel(stage::Node* panel, std::function<void()> done) {
@@ -65,7 +67,8 @@ void Screen::shrinkPanel(stage::Node* panel, std::function<void()> done) {
     if (!done) done = [ref = panel->ref()] {
         if (auto* p = ref.get()) p->setVisible(false);
     };
-    st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(kPanelSeconds), stage::Ease::BackIn)
+    st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
+              panelEase(stage::Ease::BackIn))
         .onComplete(std::move(done));
 }
 

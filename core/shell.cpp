@@ -59,6 +59,7 @@ stage::Node* panel(Panel p) {
         case Panel::LuckyWheel: return outer("wheelScreen");
         case Panel::Help: return outer("helpScreen");
         case Panel::BuyMenu: return outer("buy_menu");
+        case Panel::Yawn: return outer("yawn_pony");
     }
     return nullptr;
 }

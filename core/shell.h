@@ -46,6 +46,7 @@ enum class Panel {
     LuckyWheel,   // wheelScreen (class LuckyWheel of rewards/)
     Help,         // helpScreen (class HelpPanel: the picture pages of how to play)
     BuyMenu,      // buy_menu (class BuyMenu: the way into the three shops)
+    Yawn,         // yawn_pony (class YawnPony: bedtime's warning yawn in the corner)
 };
 stage::Node* panel(Panel p);
 /// Shows or hides a panel (nothing when the frame lacks it).

@@ -4,6 +4,7 @@
 #include "hub/decoration_menu.h"
 #include "hub/level_select.h"
 #include "hub/minigames_menu.h"
+#include "hub/sleep_screen.h"
 #include "hub/view_screen.h"
 
 namespace glimmer {
@@ -13,6 +14,7 @@ void registerHub(stage::Library& lib) {
     bindClass<LevelSelect>(lib, "LevelSelect");
     bindClass<DecorationMenu>(lib, "DecorationMenu");
     bindClass<MiniGamesMenu>(lib, "MiniGamesMenu");
+    bindClass<SleepScreen>(lib, "SleepScreen");
 }
 
 }  // namespace glimmer

@@ -69,7 +69,7 @@ void ViewScreen::showShine() {
     if (!shine) return;
     // The washing bar is full only after a wash (or the diamond that pays for one): the child sees
     // the clean coat glitter when the pony comes home, and then it settles.
-    bool washed = Data::STABLE_HEALTH >= 100;
+    bool washed = Data::STABLE_HEALTH >= 100 && !Data::calmMode;  // glitter is for the lively
     shine->setVisible(washed);
     if (!washed) {
         shine->stop();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/effects.h"
 #include "core/names.h"
 #include "core/services.h"
 #include "stage/stage.h"
@@ -71,7 +72,8 @@ void ShadowPairs::tapChoice(stage::Event& e) {
     }
     playEffect("WrongSound");
     if (!st) return;
-    // A little "no" shake.
+    // A little "no" shake (none in calm mode).
+    if (!shakesAllowed()) return;
     st->tween(this, c, stage::Prop::Rotation, 8, stage::Duration::seconds(kShake), stage::Ease::QuadOut)
         .onComplete([this, ref = c->ref()] {
             if (auto* n = ref.get(); n && stage())
