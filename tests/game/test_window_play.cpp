@@ -349,3 +349,62 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
         }
     }
 }
+
+// Closing the window (its close button, the window manager, a logout) keeps what was won, as the
+// exit panel's Yes does; the game's own end through Yes still ends the window with its code.
+TEST_F(WindowPlayTest, ClosingTheWindowKeepsWhatWasWon) {
+    toTitle();
+    ASSERT_TRUE(glimmer::openScreen("view"));
+    ticks(10);
+    play([&](int step) {
+        if (step == 5) Data::TOTAL_MONEY = 4321;  // won since the last save
+        if (step == 6) quitWindow();
+        return true;
+    });
+    boot();
+    EXPECT_EQ(Data::TOTAL_MONEY, 4321);
+}
+
+// Minimised, the game stands still: no frame step runs until the window is back, and nothing
+// ends it meanwhile.
+TEST_F(WindowPlayTest, AMinimisedWindowHoldsTheGameStillUntilItIsBack) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    toTitle();
+    std::atomic<bool> back{false};
+    int stepsWhileAway = 0, stepsAfter = 0;
+    bool away = false;
+    SDL_TimerID timer = 0;
+    play([&](int step) {
+        if (step == 3) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.windowID = gWindowId;
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            SDL_PushEvent(&e);
+            away = true;
+            // Back after half a second of real time, from SDL's timer thread.
+            timer = SDL_AddTimer(
+                500,
+                [](Uint32, void* flag) -> Uint32 {
+                    static_cast<std::atomic<bool>*>(flag)->store(true);
+                    SDL_Event r{};
+                    r.type = SDL_WINDOWEVENT;
+                    r.window.windowID = gWindowId;
+                    r.window.event = SDL_WINDOWEVENT_RESTORED;
+                    SDL_PushEvent(&r);
+                    return 0;
+                },
+                &back);
+            return true;
+        }
+        if (away && !back) ++stepsWhileAway;
+        if (back) ++stepsAfter;
+        return stepsAfter < 5;
+    });
+    if (timer) SDL_RemoveTimer(timer);
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+    EXPECT_TRUE(back);
+    EXPECT_LE(stepsWhileAway, 1) << "at most the step already under way when the window went";
+    EXPECT_FALSE(game->exitRequested());
+    EXPECT_EQ(audio->globalVolume(), 1) << "sound back on";
+}
