@@ -8,10 +8,16 @@
 
 namespace glimmer {
 
-std::vector<std::string> JigsawPage::contract() { return {"puzzle"}; }
+std::vector<std::string> JigsawPage::contract() { return {"puzzle", "done", "done/tap", "cheer_a", "cheer_b", "cheer_pony"}; }
 
 JigsawPage::JigsawPage() {
     stop();
+    if (auto* d = getChildByName("done")) {
+        d->setVisible(false);
+        // No pressed look: the picture takes taps right to the panel's edges, and a button that
+        // shrinks under the finger would lose a tap near its edge.
+        d->on(stage::Ev::Click, this, &JigsawPage::tapDone);
+    }
     if (auto* p = puzzle()) begin(*p);
 }
 
@@ -24,7 +30,48 @@ void JigsawPage::begin(MinigamePuzzle& p) {
 }
 
 void JigsawPage::finished() {
-    if (stage::Stage* st = stage()) st->delay(this, kNextSeconds, [this] { nextPicture(); });
+    auto* done = dynamic_cast<stage::Clip*>(getChildByName("done"));
+    MinigamePuzzle* p = puzzle();
+    stage::Stage* st = stage();
+    if (!done || !p) return nextPicture();
+    showing_ = true;
+    tapReady_ = false;
+    done->gotoAndStop(picture_);
+    // It grows out of the board it was put together on, to the middle of the panel.
+    stage::Point from{done->x(), done->y()}, to = from;
+    if (auto* full = p->getChildByName("full_puzzle")) from = globalToLocal(full->bounds().center());
+    if (auto* panel = p->getChildByName("panel")) to = globalToLocal(panel->bounds().center());
+    done->setPos(from.x, from.y);
+    done->setScale(1);
+    done->setVisible(true);
+    // The panel empties behind it (once the puzzle has shown its whole picture, just after it
+    // said it is finished): only the picture just made shows.
+    auto empty = [ref = p->ref<MinigamePuzzle>()] {
+        if (auto* puzzle = ref.get())
+            for (auto& c : puzzle->children())
+                if (c->name() != "panel") c->setVisible(false);
+    };
+    if (st) st->delay(this, 0, empty);
+    else empty();
+    for (const char* c : {"cheer_a", "cheer_b", "cheer_pony"})
+        if (auto* cheer = dynamic_cast<stage::Clip*>(getChildByName(c))) cheer->gotoAndPlay(2);
+    if (!st) {
+        done->setPos(to.x, to.y);
+        done->setScale(kGrownScale);
+        tapReady_ = true;
+        return;
+    }
+    auto d = stage::Duration::seconds(kGrowSeconds);
+    st->tween(this, done, stage::Prop::X, to.x, d, stage::Ease::BackOut);
+    st->tween(this, done, stage::Prop::Y, to.y, d, stage::Ease::BackOut);
+    st->tween(this, done, stage::Prop::Scale, kGrownScale, d, stage::Ease::BackOut).onComplete([this] { tapReady_ = true; });
+}
+
+void JigsawPage::tapDone() {
+    if (!showing_ || !tapReady_) return;
+    showing_ = tapReady_ = false;
+    if (auto* done = getChildByName("done")) done->setVisible(false);
+    nextPicture();
 }
 
 void JigsawPage::nextPicture() {

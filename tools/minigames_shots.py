@@ -65,6 +65,38 @@ def play_bubbles(g, shot, max_shots=200):
                 burst_shot = True
 
 
+def solve_jigsaw(g):
+    """Carries every piece of the jigsaw to its place, as a child would: takes it where it shows,
+    and lets go once its middle is over its place."""
+    base = "screen_20/puzzle_page/puzzle/"
+    n = 1
+    while g.node(base + "piece_%d" % n)["exists"]:
+        piece = g.node(base + "piece_%d" % n)
+        b, z = piece["bounds"], g.node(base + "zone_%d" % n)["bounds"]
+        grab = None
+        for fy in (0.5, 0.35, 0.65, 0.25, 0.75):
+            for fx in (0.5, 0.35, 0.65, 0.25, 0.75):
+                x, y = b["x"] + b["w"] * fx, b["y"] + b["h"] * fy
+                hit = g.ok("pointer", action="down", x=x, y=y)["hit"] or ""
+                if hit.rstrip("/").endswith("piece_%d" % n) or "/piece_%d/" % n in hit:
+                    grab = (x, y)
+                    break
+                g.ok("pointer", action="up", x=x, y=y)
+            if grab:
+                break
+        if grab is None:
+            return
+        puzzle = g.node(base.rstrip("/"))
+        mid = (puzzle["x"] + piece["x"], puzzle["y"] + piece["y"])  # the piece's middle on the stage
+        to = (z["x"] + z["w"] / 2 + grab[0] - mid[0], z["y"] + z["h"] / 2 + grab[1] - mid[1])
+        for i in range(1, 7):
+            g.ok("pointer", action="move", x=grab[0] + (to[0] - grab[0]) * i / 6, y=grab[1] + (to[1] - grab[1]) * i / 6)
+            g.tick(1)
+        g.ok("pointer", action="up", x=to[0], y=to[1])
+        g.tick(1)
+        n += 1
+
+
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-minigames")
 os.makedirs(out, exist_ok=True)
 exe = os.path.join(here, "..", "build", "glimmerpet")
@@ -107,6 +139,17 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
                     g.tick(6)
                     shot("flappy-cheer")
                     break
+        if page == "puzzle":
+            solve_jigsaw(g)
+            g.tick(8)
+            shot("jigsaw-growing")
+            g.tick(60)
+            shot("jigsaw-done")
+            g.tick(240)
+            shot("jigsaw-done-stays")
+            g.tap("screen_20/puzzle_page/done")
+            g.tick(5)
+            shot("jigsaw-next")
         if page == "match":
             g.tap("screen_20/match_page/card_1")
             g.tap("screen_20/match_page/card_2")

@@ -141,13 +141,44 @@ protected:
     }
 };
 
-TEST_F(JigsawTest, AFinishedPictureIsFollowedByTheNext) {
+TEST_F(JigsawTest, AFinishedPictureGrowsToTheMiddleWithACheerAndStaysUntilTapped) {
+    auto* done = node("screen_20/puzzle_page/done");
+    ASSERT_NE(done, nullptr);
     for (int picture : {1, 2, 3, 1}) {
         ASSERT_EQ(page()->picture(), picture);
         EXPECT_EQ(page()->puzzle()->currentFrame(), picture);
         EXPECT_EQ(page()->puzzle()->piecesSolved, 0);
+        EXPECT_FALSE(done->visible());
         solve();
-        ticks(int(JigsawPage::kNextSeconds * 30) + 5);
+        EXPECT_TRUE(page()->showingDone());
+        EXPECT_TRUE(done->visible());
+        EXPECT_EQ(frame("screen_20/puzzle_page/done"), picture) << "the picture just made";
+        for (const char* c : {"cheer_a", "cheer_b", "cheer_pony"}) EXPECT_GT(frame("screen_20/puzzle_page/" + std::string(c)), 1) << c;
+        stage::Rect board = page()->puzzle()->getChildByName("full_puzzle")->bounds();
+        stage::Rect panel = page()->puzzle()->getChildByName("panel")->bounds();
+        tap(done);  // too soon: it is still growing
+        EXPECT_TRUE(page()->showingDone());
+        ticks(int(JigsawPage::kGrowSeconds * 30) + 2);
+        // Grown, in the middle of the panel, bigger than the board it was made on.
+        stage::Rect pic = done->getChildByName("picture")->bounds();
+        EXPECT_NEAR(pic.center().x, panel.center().x, 8);
+        EXPECT_NEAR(pic.center().y, panel.center().y, 8);
+        EXPECT_GT(pic.w, 1.3 * board.w);
+        EXPECT_FALSE(page()->puzzle()->getChildByName("full_puzzle")->visible()) << "nothing small beside it";
+        EXPECT_LE(pic.w, panel.w);
+        EXPECT_LE(pic.h, panel.h);
+        // It stays for as long as the child looks at it.
+        ticks(600);
+        EXPECT_TRUE(page()->showingDone());
+        EXPECT_EQ(page()->picture(), picture);
+        // A tap anywhere on the panel brings the next picture.
+        stage::Point corner{panel.center().x - 0.45 * panel.w, panel.center().y + 0.4 * panel.h};
+        game->stage().pointerDown(corner.x, corner.y);
+        game->stage().pointerUp(corner.x, corner.y);
+        game->stage().flushInput();
+        EXPECT_FALSE(page()->showingDone());
+        EXPECT_FALSE(done->visible());
+        ticks(2);
     }
 }
 
