@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -87,6 +88,40 @@ void syncFolder(const fs::path& dir) {
 }
 
 const char* const kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// What a path holds when it is something other than a plain file (or nothing): a named pipe
+// would block the first open until someone wrote to it, and a folder or a device is no store.
+const char* notAFile(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::exists(st) || fs::is_regular_file(st)) return nullptr;
+    switch (st.type()) {
+        case fs::file_type::fifo: return "a named pipe, not a file";
+        case fs::file_type::directory: return "a folder, not a file";
+        case fs::file_type::socket: return "a socket, not a file";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device, not a file";
+        default: return "not a plain file";
+    }
+}
+
+// A write past the process's file-size limit raises SIGXFSZ, which ends the program unless it is
+// handled. Handled (by nothing), the write fails with EFBIG instead, as on a full disk: the save
+// fails, is logged, and play goes on. A handler (not SIG_IGN) is not passed on to programs the
+// game starts; one already installed by the program is left alone.
+void onFileTooBig(int) {}
+void failWritesPastTheFileSizeLimit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction old {};
+        if (sigaction(SIGXFSZ, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+        struct sigaction act {};
+        act.sa_handler = onFileTooBig;
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = SA_RESTART;
+        sigaction(SIGXFSZ, &act, nullptr);
+    });
+}
 
 // The game's deepest value is three levels; copying and checking a value recurse, so a
 // hand-made value nested thousands deep would exhaust the stack.
@@ -240,6 +275,8 @@ struct Store::Impl {
         } else {
             std::error_code ec;
             if (!fs::exists(file, ec)) return {Load::Unavailable, "no file"};
+            // Opening a named pipe to read waits for a writer, for ever.
+            if (const char* odd = notAFile(file)) return {Load::Unavailable, odd};
             rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
         }
         if (rc != SQLITE_OK) return failed(rc, "cannot open");
@@ -399,7 +436,9 @@ struct Store::Impl {
         for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
             target = base + "-" + std::to_string(n);
         }
-        fs::rename(file, target, ec);
+        // Only a log may be there (something not a file where the log belongs).
+        std::error_code missing;
+        if (fs::exists(fs::symlink_status(file, missing))) fs::rename(file, target, ec);
         if (ec) {
             stage::logError("store " + name + " at " + file.string() + " cannot be read (" + why +
                             ") nor moved aside (" + ec.message() + "); keeping it in memory only");
@@ -561,14 +600,23 @@ std::unique_ptr<Store> Store::open(const fs::path& dataDir, const std::string& n
                            name + " is kept in memory only");
         } else {
             impl->file = dataDir / (name + ".sqlite");
+            failWritesPastTheFileSizeLimit();
+            // Something that is not a file where the store or its logs belong is moved aside
+            // unopened; if it cannot be moved, nothing is opened and the store lives in memory.
+            const char* odd = nullptr;
+            for (const char* side : {"", "-wal", "-shm", "-journal"})
+                if (!odd) odd = notAFile(impl->file.string() + side);
             std::error_code wec;
-            const bool leftLog = fs::file_size(impl->file.string() + "-wal", wec) > 0 && !wec;
-            LoadResult r = impl->load(true);
-            if (r.load == Load::Damaged) {
+            const bool leftLog = !odd && fs::file_size(impl->file.string() + "-wal", wec) > 0 && !wec;
+            const bool stuck = odd && !impl->moveAside(odd);  // logged by moveAside
+            LoadResult r = stuck ? LoadResult{Load::Damaged, odd} : impl->load(true);
+            if (stuck) {
+                // Left in memory: nothing below may open what is there.
+            } else if (r.load == Load::Damaged) {
                 impl->closeDb();
                 if (impl->moveAside(r.why)) r = impl->load(true);
             }
-            if (r.load == Load::Newer || r.load == Load::Unavailable) {
+            if (!stuck && (r.load == Load::Newer || r.load == Load::Unavailable)) {
                 // Keep what can be read and never write over it: a newer build's progress,
                 // or a folder or disk that takes no writes.
                 const std::string why = r.why;

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -514,6 +515,93 @@ TEST_F(StoreTest, UnusableFolderKeepsStoreInMemory) {
     auto badName = Store::open(dir, "../escape");
     EXPECT_FALSE(badName->persistent());
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.sqlite"));
+}
+
+TEST_F(StoreTest, SomethingNotAFileWhereTheStoreBelongsIsMovedAsideUnopened) {
+    struct Case {
+        const char* name;
+        const char* side;  // "" for the store itself, else its log's ending
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"a named pipe", "", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a named pipe for the log", "-wal", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        {"a folder", "", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to a named pipe", "",
+         [](const fs::path& p) {
+             ASSERT_EQ(mkfifo((p.string() + ".pipe").c_str(), 0644), 0);
+             fs::create_symlink(p.string() + ".pipe", p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        gWarnings.clear();
+        const fs::path odd = file.string() + c.side;
+        c.make(odd);
+        // Opening a pipe to read would wait here for a writer that never comes.
+        auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+        EXPECT_TRUE(s->persistent());
+        s->setMany({{"TOTAL_MONEY", 10}});
+        EXPECT_TRUE(s->flush());
+        EXPECT_TRUE(fs::is_regular_file(file));
+        std::vector<std::string> moved;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().find(".broken-") != std::string::npos) moved.push_back(e.path().filename());
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_EQ(moved[0].ends_with("-wal"), std::string(c.side) == "-wal") << moved[0];
+        EXPECT_FALSE(fs::is_regular_file(dir / moved[0])) << "the very thing, moved as it was";
+        ASSERT_EQ(gWarnings.size(), 1u);
+        EXPECT_NE(gWarnings[0].find("not a file"), std::string::npos) << gWarnings[0];
+        s.reset();
+        EXPECT_EQ(Store::open(dir, "glimmerpet")->get("TOTAL_MONEY"), json(10));
+    }
+
+    // Where it cannot be moved (a folder that takes no changes) nothing is opened at all.
+    if (geteuid() != 0) {
+        for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        gWarnings.clear();
+        auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_FALSE(s->persistent());
+        EXPECT_EQ(gWarnings.size(), 1u);
+    }
+}
+
+TEST_F(StoreTest, AWritePastTheFileSizeLimitFailsAsAFullDiskDoesAndTheProgramGoesOn) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+        rlimit small{40000, 40000};
+        setrlimit(RLIMIT_FSIZE, &small);
+        gWarnings.clear();
+        auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+        if (!s->persistent()) _exit(10);
+        int saved = 0, failed = 0;
+        for (int i = 0; i < 40; ++i) {
+            // Each record bigger than the last, as a game's grows: the file passes the limit.
+            bool ok = s->setMany({{"LOG", std::string(std::size_t(2000 * (i + 1)), 'x')}, {"N", i}});
+            ok ? ++saved : ++failed;
+        }
+        if (saved == 0) _exit(11);
+        if (failed == 0) _exit(12);
+        std::size_t commitLines = 0;
+        for (const auto& w : gWarnings) commitLines += w.find("commit failed") != std::string::npos;
+        if (commitLines != 1) _exit(13);
+        if (s->get("N") != json(39)) _exit(14);  // the game goes on with what it holds
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // What was saved before the limit is whole.
+    auto s = Store::open(dir, "glimmerpet", Store::Mode::Sync);
+    ASSERT_TRUE(s->get("N").has_value());
+    EXPECT_EQ(s->get("LOG")->get<std::string>().size(), std::size_t(2000 * (s->get("N")->get<int>() + 1)));
 }
 
 TEST_F(StoreTest, DefaultDataDirFollowsXdgThenHome) {

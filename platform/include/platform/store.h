@@ -51,8 +51,12 @@ public:
     /// A file SQLite cannot read (or another program's database) is moved aside to
     /// `<name>.sqlite.broken-<stamp>` and the store starts empty. A file that can be read
     /// but not written (a read-only folder, a full disk, a newer version's store) is
-    /// loaded read-only: nothing is ever written to it. If the directory cannot be used,
-    /// the store lives in memory. Each of these logs one line.
+    /// loaded read-only: nothing is ever written to it. Anything that is not a plain file
+    /// where the store or its logs belong (a named pipe, a folder, a device) is moved aside
+    /// unopened like a damaged file, or if it cannot be moved the store lives in memory; it
+    /// never blocks. If the directory cannot be used, the store lives in memory. Each of these
+    /// logs one line. A write past the process's file-size limit fails as on a full disk
+    /// (opening a store makes SIGXFSZ harmless, unless the program handles it already).
     static std::unique_ptr<Store> open(const std::filesystem::path& dataDir, const std::string& name,
                                        Mode mode = Mode::Async);
 
