@@ -12,20 +12,22 @@
 namespace glimmer {
 
 const std::vector<int>& LuckyWheel::speedTable() {
-    static const std::vector<int> t{74, 75, 78, 78, 79, 79, 80, 80, 81, 83, 84, 84, 84};
+    static const std::vector<int> t{72, 72, 73, 73, 76, 77, 77, 78, 81, 82, 86, 86, 86};
     return t;
 }
 
 LuckyWheel::Prize LuckyWheel::prizeOf(int speed) {
     switch (speed) {
-        case 74: return {5000, 0};
-        case 75: return {50, 0};
-        case 78: return {10, 0};
-        case 79: return {500, 0};
-        case 80: return {300, 0};
-        case 81: return {100, 0};
-        case 83: return {0, 5};
-        case 84: return {0, 1};
+        // clockwise from the pointer at rest, one prize every 45 degrees; each speed stops the
+        // wheel within 13 degrees of its prize's middle
+        case 76: return {5000, 0};
+        case 72: return {10, 0};
+        case 86: return {0, 1};
+        case 82: return {100, 0};
+        case 78: return {50, 0};
+        case 81: return {0, 5};
+        case 77: return {300, 0};
+        case 73: return {500, 0};
         default: return {};
     }
 }
@@ -40,16 +42,29 @@ double LuckyWheel::stoppingAngle(int speed) {
 }
 
 std::vector<std::string> LuckyWheel::contract() {
-    return {"luckywheel", "spin_button", "ad_button", "exit_button", "ticketsTxt"};
+    return {"luckywheel", "luckywheel/prize_1", "spin_button", "ad_button", "exit_button", "ticketsTxt"};
 }
 
 LuckyWheel::LuckyWheel() {
     stop();
+    // Without an advertising service there is no advert to watch for a ticket: the button goes,
+    // and tickets come from the runner's pickups alone.
+    auto* ads = services().ads;
+    if (auto* b = getChildByName("ad_button")) b->setVisible(ads && ads->offersAdverts());
     onTap(getChildByName("ad_button"), this, &LuckyWheel::adTapped);
     showTickets();
     setSpinLook(Data::LOTTERY_TICKETS >= 1 ? 1 : 2);
     onTap(getChildByName("spin_button"), this, &LuckyWheel::spinTapped);
     onTap(getChildByName("exit_button"), this, &LuckyWheel::exitTapped);
+    on(stage::Ev::EnterFrame, this, &LuckyWheel::keepPrizesUpright);
+}
+
+void LuckyWheel::keepPrizesUpright() {
+    stage::Node* w = getChildByName("luckywheel");
+    if (!w || w->rotation() == prizesTurned_) return;
+    prizesTurned_ = w->rotation();
+    for (int k = 1; k <= kPrizes; ++k)
+        if (auto* p = w->getChildByName("prize_" + std::to_string(k))) p->setRotation(-prizesTurned_);
 }
 
 LuckyWheel::~LuckyWheel() = default;
@@ -115,6 +130,7 @@ void LuckyWheel::spinTick() {
     if (state_ != State::Spinning) return;
     angle_ += speed_;
     if (auto* w = getChildByName("luckywheel")) w->setRotation(angle_);
+    keepPrizesUpright();
     speed_ *= kFriction;
     double clickVolume = 0.7 * Data::effectsVolume * Data::effectsVolMultiplier;
     if (speed_ > kClickSpeed) {
@@ -162,6 +178,7 @@ void LuckyWheel::backAtRest() {
 
 void LuckyWheel::adTapped() {
     if (!adArmed_ || state_ != State::Ready) return;
+    if (auto* b = getChildByName("ad_button"); b && !b->visible()) return;
     Data::playButtonSound();
     adArmed_ = false;
     if (auto* ads = services().ads; ads && ads->interstitialLoaded()) ads->showInterstitial();

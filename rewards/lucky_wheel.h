@@ -3,14 +3,15 @@
 //
 // The prize is settled as the spin starts: the starting speed is drawn from a short table and
 // the slowing is a fixed rule (× 0.99 a tick until below 0.5° a tick), so each starting speed
-// stops the wheel at one angle, where the art draws that speed's prize.
+// stops the wheel at one angle, where the art draws that speed's prize. At rest the pointer
+// stands in the middle of the top prize; the prizes' pictures stay upright as the wheel turns.
 //
 //   ready     --spin tap, a ticket-->  spinning  (exit and advert buttons take no input)
 //   spinning  --speed below 0.5-->     prize paid, 2 s wait, 0.3 s back to the rest angle
 //   returning --back at 0-->           ready
 //
 // The advert button gives one ticket 0.5 s after its tap (and shows the interstitial when one is
-// loaded). A ticket that comes while the wheel turns, waits or returns only adds to the count: the
+// loaded); without an advertising service it is not shown at all. A ticket that comes while the wheel turns, waits or returns only adds to the count: the
 // buttons get their looks back when the wheel is at rest, so it can never start a second spin.
 // A spin's ticket and its prize are saved together as the spin starts (the prize is shown when the
 // wheel stops), so a game ended mid-spin keeps both; the advert ticket saves too.
@@ -33,6 +34,7 @@ public:
     static constexpr double kWaitSeconds = 2;
     static constexpr double kReturnSeconds = 0.3;
     static constexpr double kAdTicketSeconds = 0.5;
+    static constexpr int kPrizes = 8;
     /// The thirteen entries a spin draws its starting speed from (degrees a tick).
     static const std::vector<int>& speedTable();
     struct Prize {
@@ -51,6 +53,8 @@ public:
     void adTapped();
     void exitTapped();
     void spinTick();
+    /// Turns each prize back by the wheel's turn, so its picture stays upright.
+    void keepPrizesUpright();
 
     enum class State { Ready, Spinning, Waiting, Returning };
     State state() const { return state_; }
@@ -71,7 +75,7 @@ private:
     State state_ = State::Ready;
     int startingSpeed_ = 0;
     int moneyBefore_ = 0;  // the balance the prize's count-up starts from
-    double speed_ = 0, angle_ = 0, clickCounter_ = 0;
+    double speed_ = 0, angle_ = 0, clickCounter_ = 0, prizesTurned_ = 0;
     bool adArmed_ = true;
     std::unique_ptr<RewardCounters> rewards_;
 };

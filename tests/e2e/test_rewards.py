@@ -59,7 +59,7 @@ def the_first_card_at_once_and_the_next_a_day_later_by_itself(exe, data_dir):
 
 
 @case
-def a_spin_pays_and_the_advert_button_gives_a_ticket(exe, data_dir):
+def a_spin_pays_and_without_adverts_there_is_no_advert_button(exe, data_dir):
     with Game(exe, data_dir) as g:
         to_map(g)
         expect(g.data("LOTTERY_TICKETS") == 1, "a new game has one ticket", g.data("LOTTERY_TICKETS"))
@@ -72,14 +72,14 @@ def a_spin_pays_and_the_advert_button_gives_a_ticket(exe, data_dir):
         expect(g.visible("wheelScreen"), "no leaving while it turns")
         g.tick(600)
         won = (g.data("TOTAL_MONEY") - coins, g.data("DIAMONDS") - diamonds)
-        prizes = [(5000, 0), (50, 0), (10, 0), (500, 0), (300, 0), (100, 0), (0, 5), (0, 1)]
+        prizes = [(5000, 0), (10, 0), (0, 1), (100, 0), (50, 0), (0, 5), (300, 0), (500, 0)]
         expect(won in prizes, "one prize of the wheel", won)
         expect(g.node("wheelScreen/luckywheel")["rotation"] == 0, "back at rest")
         expect(g.text("wheelScreen/ticketsTxt") == "0", "the ticket is spent")
+        expect(not g.visible("wheelScreen/ad_button"), "no advert button without an advertising service")
         g.tap("wheelScreen/ad_button")
         g.tick(16)
-        expect(g.data("LOTTERY_TICKETS") == 1, "the advert button's ticket", g.data("LOTTERY_TICKETS"))
-        expect(g.node("wheelScreen/spin_button")["frame"] == 1, "the spin button is active again")
+        expect(g.data("LOTTERY_TICKETS") == 0, "no ticket for an advert never shown", g.data("LOTTERY_TICKETS"))
         g.tap("wheelScreen/exit_button")
         expect(not g.visible("wheelScreen"), "closed")
         g.quit()

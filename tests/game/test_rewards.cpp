@@ -392,28 +392,31 @@ protected:
 };
 
 TEST_F(WheelTest, TheStoppingAnglesSitWellInsideTheirPrizesSectors) {
-    // The sectors as the wheel's art draws them: clockwise from the pointer, on the wheel at rest.
+    // The sectors as the wheel's art draws them: clockwise from the pointer, on the wheel at rest,
+    // eight of 45 degrees with the first one's middle under the pointer.
     struct Sector {
         double from, to;
         int coins, diamonds;
     };
-    const Sector sectors[] = {{0, 50, 0, 5},    {50, 90, 500, 0},   {90, 140, 50, 0},  {140, 190, 10, 0},
-                              {190, 220, 5000, 0}, {220, 260, 100, 0}, {260, 310, 0, 1}, {310, 360, 300, 0}};
+    const Sector sectors[] = {{-22.5, 22.5, 5000, 0}, {22.5, 67.5, 10, 0},  {67.5, 112.5, 0, 1},
+                              {112.5, 157.5, 100, 0}, {157.5, 202.5, 50, 0}, {202.5, 247.5, 0, 5},
+                              {247.5, 292.5, 300, 0}, {292.5, 337.5, 500, 0}};
     struct Case {
         int speed;
         double stops;
     };
-    const Case cases[] = {{74, 150.4}, {75, 250.2}, {78, 190.3}, {79, 290.1},
-                          {80, 30.0},  {81, 130.4}, {83, 330.2}, {84, 70.1}};
+    const Case cases[] = {{76, 350.1}, {72, 310.3}, {86, 270.4}, {82, 230.3},
+                          {78, 190.3}, {81, 130.4}, {77, 90.4},  {73, 50.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         double turned = LuckyWheel::stoppingAngle(c.speed);
-        EXPECT_GT(turned, 7350 - 1);
-        EXPECT_LT(turned, 8350 + 1);
+        EXPECT_GT(turned, 7150 - 1);
+        EXPECT_LT(turned, 8550 + 1);
         double stop = std::fmod(turned, 360);
         EXPECT_NEAR(stop, c.stops, 0.05);
         // Turned clockwise by `stop`, the wheel shows the sector at 360 - stop under the pointer.
         double under = std::fmod(360 - stop, 360);
+        if (under >= 337.5) under -= 360;
         auto prize = LuckyWheel::prizeOf(c.speed);
         int hits = 0;
         for (const Sector& s : sectors) {
@@ -421,18 +424,60 @@ TEST_F(WheelTest, TheStoppingAnglesSitWellInsideTheirPrizesSectors) {
             ++hits;
             EXPECT_EQ(prize.coins, s.coins);
             EXPECT_EQ(prize.diamonds, s.diamonds);
-            EXPECT_GE(std::min(under - s.from, s.to - under), 9.5) << "well inside, away from the lines";
+            EXPECT_GE(std::min(under - s.from, s.to - under), 12) << "well inside, away from the lines";
         }
         EXPECT_EQ(hits, 1);
     }
+}
+
+// At rest the pointer stands in the middle of a prize, not on a line between two: the top prize
+// of the wheel's art lies right under the pointer's tip, the next ones every 45 degrees.
+TEST_F(WheelTest, AtRestThePointerStandsInTheMiddleOfAPrize) {
+    toMap();
+    openWheel();
+    stage::Node* w = node("wheelScreen/luckywheel");
+    ASSERT_EQ(w->rotation(), 0);
+    auto tip = node("wheelScreen/pointer")->bounds();
+    auto hub = w->localToGlobal({0, 0});
+    EXPECT_NEAR(tip.center().x, hub.x, 1);
+    for (int k = 1; k <= LuckyWheel::kPrizes; ++k) {
+        SCOPED_TRACE(k);
+        stage::Node* p = node("wheelScreen/luckywheel/prize_" + std::to_string(k));
+        double a = std::atan2(p->x(), -p->y()) * 180 / 3.14159265358979;
+        EXPECT_NEAR(std::fmod(a + 360, 360), 45.0 * (k - 1), 0.5);
+    }
+}
+
+// Turning, every prize keeps its picture upright, and the wheel back at rest is as it was.
+TEST_F(WheelTest, ThePrizesStayUprightAsTheWheelTurns) {
+    toMap();
+    Data::LOTTERY_TICKETS = 1;
+    openWheel();
+    nextSpeedIs(82);
+    tap(node("wheelScreen/spin_button"));
+    stage::Node* w = node("wheelScreen/luckywheel");
+    int looked = 0;
+    for (int t = 0; t < 800 && wheel()->state() != LuckyWheel::State::Ready; ++t) {
+        ticks(1);
+        if (t % 37) continue;
+        ++looked;
+        for (int k = 1; k <= LuckyWheel::kPrizes; ++k) {
+            double turned = w->rotation() + node("wheelScreen/luckywheel/prize_" + std::to_string(k))->rotation();
+            EXPECT_NEAR(std::remainder(turned, 360.0), 0, 0.01) << "prize " << k << " at tick " << t;
+        }
+    }
+    EXPECT_GT(looked, 10);
+    EXPECT_EQ(w->rotation(), 0);
+    for (int k = 1; k <= LuckyWheel::kPrizes; ++k)
+        EXPECT_NEAR(std::remainder(node("wheelScreen/luckywheel/prize_" + std::to_string(k))->rotation(), 360.0), 0, 0.01);
 }
 
 TEST_F(WheelTest, EveryStartingSpeedPaysItsPrize) {
     struct Case {
         int speed, coins, diamonds;
     };
-    const Case cases[] = {{74, 5000, 0}, {75, 50, 0}, {78, 10, 0}, {79, 500, 0},
-                          {80, 300, 0},  {81, 100, 0}, {83, 0, 5}, {84, 0, 1}};
+    const Case cases[] = {{76, 5000, 0}, {72, 10, 0}, {86, 0, 1}, {82, 100, 0},
+                          {78, 50, 0},   {81, 0, 5},  {77, 300, 0}, {73, 500, 0}};
     toMap();
     Data::LOTTERY_TICKETS = 8;
     openWheel();
@@ -452,7 +497,7 @@ TEST_F(WheelTest, EveryStartingSpeedPaysItsPrize) {
             ticks(1);
             ++spinTicks;
         }
-        EXPECT_NEAR(spinTicks, 504, 7) << "about 500 ticks";
+        EXPECT_NEAR(spinTicks, 504, 10) << "about 500 ticks";
         EXPECT_EQ(Data::TOTAL_MONEY, coins + c.coins);
         EXPECT_EQ(Data::DIAMONDS, diamonds + c.diamonds);
         untilReady();
@@ -465,7 +510,7 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
     toMap();
     openWheel();
     Data::effectsVolume = 0.5;
-    nextSpeedIs(84);
+    nextSpeedIs(86);
     audio->takePlays();
     tap(node("wheelScreen/spin_button"));
     int clicks = 0, ticksFast = 0;
@@ -483,7 +528,7 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
     EXPECT_LT(clicks - ticksFast, 120) << "slowly, only every 15 degrees";
     int waited = 0;
     double before = node("wheelScreen/luckywheel")->rotation();
-    EXPECT_NEAR(before, 70.1, 0.1) << "stopped on its prize";
+    EXPECT_NEAR(before, -89.6, 0.1) << "stopped on its prize";
     while (wheel()->state() == LuckyWheel::State::Waiting) {
         ticks(1);
         ++waited;
@@ -503,7 +548,7 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
 TEST_F(WheelTest, TheExitButtonIsDeadFromTheSpinUntilTheWheelIsBack) {
     toMap();
     openWheel();
-    nextSpeedIs(80);
+    nextSpeedIs(77);
     tap(node("wheelScreen/spin_button"));
     for (auto want : {LuckyWheel::State::Spinning, LuckyWheel::State::Waiting, LuckyWheel::State::Returning}) {
         while (wheel()->state() != want) ticks(1);
@@ -522,10 +567,10 @@ TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
         int ticks;   // into the spin when the game ends
         bool yes;    // ended by the exit panel's Yes (otherwise the program just stops)
     };
-    const Case cases[] = {{"Yes while it turns, coins", 79, 20, true},
-                          {"Yes while it turns, diamonds", 83, 5, true},
-                          {"Yes as it waits", 80, 520, true},
-                          {"stopped while it turns", 74, 30, false}};
+    const Case cases[] = {{"Yes while it turns, coins", 73, 20, true},
+                          {"Yes while it turns, diamonds", 81, 5, true},
+                          {"Yes as it waits", 77, 520, true},
+                          {"stopped while it turns", 76, 30, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boot();
@@ -562,7 +607,7 @@ TEST_F(WheelTest, ThePrizeCountsUpOnceWhenTheWheelStops) {
     toMap();
     int coins = Data::TOTAL_MONEY;
     openWheel();
-    nextSpeedIs(79);
+    nextSpeedIs(73);
     tap(node("wheelScreen/spin_button"));
     while (wheel()->state() == LuckyWheel::State::Spinning) ticks(1);
     ticks(40);
@@ -601,51 +646,6 @@ TEST_F(WheelTest, AfterTheLastTicketTheButtonLooksActiveUntilTheNextTap) {
     EXPECT_EQ(wheel()->state(), LuckyWheel::State::Ready);
 }
 
-TEST_F(WheelTest, TheAdvertButtonGivesOneTicketHalfASecondLaterAndIsSaved) {
-    toMap();
-    Data::LOTTERY_TICKETS = 0;
-    openWheel();
-    tap(node("wheelScreen/ad_button"));
-    ticks(5);
-    tap(node("wheelScreen/ad_button"));  // again before the ticket came: nothing more
-    ticks(9);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
-    ticks(2);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
-    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
-    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
-    ticks(30);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "one tap, one ticket";
-    Data::flushSaves();
-    boot();
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket is saved at once";
-}
-
-TEST_F(WheelTest, AnAdvertTicketDuringASpinNeverStartsASecondOne) {
-    toMap();
-    ASSERT_EQ(Data::LOTTERY_TICKETS, 1);
-    openWheel();
-    nextSpeedIs(78);
-    int coins = Data::TOTAL_MONEY;
-    tap(node("wheelScreen/ad_button"));
-    ticks(3);
-    tap(node("wheelScreen/spin_button"));
-    ASSERT_EQ(wheel()->state(), LuckyWheel::State::Spinning);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
-    ticks(20);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket came";
-    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
-    EXPECT_EQ(frame("wheelScreen/spin_button"), 2) << "but the turning wheel keeps the inactive look";
-    tap(node("wheelScreen/spin_button"));
-    tap(node("wheelScreen/ad_button"));
-    untilReady();
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "no second spin, no second advert ticket";
-    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10) << "one prize";
-    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
-    ticks(30);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
-}
-
 // --- the advertising service -------------------------------------------------------------------
 
 class AdsTest : public WheelTest {
@@ -670,7 +670,9 @@ protected:
     }
 };
 
-TEST_F(AdsTest, NoServiceReportsFailuresQuietlyAndTheWheelStillGivesItsTicket) {
+// Without an advertising service nothing is offered for watching an advert: the wheel's advert
+// button is not there, a tap where it stood gives no ticket; tickets come from the runner.
+TEST_F(AdsTest, NoServiceNoAdvertButtonAndNoTicketForNothing) {
     settingsOverride.clear();
     boot();
     clock->set(kT0);
@@ -679,11 +681,68 @@ TEST_F(AdsTest, NoServiceReportsFailuresQuietlyAndTheWheelStillGivesItsTicket) {
     EXPECT_FALSE(game->ads().bannerVisible());
     Data::LOTTERY_TICKETS = 0;
     openWheel();
+    EXPECT_FALSE(node("wheelScreen/ad_button")->visible());
     tap(node("wheelScreen/ad_button"));
     ticks(16);
-    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    wheel()->adTapped();
+    ticks(16);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
     EXPECT_EQ(audio->globalVolume(), 1);
 }
+
+TEST_F(AdsTest, WithAServiceTheAdvertButtonShows) {
+    toMap();
+    openWheel();
+    EXPECT_TRUE(node("wheelScreen/ad_button")->visible());
+}
+
+TEST_F(AdsTest, TheAdvertButtonGivesOneTicketHalfASecondLaterAndIsSaved) {
+    toMap();
+    Data::LOTTERY_TICKETS = 0;
+    openWheel();
+    tap(node("wheelScreen/ad_button"));
+    ticks(5);
+    tap(node("wheelScreen/ad_button"));  // again before the ticket came: nothing more
+    ticks(9);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    ticks(2);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    ticks(30);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "one tap, one ticket";
+    Data::flushSaves();
+    boot();
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket is saved at once";
+}
+
+TEST_F(AdsTest, AnAdvertTicketDuringASpinNeverStartsASecondOne) {
+    toMap();
+    ASSERT_EQ(Data::LOTTERY_TICKETS, 1);
+    openWheel();
+    nextSpeedIs(72);
+    int coins = Data::TOTAL_MONEY;
+    tap(node("wheelScreen/ad_button"));
+    ticks(3);
+    game->ads().closeInterstitial();  // the advert seen, its ticket still to come
+    tap(node("wheelScreen/spin_button"));
+    ASSERT_EQ(wheel()->state(), LuckyWheel::State::Spinning);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+    ticks(20);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "the advert's ticket came";
+    EXPECT_EQ(text("wheelScreen/ticketsTxt"), "1");
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 2) << "but the turning wheel keeps the inactive look";
+    tap(node("wheelScreen/spin_button"));
+    tap(node("wheelScreen/ad_button"));
+    untilReady();
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1) << "no second spin, no second advert ticket";
+    EXPECT_EQ(Data::TOTAL_MONEY, coins + 10) << "one prize";
+    EXPECT_EQ(frame("wheelScreen/spin_button"), 1);
+    ticks(30);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, 1);
+}
+
 
 TEST_F(AdsTest, TheInterstitialSilencesTheGameUntilClosedAndANewOneIsRequested) {
     toMap();

@@ -46,6 +46,8 @@ public:
 
     /// Starts the service over the display root with the application identifier.
     virtual void start(stage::Node& root, const std::string& applicationId) = 0;
+    /// Whether an advert can ever be shown (the game offers nothing "for an advert" otherwise).
+    virtual bool offersAdverts() const { return true; }
     /// Adds a listener for every notice.
     void listen(AdListener l) { listeners_.push_back(std::move(l)); }
 
@@ -84,6 +86,7 @@ private:
 class UnavailableAds : public AdService {
 public:
     void start(stage::Node& root, const std::string& applicationId) override;
+    bool offersAdverts() const override { return false; }
     void setUpBanner(const std::string&, BannerSize) override {}
     bool hideBanner() override { return false; }
     bool bannerVisible() const override { return false; }
