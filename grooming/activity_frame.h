@@ -52,9 +52,9 @@ public:
 protected:
     /// Runs the entry; the most derived constructor calls it once its settings are in place.
     void enterActivity();
-    /// Entry step 8: the per-frame tool check starts.
+    /// Near the end of the entry: the per-frame tool check starts.
     virtual void startToolCheck() {}
-    /// Entry step 9: the first step and the activity's decorations.
+    /// The entry's last part: the first step and the activity's decorations.
     virtual void setUpActivity() {}
     /// The variant of the reward counters.
     virtual RewardCounters::Variant rewardVariant() { return {}; }

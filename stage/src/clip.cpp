@@ -144,14 +144,14 @@ void Clip::enter(int frame) {
     --depth;
 }
 
-Node::Transform Clip::transformAt(const ChildSpec& spec, int frame) const {
-    if (spec.keys.empty()) return {};
-    const ChildSpec::Key* k = &spec.keys.front();
-    const ChildSpec::Key* next = nullptr;
-    for (std::size_t i = 0; i < spec.keys.size(); ++i) {
-        if (spec.keys[i].frame <= frame) {
-            k = &spec.keys[i];
-            next = i + 1 < spec.keys.size() ? &spec.keys[i + 1] : nullptr;
+Node::Transform Clip::transformAt(const ChildDef& def, int frame) const {
+    if (def.keys.empty()) return {};
+    const ChildDef::Key* k = &def.keys.front();
+    const ChildDef::Key* next = nullptr;
+    for (std::size_t i = 0; i < def.keys.size(); ++i) {
+        if (def.keys[i].frame <= frame) {
+            k = &def.keys[i];
+            next = i + 1 < def.keys.size() ? &def.keys[i + 1] : nullptr;
         }
     }
     if (!k->tween || !next || next->frame <= k->frame) return k->t;
@@ -164,15 +164,15 @@ Node::Transform Clip::transformAt(const ChildSpec& spec, int frame) const {
 
 void Clip::syncChildren(int frame) {
     if (!tl_) return;
-    const auto& specs = tl_->children;
+    const auto& defs = tl_->children;
     // Drop the instances whose span ends before this frame (or starts after it).
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < defs.size(); ++i) {
         Node* live = slots_[i].get();
         if (live && live->parent() != this) {
             slots_[i].reset();
             live = nullptr;
         }
-        bool want = specs[i].from <= frame && frame <= specs[i].to;
+        bool want = defs[i].from <= frame && frame <= defs[i].to;
         if (live && !want) {
             live->setTimelineSlot(-1);
             removeChild(live);
@@ -180,21 +180,21 @@ void Clip::syncChildren(int frame) {
         }
     }
     bool created = false;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const ChildSpec& spec = specs[i];
-        if (!(spec.from <= frame && frame <= spec.to)) continue;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        const ChildDef& def = defs[i];
+        if (!(def.from <= frame && frame <= def.to)) continue;
         if (Node* live = slots_[i].get()) {
-            if (spec.keys.size() > 1 && !live->scriptMoved()) live->applyTimelineTransform(transformAt(spec, frame));
+            if (def.keys.size() > 1 && !live->scriptMoved()) live->applyTimelineTransform(transformAt(def, frame));
             continue;
         }
-        if (!spec.make) continue;
-        NodePtr n = spec.make();
+        if (!def.make) continue;
+        NodePtr n = def.make();
         if (!n) continue;
-        if (!spec.name.empty()) n->setName(spec.name);
-        if (spec.mouseEnabled) n->setMouseEnabled(*spec.mouseEnabled);
-        if (spec.mouseChildren) n->setMouseChildren(*spec.mouseChildren);
-        if (spec.blend) n->setBlend(*spec.blend);
-        n->applyTimelineTransform(transformAt(spec, frame));
+        if (!def.name.empty()) n->setName(def.name);
+        if (def.mouseEnabled) n->setMouseEnabled(*def.mouseEnabled);
+        if (def.mouseChildren) n->setMouseChildren(*def.mouseChildren);
+        if (def.blend) n->setBlend(*def.blend);
+        n->applyTimelineTransform(transformAt(def, frame));
         n->setTimelineSlot(int(i));
         // Depth: above every timeline child of a lower layer, below those of higher layers.
         int pos = 0;
@@ -208,10 +208,10 @@ void Clip::syncChildren(int frame) {
         created = true;
     }
     if (!created) return;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].maskOf.empty()) continue;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].maskOf.empty()) continue;
         Node* m = slots_[i].get();
-        Node* target = m ? getChildByName(specs[i].maskOf) : nullptr;
+        Node* target = m ? getChildByName(defs[i].maskOf) : nullptr;
         if (target && target->mask() != m) target->setMask(m);
     }
 }

@@ -323,7 +323,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                         }
                         vars.push_back(var);
                     }
-                    ChildSpec::Key key0;
+                    ChildDef::Key key0;
                     key0.t.x = ga.num("x", 0);
                     key0.t.y = ga.num("y", 0);
                     key0.t.scaleX = key0.t.scaleY = ga.num("scale", 1);
@@ -348,16 +348,16 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                                 break;
                             }
                         }
-                        ChildSpec spec;
-                        spec.name = ga.str("name");
-                        spec.from = spec.to = f;
-                        spec.keys.push_back(key0);
-                        if (!mouse) spec.mouseEnabled = false;
-                        spec.make = [memo, text, key, id, origin]() -> NodePtr {
+                        ChildDef def;
+                        def.name = ga.str("name");
+                        def.from = def.to = f;
+                        def.keys.push_back(key0);
+                        if (!mouse) def.mouseEnabled = false;
+                        def.make = [memo, text, key, id, origin]() -> NodePtr {
                             if (!*memo) *memo = loadSvgText(*text, key, id, origin);
                             return *memo ? make<Art>(*memo) : make<Art>();
                         };
-                        tl->children.push_back(std::move(spec));
+                        tl->children.push_back(std::move(def));
                         sym.childSymbols.push_back({});
                     }
                     continue;
@@ -375,18 +375,18 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                 }
                 Attrs a{inst, iw, errs, allowed};
                 a.checkKnown();
-                ChildSpec spec;
-                spec.name = a.str("name");
-                spec.from = a.integer("from", 1);
-                spec.to = a.integer("to", a.has("from") && !a.has("to") ? total : total);
-                if (spec.from < 1 || spec.to > total || spec.from > spec.to) {
-                    errs.push_back(iw.str("span " + std::to_string(spec.from) + ".." + std::to_string(spec.to) +
+                ChildDef def;
+                def.name = a.str("name");
+                def.from = a.integer("from", 1);
+                def.to = a.integer("to", a.has("from") && !a.has("to") ? total : total);
+                if (def.from < 1 || def.to > total || def.from > def.to) {
+                    errs.push_back(iw.str("span " + std::to_string(def.from) + ".." + std::to_string(def.to) +
                                           " is outside the timeline 1.." + std::to_string(total)));
-                    spec.from = std::clamp(spec.from, 1, total);
-                    spec.to = std::clamp(spec.to, spec.from, total);
+                    def.from = std::clamp(def.from, 1, total);
+                    def.to = std::clamp(def.to, def.from, total);
                 }
-                ChildSpec::Key k0;
-                k0.frame = spec.from;
+                ChildDef::Key k0;
+                k0.frame = def.from;
                 k0.t.x = a.num("x", 0);
                 k0.t.y = a.num("y", 0);
                 double sc = a.num("scale", 1);
@@ -398,7 +398,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                 Ease e0 = Ease::Linear;
                 if (a.has("ease") && !parseEase(a.str("ease"), e0)) errs.push_back(iw.str("unknown ease '" + a.str("ease") + "'"));
                 k0.ease = int(e0);
-                spec.keys.push_back(k0);
+                def.keys.push_back(k0);
                 for (auto kel : inst.children()) {
                     if (kel.type() != pugi::node_element) continue;
                     if (std::string(kel.name()) != "key") {
@@ -409,14 +409,14 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     ka.checkKnown();
                     // A key on the span's first frame restates (or refines) the instance's own values.
                     int kf = ka.integer("frame", 0);
-                    bool restart = spec.keys.size() == 1 && kf == spec.from;
-                    const ChildSpec::Key prev = spec.keys.back();
-                    if (restart) spec.keys.pop_back();
-                    ChildSpec::Key k;
+                    bool restart = def.keys.size() == 1 && kf == def.from;
+                    const ChildDef::Key prev = def.keys.back();
+                    if (restart) def.keys.pop_back();
+                    ChildDef::Key k;
                     k.frame = kf;
-                    if ((!restart && k.frame <= prev.frame) || k.frame > spec.to) {
-                        errs.push_back(Where{fileLabel, sym.name, k.frame, spec.name}.str(
-                            "key frames must rise inside the span " + std::to_string(spec.from) + ".." + std::to_string(spec.to)));
+                    if ((!restart && k.frame <= prev.frame) || k.frame > def.to) {
+                        errs.push_back(Where{fileLabel, sym.name, k.frame, def.name}.str(
+                            "key frames must rise inside the span " + std::to_string(def.from) + ".." + std::to_string(def.to)));
                         continue;
                     }
                     k.t.x = ka.num("x", prev.t.x);
@@ -430,18 +430,18 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     Ease ke = Ease::Linear;
                     if (ka.has("ease") && !parseEase(ka.str("ease"), ke)) errs.push_back(iw.str("unknown ease '" + ka.str("ease") + "'"));
                     k.ease = int(ke);
-                    spec.keys.push_back(k);
+                    def.keys.push_back(k);
                 }
-                if (!a.boolean("mouse", true)) spec.mouseEnabled = false;
-                if (!a.boolean("mouseChildren", true)) spec.mouseChildren = false;
+                if (!a.boolean("mouse", true)) def.mouseEnabled = false;
+                if (!a.boolean("mouseChildren", true)) def.mouseChildren = false;
                 if (a.has("blend")) {
                     static const std::map<std::string, Blend> blends = {{"normal", Blend::Normal}, {"layer", Blend::Layer},
                         {"erase", Blend::Erase}, {"multiply", Blend::Multiply}, {"add", Blend::Add}, {"screen", Blend::Screen}, {"alpha", Blend::Alpha}};
                     auto it = blends.find(a.str("blend"));
                     if (it == blends.end()) errs.push_back(iw.str("unknown blend '" + a.str("blend") + "'"));
-                    else spec.blend = it->second;
+                    else def.blend = it->second;
                 }
-                spec.maskOf = a.str("mask");
+                def.maskOf = a.str("mask");
                 bool visible = a.boolean("visible", true);
                 std::string childSymbol;
 
@@ -449,7 +449,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                 if (kind == "use") {
                     childSymbol = a.str("symbol");
                     int frame = a.integer("frame", 0);
-                    refs_.push_back({sym.name, childSymbol, fileLabel, spec.from, spec.name});
+                    refs_.push_back({sym.name, childSymbol, fileLabel, def.from, def.name});
                     maker = [this, childSymbol, frame]() -> NodePtr {
                         NodePtr n = create(childSymbol);
                         if (frame > 0)
@@ -511,12 +511,12 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                         return s;
                     };
                 }
-                spec.make = [maker, visible]() -> NodePtr {
+                def.make = [maker, visible]() -> NodePtr {
                     NodePtr n = maker();
                     if (n && !visible) n->setVisible(false);
                     return n;
                 };
-                tl->children.push_back(std::move(spec));
+                tl->children.push_back(std::move(def));
                 sym.childSymbols.push_back(childSymbol);
             }
         }
@@ -613,9 +613,9 @@ void Library::declare(const std::string& className, std::vector<std::string> nod
 
 bool Library::hasPath(const Symbol& s, const std::vector<std::string>& parts, std::size_t i, int depth) const {
     if (depth > 32 || !s.timeline) return false;
-    const auto& specs = s.timeline->children;
-    for (std::size_t k = 0; k < specs.size(); ++k) {
-        if (specs[k].name != parts[i]) continue;
+    const auto& defs = s.timeline->children;
+    for (std::size_t k = 0; k < defs.size(); ++k) {
+        if (defs[k].name != parts[i]) continue;
         if (i + 1 == parts.size()) return true;
         const std::string& childSym = s.childSymbols[k];
         if (childSym.empty()) continue;

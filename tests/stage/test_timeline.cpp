@@ -16,7 +16,7 @@ std::shared_ptr<Timeline> timeline(int frames, bool stopped = false) {
 }
 
 void child(Timeline& tl, const char* name, int from, int to) {
-    ChildSpec s;
+    ChildDef s;
     s.name = name;
     s.from = from;
     s.to = to;
@@ -146,12 +146,12 @@ TEST(Timeline, ClipsMadeDuringATickShowTheirFirstFrameFirst) {
 
 TEST(Timeline, KeyframesInterpolateUntilCodeTakesOver) {
     auto tl = timeline(11, true);
-    ChildSpec s;
+    ChildDef s;
     s.name = "m";
     s.from = 1;
     s.to = 11;
     s.make = [] { return std::make_shared<Box>(); };
-    ChildSpec::Key k1, k2;
+    ChildDef::Key k1, k2;
     k1.frame = 1;
     k1.tween = true;
     k2.frame = 11;

@@ -22,7 +22,7 @@ namespace stage {
 enum class Ease;
 
 /// One child instance on the timeline: lives from frame `from` to `to` (inclusive).
-struct ChildSpec {
+struct ChildDef {
     std::string name;
     int from = 1, to = 1;
     std::function<NodePtr()> make;        // creates the instance
@@ -48,7 +48,7 @@ struct FrameLabel {
 struct Timeline {
     int totalFrames = 1;
     std::vector<FrameLabel> labels;
-    std::vector<ChildSpec> children;      // in depth order (first = bottom)
+    std::vector<ChildDef> children;      // in depth order (first = bottom)
     bool stopped = false;                 // the content marks the clip stopped
 };
 
@@ -116,13 +116,13 @@ protected:
 private:
     void enter(int frame);
     void syncChildren(int frame);
-    Node::Transform transformAt(const ChildSpec& spec, int frame) const;
+    Node::Transform transformAt(const ChildDef& def, int frame) const;
 
     std::shared_ptr<const Timeline> tl_;
     int frame_ = 1;
     bool playing_ = false;
     std::map<int, std::function<void()>> scripts_;
-    std::vector<Ref<Node>> slots_;      // live instance per ChildSpec index
+    std::vector<Ref<Node>> slots_;      // live instance per ChildDef index
     unsigned long long bornTick_ = 0;
 };
 
