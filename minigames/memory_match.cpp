@@ -1,5 +1,6 @@
 #include "minigames/memory_match.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/names.h"
@@ -13,7 +14,7 @@ constexpr double kHalfTurn = 0.12;
 }
 
 std::vector<std::string> MemoryMatch::contract() {
-    std::vector<std::string> c;
+    std::vector<std::string> c{"cheer"};
     for (int n = 1; n <= kCards; ++n) c.push_back("card_" + std::to_string(n));
     return c;
 }
@@ -31,9 +32,21 @@ MemoryMatch::MemoryMatch() {
 stage::Clip* MemoryMatch::card(int n) const { return dynamic_cast<stage::Clip*>(getChildByName("card_" + std::to_string(n))); }
 
 void MemoryMatch::deal() {
-    for (int n = 0; n < kCards; ++n) faces_[n] = n / 2 + 1;
-    if (stage::Stage* st = stage() ? stage() : services().stage)
-        for (int n = kCards - 1; n > 0; --n) std::swap(faces_[n], faces_[st->random().between(0, n)]);
+    stage::Stage* st = stage() ? stage() : services().stage;
+    auto shuffle = [st](std::vector<int>& v) {
+        if (st)
+            for (int n = int(v.size()) - 1; n > 0; --n) std::swap(v[n], v[st->random().between(0, n)]);
+    };
+    // Six pictures: every one not on the table last time (four of them), then some of the old.
+    std::vector<int> fresh, old;
+    for (int p = 1; p <= kPictures; ++p)
+        (std::find(set_.begin(), set_.end(), p) == set_.end() ? fresh : old).push_back(p);
+    shuffle(fresh);
+    shuffle(old);
+    fresh.insert(fresh.end(), old.begin(), old.end());
+    set_.assign(fresh.begin(), fresh.begin() + kCards / 2);
+    for (int n = 0; n < kCards; ++n) faces_[n] = set_[n / 2];
+    shuffle(faces_);
     for (int n = 1; n <= kCards; ++n) {
         up_[n - 1] = false;
         if (auto* c = card(n)) {
@@ -83,6 +96,8 @@ void MemoryMatch::tapCard(stage::Event& e) {
         playEffect("Sparkle");
         if (found_ * 2 == kCards) {
             playEffect("Tada");
+            ++cheers_;
+            if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer"))) c->gotoAndPlay(2);
             waiting_ = true;
             if (st) st->delay(this, kDealAgainSeconds, [this] { deal(); });
         }

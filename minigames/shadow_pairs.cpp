@@ -15,7 +15,7 @@ constexpr double kShake = 0.08;
 }
 
 std::vector<std::string> ShadowPairs::contract() {
-    std::vector<std::string> c{"target"};
+    std::vector<std::string> c{"target", "cheer_burst", "cheer_pony"};
     for (int k = 1; k <= kChoices; ++k) c.push_back("choice_" + std::to_string(k));
     return c;
 }
@@ -34,16 +34,14 @@ stage::Clip* ShadowPairs::card(const std::string& name) const { return dynamic_c
 
 void ShadowPairs::newRound() {
     stage::Stage* st = stage() ? stage() : services().stage;
-    std::array<int, kShapes> shapes{};
-    for (int i = 0; i < kShapes; ++i) shapes[i] = i + 1;
+    // A new set: after a round won, only shapes that were not in it (there are just as many).
+    std::vector<int> shapes;
+    for (int i = 1; i <= kShapes; ++i)
+        if (found_ == 0 || std::find(choices_.begin(), choices_.end(), i) == choices_.end()) shapes.push_back(i);
     if (st)
-        for (int i = kShapes - 1; i > 0; --i) std::swap(shapes[i], shapes[st->random().between(0, i)]);
-    // Three different shapes; one of them, never the same one twice running, is the black card's.
-    int previous = target_;
+        for (int i = int(shapes.size()) - 1; i > 0; --i) std::swap(shapes[i], shapes[st->random().between(0, i)]);
     std::copy_n(shapes.begin(), kChoices, choices_.begin());
-    int pick = st ? st->random().between(0, kChoices - 1) : 0;
-    if (choices_[pick] == previous && found_ > 0) pick = (pick + 1) % kChoices;
-    target_ = choices_[pick];
+    target_ = choices_[st ? st->random().between(0, kChoices - 1) : 0];
     if (auto* t = card("target")) t->gotoAndStop(target_);
     for (int k = 1; k <= kChoices; ++k)
         if (auto* c = card("choice_" + std::to_string(k))) {
@@ -62,8 +60,14 @@ void ShadowPairs::tapChoice(stage::Event& e) {
     stage::Node* c = e.current;
     if (choice(k) == target_) {
         ++found_;
+        ++cheers_;
         waiting_ = true;
         playEffect("Sparkle");
+        if (auto* burst = card("cheer_burst")) {
+            burst->setPos(c->x(), c->y());
+            burst->gotoAndPlay(2);
+        }
+        if (auto* pony = card("cheer_pony")) pony->gotoAndPlay(2);
         if (st) {
             st->tween(this, c, stage::Prop::Scale, 1.15, stage::Duration::seconds(0.25), stage::Ease::BackOut);
             st->delay(this, kNextSeconds, [this] { newRound(); });

@@ -139,6 +139,16 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-minigames-")) as g:
                     g.tick(6)
                     shot("flappy-cheer")
                     break
+        if page == "albaneagra":
+            # the right white card: stars burst from it and the pony pops up
+            target = g.node("screen_20/pairs_page/target")["frame"]
+            for k in (1, 2, 3):
+                if g.node("screen_20/pairs_page/choice_%d" % k)["frame"] == target:
+                    g.tap("screen_20/pairs_page/choice_%d" % k)
+            g.tick(9)
+            shot("pairs-cheer")
+            g.tick(40)
+            shot("pairs-next-set")
         if page == "puzzle":
             solve_jigsaw(g)
             g.tick(8)

@@ -62,7 +62,11 @@ TEST_F(MemoryMatchTest, SixPairsFaceDown) {
         EXPECT_EQ(frameOf(n), 1);
     }
     EXPECT_EQ(count.size(), 6u);
-    for (auto [face, c] : count) EXPECT_EQ(c, 2) << face;
+    for (auto [face, c] : count) {
+        EXPECT_EQ(c, 2) << face;
+        EXPECT_GE(face, 1);
+        EXPECT_LE(face, MemoryMatch::kPictures);
+    }
 }
 
 TEST_F(MemoryMatchTest, APairStaysUpTwoOthersTurnBack) {
@@ -88,19 +92,33 @@ TEST_F(MemoryMatchTest, APairStaysUpTwoOthersTurnBack) {
     EXPECT_EQ(page()->pairsFound(), 1);
 }
 
-TEST_F(MemoryMatchTest, AllPairsFoundDealsAgain) {
-    for (int pair = 0; pair < 6; ++pair) {
-        auto [p, q] = cards(true);
-        tapCard(p);
-        tapCard(q);
-        ticks(10);
-    }
-    EXPECT_EQ(page()->pairsFound(), 6);
-    ticks(70);
-    EXPECT_EQ(page()->pairsFound(), 0);
-    for (int n = 1; n <= MemoryMatch::kCards; ++n) {
-        EXPECT_FALSE(page()->isUp(n));
-        EXPECT_EQ(frameOf(n), 1);
+TEST_F(MemoryMatchTest, AllPairsFoundCheerAndDealANewSet) {
+    for (int deal = 1; deal <= 3; ++deal) {
+        std::set<int> before;
+        for (int n = 1; n <= MemoryMatch::kCards; ++n) before.insert(page()->face(n));
+        for (int pair = 0; pair < 6; ++pair) {
+            auto [p, q] = cards(true);
+            tapCard(p);
+            tapCard(q);
+            ticks(10);
+        }
+        EXPECT_EQ(page()->pairsFound(), 6);
+        EXPECT_EQ(page()->cheers(), deal);
+        EXPECT_GT(frame("screen_20/match_page/cheer"), 1) << "the big cheer";
+        ticks(int(MemoryMatch::kDealAgainSeconds * 30) - 20);
+        EXPECT_EQ(page()->pairsFound(), 6) << "the found cards stay up while the cheer plays";
+        ticks(20);  // the deal, and the cards' half turns
+        EXPECT_EQ(page()->pairsFound(), 0);
+        std::set<int> after;
+        for (int n = 1; n <= MemoryMatch::kCards; ++n) {
+            EXPECT_FALSE(page()->isUp(n));
+            EXPECT_EQ(frameOf(n), 1);
+            after.insert(page()->face(n));
+        }
+        ASSERT_EQ(after.size(), 6u);
+        int fresh = 0;
+        for (int f : after) fresh += before.count(f) == 0;
+        EXPECT_GE(fresh, 4) << "a new set of pictures, deal " << deal;
     }
 }
 
@@ -219,6 +237,24 @@ TEST_F(ShadowPairsTest, OnlyTheSameShapeLeadsOn) {
         ticks(int(ShadowPairs::kNextSeconds * 30) + 5);
         EXPECT_FALSE(page()->waiting());
         EXPECT_NE(page()->target(), target) << "never the same shape twice running";
+    }
+}
+
+TEST_F(ShadowPairsTest, EveryRoundWonCheersAndTheNextIsANewSet) {
+    for (int round = 1; round <= 6; ++round) {
+        std::set<int> before;
+        for (int k = 1; k <= ShadowPairs::kChoices; ++k) before.insert(page()->choice(k));
+        int right = choiceWith(true);
+        tapChoice(right);
+        EXPECT_EQ(page()->cheers(), round);
+        EXPECT_GT(frame("screen_20/pairs_page/cheer_burst"), 1) << "stars burst";
+        EXPECT_GT(frame("screen_20/pairs_page/cheer_pony"), 1) << "the pony pops up";
+        stage::Point burst = node("screen_20/pairs_page/cheer_burst")->localToGlobal({0, 0});
+        stage::Point card = node("screen_20/pairs_page/choice_" + std::to_string(right))->localToGlobal({0, 0});
+        EXPECT_NEAR(burst.x, card.x, 1e-6) << "from the card tapped";
+        ticks(int(ShadowPairs::kNextSeconds * 30) + 5);
+        for (int k = 1; k <= ShadowPairs::kChoices; ++k)
+            EXPECT_EQ(before.count(page()->choice(k)), 0u) << "round " << round << ": no shape of the round before";
     }
 }
 
