@@ -193,7 +193,7 @@ const std::vector<Field>& fields() {
         realField("BEST_DISTANCE", Data::BEST_DISTANCE, kCounts),
         realField("DIAMONDS", Data::DIAMONDS, kCounts),
         // A Unix time in milliseconds; 0 until first set, never before 1970 nor past 9999.
-        realField("DAILY_TIME", Data::DAILY_TIME, {0, 253402300799000.0}),
+        realField("DAILY_TIME", Data::DAILY_TIME, {0, Data::kLatestTimeMs}),
         intField("DAY_NUMBER", Data::DAY_NUMBER, {1, 29}),  // 29: every card claimed
         intField("LOTTERY_TICKETS", Data::LOTTERY_TICKETS, kCounts),
         boolField("FIRST_TIME", Data::FIRST_TIME),

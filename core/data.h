@@ -76,6 +76,9 @@ struct Data {
     /// Counts (coins, diamonds, experience, tickets, best scores) never go above this,
     /// nor below 0. It leaves room: two counts added in an int cannot overflow.
     static constexpr int kMaxCount = 999'999'999;
+    /// The latest moment a saved time may hold, in Unix milliseconds (the end of the year 9999);
+    /// a clock read past it is taken as this, so that it compares with what was saved.
+    static constexpr double kLatestTimeMs = 253402300799000.0;
 
     static void initData();
     static void saveData();

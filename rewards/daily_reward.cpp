@@ -88,17 +88,19 @@ void DailyReward::onAddedToStage() {
 
 DailyReward::~DailyReward() = default;
 
-double DailyReward::now() const { return services().clock ? services().clock->nowMs() : 0; }
+double DailyReward::now() const {
+    // In the saved claim's own range: a clock past the year 9999 would otherwise stand ever more
+    // than a day after a claim saved as the end of that year.
+    double t = services().clock ? services().clock->nowMs() : 0;
+    return std::isnan(t) ? 0 : std::clamp(t, 0.0, Data::kLatestTimeMs);
+}
 
 stage::Node* DailyReward::strip() const { return getChildByName("card_holder"); }
 
 void DailyReward::computeSecondsLeft() {
-    double t = now();
-    if (Data::DAILY_TIME > t) {
-        stage::logInfo("daily reward: the last claim lies ahead of the clock; counting from now");
-        Data::DAILY_TIME = t;
-    }
-    secondsLeft_ = (Data::DAILY_TIME + kDayMs - t) / 1000;
+    // A claim that lies ahead of the clock (the clock was turned back) makes the wait longer: it
+    // is never taken as made now, or turning the clock back and forth would give a card each time.
+    secondsLeft_ = (Data::DAILY_TIME + kDayMs - now()) / 1000;
 }
 
 bool DailyReward::cardDue() const { return std::floor(secondsLeft_) <= 0 && Data::DAY_NUMBER <= kDays; }

@@ -12,8 +12,10 @@
 // slides the strip so that the next card is the first in view, and runs the countdown once a
 // second until it is hidden again.
 //
-// The device clock is trusted, with one exception: a last claim stored later than the clock (the
-// clock was ahead and then put right) counts as made now, so the wait is never above 24 hours.
+// The device clock is trusted: a clock set back makes the wait longer than 24 hours (a last claim
+// later than the clock is never taken as made now), a clock set forward makes a card due early
+// and the wait after it as much longer once the clock is put right; so turning the clock back
+// and forth gives no more than one card per day. A clock past the year 9999 reads as its end.
 #include <array>
 #include <limits>
 #include <memory>

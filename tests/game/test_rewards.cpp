@@ -125,7 +125,7 @@ TEST_F(RewardsTest, TheCountdownIsTakenFromTheClockAtEveryShowing) {
         {"a second short of a day", kDayMs - 1000, "Reward ready!", true},
         {"a day later", kDayMs, "Reward ready!", true},
         {"three days later", 3 * kDayMs, "Reward ready!", true},
-        {"the clock set back a year", -365 * kDayMs, "23:59:59", false},
+        {"the clock set back a year", -365 * kDayMs, "8783:59:59", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,19 +136,90 @@ TEST_F(RewardsTest, TheCountdownIsTakenFromTheClockAtEveryShowing) {
         closeDaily();
         openDaily();
         EXPECT_EQ(text("day_reward/time_left"), c.shows);
-        EXPECT_LE(daily()->secondsLeft(), 24 * 3600.0);
+        EXPECT_LE(daily()->secondsLeft(), (c.sinceClaimMs < 0 ? 1 - c.sinceClaimMs / kDayMs : 1) * 24 * 3600);
         EXPECT_EQ(readyCards(), c.due ? std::vector<int>{5} : std::vector<int>{});
     }
 }
 
-TEST_F(RewardsTest, AClockSetBackAYearWaitsNoMoreThanADay) {
+TEST_F(RewardsTest, AClaimAheadOfTheClockMakesTheWaitLongerAndIsNeverTakenAsMadeNow) {
     clock->set(kT0);
     claimedAgo(3, -365 * kDayMs);
     toMap();
     EXPECT_FALSE(daily()->visible());
     clock->set(kT0 + kDayMs);
     openDaily();
-    EXPECT_EQ(readyCards(), std::vector<int>{3}) << "one day after the clock was put right";
+    EXPECT_TRUE(readyCards().empty()) << "a day after the clock was put right the claim still lies ahead";
+    EXPECT_EQ(Data::DAILY_TIME, kT0 + 365 * kDayMs);
+    closeDaily();
+    clock->set(kT0 + 366 * kDayMs);
+    openDaily();
+    EXPECT_EQ(readyCards(), std::vector<int>{3}) << "a day after the claim";
+}
+
+TEST_F(RewardsTest, TurningTheClockBackAndForthGivesOneCardPerRealDay) {
+    clock->set(kT0);
+    toMap();
+    openDaily();
+    tapCard(1);
+    double real = kT0;  // the true time
+    for (int day = 2; day <= 8; ++day) {
+        SCOPED_TRACE("card " + std::to_string(day));
+        // Back two days and forth again, a few times, and forward a little while the day runs.
+        for (int trick = 0; trick < 3; ++trick) {
+            clock->set(real - 2 * kDayMs);
+            openDaily();
+            EXPECT_TRUE(readyCards().empty());
+            closeDaily();
+            clock->set(real + kDayMs / 2);
+            openDaily();
+            EXPECT_TRUE(readyCards().empty()) << "half a real day after the last card";
+            tapCard(day);
+            closeDaily();
+            ticks(1);
+        }
+        EXPECT_EQ(Data::DAY_NUMBER, day);
+        real += kDayMs;
+        clock->set(real);
+        openDaily();
+        EXPECT_EQ(readyCards(), std::vector<int>{day});
+        tapCard(day);
+        EXPECT_EQ(Data::DAY_NUMBER, day + 1);
+    }
+    // A card claimed with the clock a week ahead: once the clock is put right, the next waits
+    // for the week and the day.
+    clock->set(real + 7 * kDayMs);
+    openDaily();
+    tapCard(9);
+    ASSERT_EQ(Data::DAY_NUMBER, 10);
+    clock->set(real + 3 * kDayMs);
+    openDaily();
+    EXPECT_TRUE(readyCards().empty());
+    closeDaily();
+    clock->set(real + 8 * kDayMs);
+    openDaily();
+    EXPECT_EQ(readyCards(), std::vector<int>{10});
+}
+
+TEST_F(RewardsTest, AClockPastTheYear9999ComparesInTheSavedClaimsRange) {
+    clock->set(Data::kLatestTimeMs + 30 * kDayMs);  // January of the year 10000
+    Data::DAY_NUMBER = 4;
+    Data::DAILY_TIME = kT0;
+    toMap();
+    closeDaily();
+    openDaily();
+    ASSERT_EQ(readyCards(), std::vector<int>{4});
+    tapCard(4);
+    Data::flushSaves();
+    boot();  // what was saved is held to the year 9999
+    EXPECT_EQ(Data::DAILY_TIME, Data::kLatestTimeMs);
+    for (double later : {1.0, 2.0, 40.0}) {
+        clock->set(Data::kLatestTimeMs + later * kDayMs);
+        toMap();
+        closeDaily();
+        openDaily();
+        EXPECT_TRUE(readyCards().empty()) << later << " days into the year 10000";
+        boot();
+    }
 }
 
 TEST_F(RewardsTest, StartingThreeDaysLaterOpensThePanelWithTheNextCardOnly) {
