@@ -46,7 +46,9 @@ int DailyReward::specialPrize(int day) {
     return 0;
 }
 
-std::vector<std::string> DailyReward::contract() { return {"card_holder", "ok", "time_left"}; }
+std::vector<std::string> DailyReward::contract() {
+    return {"card_holder", "ok", "time_left", "clock", "clock/hand", "gift"};
+}
 
 DailyReward::DailyReward() {
     stop();
@@ -188,6 +190,20 @@ void DailyReward::countdownStep() {
         if (text) text->setText(tr("Reward ready!"));
         if (whole == 0) buildCards();
     }
+    showClock(whole > 0 ? s : 0);
+}
+
+void DailyReward::showClock(double secondsLeft) {
+    // The wait as a clock face that fills up; once a card is ready, a gift in its place.
+    const bool ready = secondsLeft <= 0 && Data::DAY_NUMBER <= kDays;
+    auto* clock = child<stage::Clip>("clock");
+    if (stage::Node* gift = getChildByName("gift")) gift->setVisible(ready);
+    if (!clock) return;
+    clock->setVisible(!ready);
+    double gone = std::clamp(1 - secondsLeft * 1000 / kDayMs, 0.0, 1.0);
+    if (Data::DAY_NUMBER > kDays) gone = 1;  // the calendar is over: a full face, no gift
+    clock->gotoAndStop(1 + int(std::floor(gone * (clock->totalFrames() - 1))));
+    if (stage::Node* hand = clock->getChildByName("hand")) hand->setRotation(360 * gone);
 }
 
 void DailyReward::claim() {

@@ -10,7 +10,8 @@
 // shows it. It notices being shown
 // on the next tick: then it reads the device clock afresh, offers a card that fell due meanwhile,
 // slides the strip so that the next card is the first in view, and runs the countdown once a
-// second until it is hidden again.
+// second until it is hidden again. The countdown shows as a clock face that fills over the day,
+// and a card ready to claim as a gift that breathes (the words stay beside them).
 //
 // The device clock is trusted: a clock set back makes the wait longer than 24 hours (a last claim
 // later than the clock is never taken as made now), a clock set forward makes a card due early
@@ -55,6 +56,8 @@ public:
     void buildCards();
     void watchVisibility();
     void countdownStep();
+    /// The clock face, filled as far as the day has gone, or the gift when a card is ready.
+    void showClock(double secondsLeft);
     /// A tap on the claimable card (a slide of the strip is none).
     void claim();
     /// The big tick: claims a card that is due, then closes.

@@ -36,6 +36,12 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-rewards-"), args=("--set", "ads=
     g.tick(3)
     shot("daily-countdown")
     g.tap("day_reward/ok")
+    # half a day on, the clock is half full
+    g.ok("clock", unix_ms=T0 + DAY_MS // 2)
+    g.tap("daily")
+    g.tick(3)
+    shot("daily-countdown-half")
+    g.tap("day_reward/ok")
     # A week on: the panel of a later day, with a pair of wings waiting.
     g.set("DAY_NUMBER", 7)
     g.ok("clock", unix_ms=T0 + 8 * DAY_MS)

@@ -112,6 +112,44 @@ TEST_F(RewardsTest, FirstStartOpensNothingAndCardOneIsClaimableAtOnce) {
     EXPECT_EQ(Data::DAILY_TIME, kT0);
 }
 
+// The wait without words: a clock face that fills over the day, its hand at the edge of the
+// filled part; a card ready to claim shows as a gift that breathes.
+TEST_F(RewardsTest, TheWaitIsAClockThatFillsAndAReadyCardIsAPulsingGift) {
+    clock->set(kT0);
+    toMap();
+    struct Case {
+        double sinceClaimMs;
+        double gone;  // of the day
+        bool gift;
+    } cases[] = {{1000, 0, false}, {kDayMs / 4, 0.25, false}, {kDayMs / 2, 0.5, false},
+                 {kDayMs - 60000, 1, false}, {kDayMs + 1000, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sinceClaimMs);
+        closeDaily();
+        claimedAgo(2, c.sinceClaimMs);
+        openDaily();
+        auto* face = dynamic_cast<stage::Clip*>(node("day_reward/clock"));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(node("day_reward/gift")->visible(), c.gift);
+        EXPECT_EQ(face->visible(), !c.gift);
+        if (c.gift) {
+            // breathing: it grows and shrinks as the ticks go
+            auto* box = node("day_reward/gift/box");
+            double smallest = 10, biggest = 0;
+            for (int t = 0; t < 30; ++t) {
+                ticks(1);
+                smallest = std::min(smallest, box->scaleX());
+                biggest = std::max(biggest, box->scaleX());
+            }
+            EXPECT_GT(biggest - smallest, 0.08);
+            continue;
+        }
+        double filled = double(face->currentFrame() - 1) / (face->totalFrames() - 1);
+        EXPECT_NEAR(filled, c.gone, 0.02);
+        EXPECT_NEAR(std::remainder(node("day_reward/clock/hand")->rotation() - 360 * c.gone, 360.0), 0, 6);
+    }
+}
+
 TEST_F(RewardsTest, TheCountdownIsTakenFromTheClockAtEveryShowing) {
     struct Case {
         const char* what;
