@@ -196,8 +196,10 @@ void Doctor::letGo(bool armAgain) {
     t->setMouseEnabled(true);
     if (page_ == 6) {
         auto* mask = getChildByName("xray_mask");
-        if (t->y() < kTopBand && !stepFinished_ && !gameOpened_) {
-            // Let go under the status display: home again, so it can always be picked up.
+        bool strayed = !mayStayAt(t->localToGlobal({0, 0})) || (st() && !mayStayAt(st()->pointer()));
+        if (strayed && !stepFinished_ && !gameOpened_) {
+            // Let go under the status display or off the stage: home again, so it can always be
+            // picked up.
             goHome(*t, toolHome);
             if (mask) goHome(*mask, toolHome);
         } else if (mask) {

@@ -11,8 +11,9 @@
 //              the previous page; the pony dressed; the spots counted; back button; status display.
 //   grab     - the tool follows the pointer (keeping the grab offset) and takes no taps; the page's
 //              rule runs every tick (table in doctor.cpp); a release anywhere lets it go.
-//   release  - the tool glides home over 1 s (page 6: it stays, the x-ray window on it) and the
-//              rule stops (page 5: the bug zone test runs on until it fires).
+//   release  - the tool glides home over 1 s (page 6: it stays, the x-ray window on it, if on the
+//              stage below the status display) and the rule stops (page 5: the bug zone test
+//              runs on until it fires).
 //   step end - once per page: 10 coins, the overlay fades in over 1 s after 1 s, then the next page.
 //
 // Once a game has opened on a page, its tool cannot be picked up again. Leaving the page by any
@@ -20,8 +21,9 @@
 // 3 s wait of the plaster page and the step-end fade, and the overlay ends hidden. The finish
 // page's diamond belongs to the outer timeline, so it is paid even when the page is left sooner.
 //
-// The scanner page leaves one point open: a scanner let go in the top band would hide there for
-// good. Ours hides only while it is held; let go up there, it glides home with its x-ray window.
+// The scanner stays where it is let go, its x-ray window on it, but for where it could not be taken
+// again: let go under the status display (where it hides) or off the stage (a window's pointer
+// reaches beyond it), it glides home with its x-ray window.
 #include <memory>
 #include <string>
 #include <vector>

@@ -21,6 +21,13 @@ bool openScreen(int frame) {
     return true;
 }
 
+bool mayStayAt(stage::Point p, bool statusBandToo) {
+    const stage::Stage* st = services().stage;
+    double w = st ? st->width() : 1280, h = st ? st->height() : 800;
+    if (p.x < 0 || p.y < 0 || p.x > w || p.y > h) return false;
+    return statusBandToo || p.y >= kStatusBand;
+}
+
 Screen* currentScreen() {
     MainClass* m = MainClass::instance();
     return m && m->numChildren() > 0 ? dynamic_cast<Screen*>(m->childAt(0)) : nullptr;

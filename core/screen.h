@@ -88,4 +88,12 @@ private:
 /// The screen of the current outer frame (its bottom child), if it is one.
 Screen* currentScreen();
 
+/// The band at the top of the stage where the status display stands (stage y below this).
+constexpr double kStatusBand = 175;
+/// Whether something dragged and let go at this stage point may stay there: on the stage, and
+/// below the status display unless `statusBandToo`. In a window the pointer reaches beyond the
+/// stage (the bars beside the picture, a drag out of the window); a thing let go where it may not
+/// stay goes home, so it can always be taken again.
+bool mayStayAt(stage::Point stagePoint, bool statusBandToo = false);
+
 }  // namespace glimmer
