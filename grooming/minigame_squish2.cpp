@@ -46,6 +46,14 @@ void SquishObj2::onAddedToStage() {
 
 void SquishObj2::landed() {
     if (squished_) return;
+    // Small bugs are as easy to hit as big ones: the hit square stays a hand's breadth on screen.
+    if (auto* hit = getChildByName("hit"); hit && scaleX() > 0) {
+        stage::Rect r = hit->bounds(hit);
+        stage::Point mid{hit->x() + r.w / 2, hit->y() + r.h / 2};  // round the middle of the bug
+        double k = 1 / scaleX();
+        hit->setScale(k);
+        hit->setPos(mid.x - r.w * k / 2, mid.y - r.h * k / 2);
+    }
     moving_ = true;
     on(stage::Ev::EnterFrame, this, &SquishObj2::moveObj);
     on(stage::Ev::Down, this, &SquishObj2::squish);

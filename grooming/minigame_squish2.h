@@ -17,7 +17,8 @@
 namespace glimmer {
 
 /// One bug: frames 1-20 walk facing one way (20 plays on from 1), 21-40 the other (40 from 21),
-/// 41-48 squished, ending on 48.
+/// 41-48 squished, ending on 48. While it walks, its `hit` square takes presses over 100 px on
+/// screen, however small the bug is drawn.
 class SquishObj2 : public stage::Clip {
 public:
     static constexpr double kBoxX = 390, kBoxY = 200;

@@ -301,6 +301,13 @@ TEST_F(SpaTest, EveryBugTakesTapsOverAHandsBreadthWhateverItsSize) {
             if (!b->moving() || scales.count(b->scaleX())) continue;
             // Alone on the board, so no other bug takes the tap first.
             for (SquishObj2* o : panel()->creatures()) o->setVisible(o == b);
+            stage::Node* hit = b->getChildByName("hit");
+            ASSERT_NE(hit, nullptr);
+            hit->setVisible(false);
+            stage::Point art = b->bounds().center();
+            hit->setVisible(true);
+            EXPECT_NEAR(hit->bounds().center().x, art.x, 3) << "the hit square is round the bug";
+            EXPECT_NEAR(hit->bounds().center().y, art.y, 8);
             EXPECT_TRUE(takesTapsOver(b, 96)) << "a bug at scale " << b->scaleX() << ", "
                                               << b->bounds().w << " x " << b->bounds().h << " px";
             for (SquishObj2* o : panel()->creatures()) o->setVisible(true);

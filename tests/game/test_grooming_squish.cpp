@@ -125,10 +125,13 @@ TEST_F(Squish2Test, TheGameEndsOnlyTwoSecondsAfterTheTwentiethSquishEvenWhenEarl
         ticks(1);
         for (SquishObj2* b : panel->creatures()) {
             if (!b->moving()) continue;
-            press(b);
-            ++squishes;
-            lastSquishTick = t;
+            press(b);  // where two bugs overlap, the one on top takes it
         }
+        int now = 0;
+        for (SquishObj2* b : panel->creatures()) now += b->squished();
+        now += panel->squishedObjects;  // those that have faded and gone
+        if (now > squishes) lastSquishTick = t;
+        squishes = now;
         if (squishes < 20) {
             ASSERT_EQ(finished, 0) << "finished with " << squishes << " squished";
         }
