@@ -8,6 +8,7 @@
 #include "core/data.h"
 #include "core/effects.h"
 #include "core/names.h"
+#include "core/promo_buttons.h"
 #include "core/screen.h"
 #include "core/shell.h"
 #include "core/services.h"
@@ -19,7 +20,7 @@ namespace glimmer {
 std::vector<std::string> Settings::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
             "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "calm_btn",
-            "playtime_btn", "reset_btn",
+            "playtime_btn", "reset_btn", "rate_heading",
             "reset_panel/yes", "reset_panel/no"};
 }
 
@@ -44,6 +45,9 @@ Settings::Settings() {
     if (stage()) stage()->root().on(stage::Ev::Up, this, &Settings::stopDragging);
     for (int b = 1; b <= 3; ++b) onTap(getChildByName("quality_" + std::to_string(b)), this, &Settings::setQuality);
     for (int d = 1; d <= 5; ++d) onTap(getChildByName("star_" + std::to_string(d)), this, &Settings::setStars);
+    // The stars rate the game in its store: without a store address they would lead nowhere.
+    for (const char* n : {"star_1", "star_2", "star_3", "star_4", "star_5", "rate_heading"})
+        if (auto* c = getChildByName(n)) c->setVisible(ratingOffered());
     onTap(getChildByName("back"), this, &Settings::close);
     onTap(getChildByName("exit_btn"), this, &Settings::openExit);
     wireFamilyButtons();
@@ -65,6 +69,15 @@ void Settings::openExit() {
 }
 
 Settings::~Settings() = default;
+
+void Settings::showVolumes() {
+    const std::pair<const char*, const char*> columns[] = {{"musicSlider", "music_btn"}, {"effectsSlider", "sound_btn"}};
+    for (auto [slider, toggle] : columns) {
+        double v = std::clamp(slider == columns[0].first ? Data::musicVolume : Data::effectsVolume, 0.0, 1.0);
+        if (auto* k = knob(slider); k && k->y() != -sliderLength * v) k->setY(-sliderLength * v);
+        if (auto* b = child<stage::Clip>(toggle); b && b->currentFrame() != (v == 0 ? 2 : 1)) b->gotoAndStop(v == 0 ? 2 : 1);
+    }
+}
 
 stage::Node* Settings::knob(const char* slider) const {
     stage::Node* s = getChildByName(slider);
@@ -200,6 +213,7 @@ void Settings::setStars(stage::Event& e) {
     if (n < 1 || n > 5) return;
     Data::rating = n;
     drawStars();
+    Data::playButtonSound();
 }
 
 void Settings::startMusicDrag() {
@@ -236,7 +250,11 @@ void Settings::followKnob() {
                 if (Bedtime::kChoices[i] == Bedtime::current()->minutes()) want = int(i) + 1;
             if (b->currentFrame() != want) drawPlaytime();
         }
-    if (!dragging_) return;
+    if (!dragging_) {
+        // the toggles set the volumes too: knobs and toggles show the volumes as they are
+        if (visible()) showVolumes();
+        return;
+    }
     stage::Node* k = dragKnob_.get();
     if (!k) return;
     double v = std::clamp(-k->y() / sliderLength, 0.0, 1.0);
@@ -247,6 +265,8 @@ void Settings::followKnob() {
         Data::effectsVolume = v;
         store_->setMany({{"effectsVolume", v}});
     }
+    // each toggle shows what its slider says: off at the bottom, on above it
+    if (auto* b = child<stage::Clip>(draggingMusic_ ? "music_btn" : "sound_btn")) b->gotoAndStop(v == 0 ? 2 : 1);
 }
 
 }  // namespace glimmer

@@ -58,6 +58,8 @@ private:
     void drawPlaytime();
     void wireFamilyButtons();
     void followKnob();
+    /// Knobs and toggles as the volumes are.
+    void showVolumes();
     stage::Node* knob(const char* slider) const;
 
     std::unique_ptr<platform::Store> store_;

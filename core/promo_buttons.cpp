@@ -27,6 +27,7 @@ void showWhenTiles(stage::Node& button) {
 }  // namespace
 
 bool moreGamesOffered() { return haveFeed(); }
+bool ratingOffered() { return haveRating(); }
 
 MoreGamesButton::MoreGamesButton() { showWhenTiles(*this); }
 

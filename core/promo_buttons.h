@@ -10,6 +10,10 @@ namespace glimmer {
 /// pink buttons wait further, for the feed's first tile.
 bool moreGamesOffered();
 
+/// Whether the game can be rated at all (a store address is set): every way to rate it shows only
+/// then, so that no star leads nowhere.
+bool ratingOffered();
+
 /// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
 /// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
 /// The button shows only once the feed has given a tile: without a feed address, or with a feed

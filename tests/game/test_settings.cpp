@@ -62,6 +62,8 @@ TEST_F(SettingsTest, KnobsSetTheVolumesWhileDraggedAndStopOnRelease) {
 }
 
 TEST_F(SettingsTest, StarsAreForTheRunOnlyAndQualityIsKept) {
+    settingsOverride = {{"rate_url", "https://store.example/glimmer"}};
+    boot();
     node("settingsScreen")->setVisible(true);
     tap(node("settingsScreen/star_2"));
     EXPECT_EQ(frame("settingsScreen/star_2"), 1);
@@ -236,4 +238,49 @@ TEST_F(SettingsTest, TheWindowsFullScreenChoiceIsKeptForTheNextStart) {
     }
     Data::startOver();
     EXPECT_TRUE(game->fullscreenWanted()) << "a new game is not a new window";
+}
+
+// A star that leads nowhere is no star: without a store address there is no rating row.
+TEST_F(SettingsTest, TheRatingStarsShowOnlyWithAStoreAddress) {
+    for (bool address : {false, true}) {
+        SCOPED_TRACE(address);
+        settingsOverride.clear();
+        if (address) settingsOverride = {{"rate_url", "https://store.example/glimmer"}};
+        boot();
+        node("settingsScreen")->setVisible(true);
+        ticks(1);
+        for (const char* n : {"star_1", "star_3", "star_5", "rate_heading"})
+            EXPECT_EQ(node(std::string("settingsScreen/") + n)->visible(), address) << n;
+    }
+}
+
+// Each toggle shows what its slider says, and a toggle's tap moves its slider.
+TEST_F(SettingsTest, TheMusicAndSoundIconsFollowTheirSliders) {
+    node("settingsScreen")->setVisible(true);
+    ticks(1);
+    double scale = knob("musicSlider")->globalMatrix().d;
+    for (auto [slider, toggle] : {std::pair{"musicSlider", "music_btn"}, std::pair{"effectsSlider", "sound_btn"}}) {
+        SCOPED_TRACE(slider);
+        std::string t = std::string("settingsScreen/") + toggle;
+        ASSERT_EQ(frame(t), 1);
+        dragKnob(slider, 400 * scale, false);  // down to 0, still held
+        EXPECT_EQ(frame(t), 2) << "off as the knob reaches the bottom";
+        game->stage().pointerUp(0, 0);
+        ticks(1);
+        EXPECT_EQ(frame(t), 2);
+        dragKnob(slider, -60 * scale);
+        EXPECT_EQ(frame(t), 1) << "on again as soon as it is up";
+        dragKnob(slider, 400 * scale);
+        ticks(2);
+        EXPECT_EQ(frame(t), 2);
+        tap(node(t));  // on: full volume, the knob at the top
+        ticks(1);
+        EXPECT_EQ(frame(t), 1);
+        EXPECT_DOUBLE_EQ(knob(slider)->y(), -glimmer::Settings::sliderLength);
+        tap(node(t));  // off: the knob at the bottom
+        ticks(1);
+        EXPECT_DOUBLE_EQ(knob(slider)->y(), 0);
+        tap(node(t));
+        ticks(1);
+    }
 }
