@@ -1,5 +1,6 @@
 #include "root/game.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "audio/settings_panel.h"
@@ -35,17 +36,12 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setDefault("social_url", "");
     s.setDefault("download_url", "");
     // Downloads (the more-games feed, the house ad): the same limits the transfers use unless set.
-    s.setDefault("http_connect_seconds", "5");
-    s.setDefault("http_request_seconds", "10");
-    s.setDefault("http_text_bytes", "1048576");
-    s.setDefault("http_picture_bytes", "4194304");
-    s.setDefault("http_picture_side", "4096");
-    s.setDefault("http_redirects", "3");
+    platform::HttpLimits::addSettings(s);
     // Our house ad. This game has no portal of its own, so by default nothing is asked and the
     // title goes straight on; a desktop program is loaded from nowhere, so it has no host name.
     s.setDefault("house_ad_portal", "");
     s.setDefault("house_ad_promotion", "");
-    s.setDefault("house_ad_wait_seconds", "5");
+    s.setNumberDefault("house_ad_wait_seconds", 5, 0.5, 30);
     s.setDefault("game_name", "glimmerpet");
     s.setDefault("host_name", "");
     // The more-games feed and the store's rating page: this game has no portal of its own, so
@@ -53,7 +49,7 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setDefault("more_games_feed_url", "");
     s.setDefault("rate_url", "");
     // Megabytes all cached pictures together may hold (what is on screen is kept even beyond).
-    s.setDefault("raster_budget_mb", "32");
+    s.setNumberDefault("raster_budget_mb", 32, 4, 4096);
     // The language of the game's words: empty for the system's (LANG, LC_MESSAGES), else a code
     // such as "de"; English where the game has no catalogue of it.
     s.setDefault("language", "");
@@ -93,13 +89,9 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     };
     registerClasses(*library_);
     warmQueue_ = warmUpList();
+    // A number setting: held to 4..4096 by the settings themselves.
     double budgetMb = settings.getNumber("raster_budget_mb", 32);
-    if (!(budgetMb >= 4 && budgetMb <= 4096)) {
-        stage::logWarn("setting raster_budget_mb=" + settings.get("raster_budget_mb") +
-                       " is not a number of megabytes from 4 to 4096; 32 is used");
-        budgetMb = 32;
-    }
-    stage::setRasterBudget(std::size_t(budgetMb * 1024 * 1024));
+    stage::setRasterBudget(std::size_t(std::clamp(budgetMb, 4.0, 4096.0) * 1024 * 1024));
 }
 
 void Game::chooseWords(platform::Settings& settings) {

@@ -16,20 +16,56 @@
 
 namespace platform {
 
+namespace {
+// Every download limit as a setting: its name, where it goes, and the range it is held to. No
+// limit may be so small that nothing arrives nor so large that a transfer never ends or a
+// download outgrows the game's memory.
+struct LimitSetting {
+    const char* name;
+    double lo, hi;
+    bool whole;
+    double get(const HttpLimits& l) const;
+    void set(HttpLimits& l, double v) const;
+};
+constexpr LimitSetting kLimitSettings[] = {
+    {"http_connect_seconds", 0.1, 60, false},
+    {"http_request_seconds", 0.5, 600, false},
+    {"http_text_bytes", 256, 4 << 20, true},
+    {"http_picture_bytes", 1024, 8 << 20, true},
+    {"http_picture_side", 16, 8192, true},
+    {"http_redirects", 0, 20, true},
+};
+double LimitSetting::get(const HttpLimits& l) const {
+    switch (this - kLimitSettings) {
+        case 0: return l.connectSeconds;
+        case 1: return l.requestSeconds;
+        case 2: return double(l.textBytes);
+        case 3: return double(l.pictureBytes);
+        case 4: return l.pictureSide;
+        default: return l.redirects;
+    }
+}
+void LimitSetting::set(HttpLimits& l, double v) const {
+    switch (this - kLimitSettings) {
+        case 0: l.connectSeconds = v; break;
+        case 1: l.requestSeconds = v; break;
+        case 2: l.textBytes = std::size_t(v); break;
+        case 3: l.pictureBytes = std::size_t(v); break;
+        case 4: l.pictureSide = int(v); break;
+        default: l.redirects = int(v); break;
+    }
+}
+}  // namespace
+
 HttpLimits HttpLimits::fromSettings(const Settings& s) {
     HttpLimits l;
-    auto positive = [&](const char* name, double fallback) {
-        double v = s.getNumber(name, fallback);
-        return v > 0 ? v : fallback;
-    };
-    l.connectSeconds = positive("http_connect_seconds", l.connectSeconds);
-    l.requestSeconds = positive("http_request_seconds", l.requestSeconds);
-    l.textBytes = std::size_t(positive("http_text_bytes", double(l.textBytes)));
-    l.pictureBytes = std::size_t(positive("http_picture_bytes", double(l.pictureBytes)));
-    l.pictureSide = int(positive("http_picture_side", l.pictureSide));
-    double r = s.getNumber("http_redirects", l.redirects);
-    l.redirects = r >= 0 && r <= 20 ? int(r) : l.redirects;
+    for (const LimitSetting& k : kLimitSettings) k.set(l, s.getNumber(k.name, k.get(l), k.lo, k.hi, k.whole));
     return l;
+}
+
+void HttpLimits::addSettings(Settings& s) {
+    const HttpLimits built;
+    for (const LimitSetting& k : kLimitSettings) s.setNumberDefault(k.name, k.get(built), k.lo, k.hi, k.whole);
 }
 
 namespace {

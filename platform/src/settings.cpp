@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include <unistd.h>
 
@@ -12,7 +13,35 @@ extern char** environ;
 
 namespace platform {
 
+namespace {
+// The text as a number; nothing when it is not one (or not a finite one).
+std::optional<double> parseNumber(const std::string& text) {
+    double out = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
+    const auto [end, ec] = std::from_chars(first, last, out);
+    if (ec != std::errc() || end != last || first == last || !std::isfinite(out)) return std::nullopt;
+    return out;
+}
+
+std::string shortNumber(double v) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    return ec == std::errc() ? std::string(text, end) : std::string("?");
+}
+}  // namespace
+
 void Settings::setDefault(const std::string& name, const std::string& value) { defaults_[name] = value; }
+
+void Settings::setNumberDefault(const std::string& name, double value, double lo, double hi, bool whole) {
+    defaults_[name] = shortNumber(value);
+    if (!ranges_.count(name)) numberOrder_.push_back(name);
+    ranges_[name] = {value, lo, hi, whole};
+}
+
+std::vector<std::string> Settings::numberNames() const { return numberOrder_; }
 
 void Settings::parseArgs(std::vector<std::string>& args) {
     std::vector<std::string> rest;
@@ -74,19 +103,32 @@ std::optional<std::string> Settings::find(const std::string& name) const {
 std::string Settings::get(const std::string& name) const { return find(name).value_or(std::string()); }
 
 double Settings::getNumber(const std::string& name, double fallback) const {
+    if (auto it = ranges_.find(name); it != ranges_.end()) {
+        const Range& r = it->second;
+        return getNumber(name, r.value, r.lo, r.hi, r.whole);
+    }
     const auto v = find(name);
     if (!v) return fallback;
-    double out = 0;
-    const char* first = v->data();
-    const char* last = first + v->size();
-    while (first < last && std::isspace(static_cast<unsigned char>(*first))) ++first;
-    while (last > first && std::isspace(static_cast<unsigned char>(last[-1]))) --last;
-    const auto [end, ec] = std::from_chars(first, last, out);
-    if (ec != std::errc() || end != last || first == last || !std::isfinite(out)) {
-        stage::logOnce("setting " + name + "=\"" + *v + "\" is not a number");
+    auto n = parseNumber(*v);
+    if (!n) {
+        warnOnce("setting " + name + "=\"" + v->substr(0, 60) + "\" is not a number");
         return fallback;
     }
-    return out;
+    return *n;
+}
+
+double Settings::getNumber(const std::string& name, double fallback, double lo, double hi, bool whole) const {
+    const auto v = find(name);
+    if (!v) return fallback;
+    auto n = parseNumber(*v);
+    if (n && *n >= lo && *n <= hi && (!whole || std::floor(*n) == *n)) return *n;
+    warnOnce("setting " + name + "=\"" + v->substr(0, 60) + "\" is not " + (whole ? "a whole number" : "a number") +
+                   " from " + shortNumber(lo) + " to " + shortNumber(hi) + "; " + shortNumber(fallback) + " is used");
+    return fallback;
+}
+
+void Settings::warnOnce(const std::string& text) const {
+    if (warned_.insert(text).second) stage::logWarn(text);
 }
 
 bool Settings::has(const std::string& name) const { return find(name).has_value(); }

@@ -293,6 +293,26 @@ TEST_F(AdsScreenTest, APortalThatDoesNotAnswerInTimeIsLeftBehindAndItsLateAnswer
     EXPECT_EQ(queries(), 1);
 }
 
+TEST_F(AdsScreenTest, AWaitSetBeyondItsRangeWaitsTheBuiltInFiveSeconds) {
+    for (const char* wait : {"1e300", "1e-9", "-5", "many"}) {
+        SCOPED_TRACE(wait);
+        settingsOverride.emplace_back("house_ad_wait_seconds", wait);
+        boot();
+        settingsOverride.pop_back();
+        portal.setReply({200, "a=1&b=yes&c=img/a.jpg"});
+        portal.hold();
+        int before = queries();
+        play();
+        ASSERT_TRUE(waitFor([&] { return queries() == before + 1; }));
+        ticks(148);
+        EXPECT_EQ(label(), "ad") << "the pony waits 5 s";
+        ticks(4);
+        EXPECT_EQ(label(), "view") << "and not a moment past them";
+        portal.release();
+        ASSERT_TRUE(delivered());
+    }
+}
+
 TEST_F(AdsScreenTest, WithoutAPortalNothingIsAskedAndPlayGoesStraightToTheStableView) {
     settingsOverride.front() = {"house_ad_portal", ""};
     boot();

@@ -1,4 +1,5 @@
 #include "platform/settings.h"
+#include "stage/log.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,55 @@ TEST(Settings, NumbersFallBackWhenNotANumber) {
         EXPECT_EQ(s.getNumber("n", -7), expected) << '"' << text << '"';
     }
     EXPECT_EQ(Settings().getNumber("missing", 4.5), 4.5);
+}
+
+TEST(Settings, ANumberSettingOutsideItsRangeIsLoggedOnceAndItsDefaultUsed) {
+    static std::vector<std::string> logged;
+    logged.clear();
+    stage::setLogSink([](stage::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    struct Case {
+        const char* text;
+        bool whole;
+        double expected;
+    } cases[] = {
+        {"7", false, 7},
+        {"2.5", false, 2.5},
+        {"2.5", true, 5},
+        {"1", true, 1},
+        {"100", true, 100},
+        {"100.0001", false, 5},
+        {"0.999", false, 5},
+        {"1e300", false, 5},
+        {"18446744073709551616", true, 5},  // 2^64
+        {"2147483648", true, 5},            // one past the largest int
+        {"-2147483649", true, 5},
+        {"1e-9", false, 5},
+        {"-1", false, 5},
+        {"nan", false, 5},
+        {"inf", false, 5},
+        {"1e400", false, 5},
+        {"lots", false, 5},
+        {"", false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.whole ? " (whole)" : ""));
+        Settings s;
+        s.setNumberDefault("n", 5, 1, 100, c.whole);
+        std::vector<std::string> args{"--set", std::string("n=") + c.text};
+        s.parseArgs(args);
+        logged.clear();
+        EXPECT_EQ(s.getNumber("n", -7), c.expected) << "the declared default, not the caller's";
+        EXPECT_EQ(s.getNumber("n", -7), c.expected);
+        EXPECT_EQ(logged.size(), c.expected == 5 && std::string(c.text) != "5" ? 1u : 0u) << "once";
+    }
+    stage::setLogSink(nullptr);
+    Settings s;
+    s.setNumberDefault("a", 3, 0, 10);
+    s.setDefault("b", "text");
+    s.setNumberDefault("c", 0.25, 0, 1);
+    EXPECT_EQ(s.numberNames(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(s.get("c"), "0.25");
+    EXPECT_EQ(s.getNumber("c", 9), 0.25);
 }
 
 }  // namespace

@@ -26,8 +26,11 @@ struct HttpLimits {
     int redirects = 3;
 
     /// The limits with any of `http_connect_seconds`, `http_request_seconds`, `http_text_bytes`,
-    /// `http_picture_bytes`, `http_picture_side` and `http_redirects` overriding them.
+    /// `http_picture_bytes`, `http_picture_side` and `http_redirects` overriding them; a value
+    /// outside its range (see addSettings) is logged once and the built-in limit kept.
     static HttpLimits fromSettings(const Settings& s);
+    /// Declares those settings as number settings with the built-in limits and their ranges.
+    static void addSettings(Settings& s);
 };
 
 struct HttpReply {
