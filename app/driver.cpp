@@ -232,7 +232,7 @@ private:
         json j = ok();
         addTimeline(j);
         j["data"] = Data::all();
-        j["main"] = json{{"adsDisplayed", Main::adsDisplayed}};
+        j["main"] = json{{"adsDisplayed", Session::adsDisplayed}};
         return j;
     }
 

@@ -12,7 +12,6 @@
 #include "core/screen.h"
 #include "core/shell.h"
 #include "core/services.h"
-#include "platform/store.h"
 #include "stage/stage.h"
 
 namespace glimmer {
@@ -26,7 +25,6 @@ std::vector<std::string> Settings::contract() {
 
 Settings::Settings() {
     stop();
-    store_ = platform::Store::open(services().dataDir, "glimmerpetsettings");
     initSetings();
     drawStars();
     drawQuality();
@@ -84,24 +82,7 @@ stage::Node* Settings::knob(const char* slider) const {
     return s ? s->getChildByName("slider") : nullptr;
 }
 
-void Settings::initSetings() {
-    if (auto q = store_->get("quietMode"); q && q->is_boolean()) Data::quietMode = q->get<bool>();
-    if (auto c = store_->get("calmMode"); c && c->is_boolean()) Data::calmMode = c->get<bool>();
-    if (auto f = store_->get("fullscreen"); f && f->is_boolean()) Data::fullscreen = f->get<bool>();
-    struct Entry {
-        const char* key;
-        double* field;
-    } entries[] = {{"musicVolume", &Data::musicVolume}, {"effectsVolume", &Data::effectsVolume}, {"quality", &Data::quality}};
-    for (auto& e : entries) {
-        auto v = store_->get(e.key);
-        if (v && v->is_number()) {
-            double d = v->get<double>();
-            *e.field = std::string(e.key) == "quality" ? std::clamp(double(int(d)), 1.0, 3.0) : std::clamp(d, 0.0, 1.0);
-        } else {
-            store_->setMany({{e.key, *e.field}});
-        }
-    }
-}
+void Settings::initSetings() { Data::loadSettings(); }
 
 void Settings::wireFamilyButtons() {
     drawQuiet();
@@ -123,7 +104,7 @@ void Settings::drawQuiet() {
 
 void Settings::toggleQuiet() {
     Data::quietMode = !Data::quietMode;
-    store_->setMany({{"quietMode", Data::quietMode}});
+    Data::saveSettings();
     drawQuiet();
     Data::playButtonSound();  // after the switch: the sounds coming back are heard, going quiet is not
 }
@@ -134,7 +115,7 @@ void Settings::drawCalm() {
 
 void Settings::toggleCalm() {
     Data::calmMode = !Data::calmMode;
-    store_->setMany({{"calmMode", Data::calmMode}});
+    Data::saveSettings();
     drawCalm();
     Data::playButtonSound();
 }
@@ -154,11 +135,6 @@ void Settings::stepPlaytime() {
     if (auto* bed = Bedtime::current()) bed->setMinutes(Bedtime::nextChoice(bed->minutes()));
     drawPlaytime();
     Data::playButtonSound();
-}
-
-void Settings::setFullscreen(bool on) {
-    Data::fullscreen = on;
-    store_->setMany({{"fullscreen", on}});
 }
 
 void Settings::askStartOver() {
@@ -186,11 +162,11 @@ void Settings::startOver() {
     openScreen(1);
 }
 
-void Settings::setSounds() { store_->setMany({{"musicVolume", Data::musicVolume}, {"effectsVolume", Data::effectsVolume}}); }
+void Settings::setSounds() { Data::saveSettings(); }
 
 void Settings::drawStars() {
     for (int d = 1; d <= 5; ++d)
-        if (auto* s = child<stage::Clip>("star_" + std::to_string(d))) s->gotoAndStop(d <= Data::rating ? 1 : 2);
+        if (auto* s = child<stage::Clip>("star_" + std::to_string(d))) s->gotoAndStop(d <= Session::rating ? 1 : 2);
 }
 
 void Settings::drawQuality() {
@@ -202,7 +178,7 @@ void Settings::setQuality(stage::Event& e) {
     int q = nameNumber(e.current->name());
     if (q < 1 || q > 3) return;
     Data::quality = q;
-    store_->setMany({{"quality", q}});
+    Data::saveSettings();
     drawQuality();
     if (services().applyQuality) services().applyQuality(q);
     Data::playButtonSound();
@@ -211,7 +187,7 @@ void Settings::setQuality(stage::Event& e) {
 void Settings::setStars(stage::Event& e) {
     int n = nameNumber(e.current->name());
     if (n < 1 || n > 5) return;
-    Data::rating = n;
+    Session::rating = n;
     drawStars();
     Data::playButtonSound();
 }
@@ -258,13 +234,8 @@ void Settings::followKnob() {
     stage::Node* k = dragKnob_.get();
     if (!k) return;
     double v = std::clamp(-k->y() / sliderLength, 0.0, 1.0);
-    if (draggingMusic_) {
-        Data::musicVolume = v;
-        store_->setMany({{"musicVolume", v}});
-    } else {
-        Data::effectsVolume = v;
-        store_->setMany({{"effectsVolume", v}});
-    }
+    (draggingMusic_ ? Data::musicVolume : Data::effectsVolume) = v;
+    Data::saveSettings();
     // each toggle shows what its slider says: off at the bottom, on above it
     if (auto* b = child<stage::Clip>(draggingMusic_ ? "music_btn" : "sound_btn")) b->gotoAndStop(v == 0 ? 2 : 1);
 }

@@ -1,17 +1,11 @@
 #pragma once
 // The settings panel, the family's (it opens behind the grown-up's gate): music and effects
 // sliders, display quality, the star rating, quiet mode and starting a new game. Volumes, quality
-// and quiet mode are kept in their own store, "glimmerpetsettings".
-#include <memory>
-
+// and quiet mode are the family's settings of the game state (Data::saveSettings keeps them).
 #include <string>
 #include <vector>
 
 #include "stage/clip.h"
-
-namespace platform {
-class Store;
-}
 
 namespace glimmer {
 
@@ -37,7 +31,7 @@ public:
     void stopDragging();
     bool dragging() const { return dragging_; }
 
-    // The family's part: quiet mode (kept in the store as `quietMode`) and starting over after
+    // The family's part: quiet mode (Data::quietMode) and starting over after
     // a second question (`reset_panel`).
     void toggleQuiet();
     /// Calm mode (`calmMode` in the store), beside quiet mode.
@@ -47,8 +41,6 @@ public:
     void askStartOver();
     void keepGame();
     void startOver();
-    /// Keeps the window's full-screen choice for the next start.
-    void setFullscreen(bool on);
 
 private:
     void drawStars();
@@ -62,7 +54,6 @@ private:
     void showVolumes();
     stage::Node* knob(const char* slider) const;
 
-    std::unique_ptr<platform::Store> store_;
     bool dragging_ = false;
     stage::Ref<stage::Node> dragKnob_;
     bool draggingMusic_ = false;

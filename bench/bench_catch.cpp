@@ -13,7 +13,7 @@ void catchFrames(const bench::Report& report) {
     if (!h.toTitle()) return;
     glimmer::Game& game = *h.game;
     glimmer::Data::count_1 = 10;
-    glimmer::Data::catchInstance = 1;
+    glimmer::Session::catchInstance = 1;
     game.main()->gotoAndStop("catch");
     game.tick();
     auto* play = dynamic_cast<glimmer::Catch*>(game.main()->getChildByName("screen_15"));

@@ -13,7 +13,7 @@ void runnerFrames(const bench::Report& report) {
     bench::HeadlessGame h;
     if (!h.toTitle()) return;
     glimmer::Game& game = *h.game;
-    glimmer::Data::currentLevel = 6;
+    glimmer::Session::currentLevel = 6;
     glimmer::Data::DECO_ARRAY[glimmer::kHorseRow][10] = 2;
     game.main()->gotoAndStop("game");
     game.tick();

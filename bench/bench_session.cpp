@@ -187,7 +187,7 @@ struct Session {
             return false;
         }
         double shift = 640 - button->bounds().center().x;
-        glimmer::Data::LSX = int(map->x() + shift);
+        glimmer::Session::LSX = int(map->x() + shift);
         tap("back");  // to the stable view, and in again at the button
         tap("play_button");
         frame(10);
@@ -254,7 +254,7 @@ struct Session {
         if (!openFromMap("b_5")) return;
         carry("drag_1", "zone/mouth", 2);
         frame(30);
-        glimmer::Data::catchInstance = 1;
+        glimmer::Session::catchInstance = 1;
         glimmer::openScreen("catch");  // as the offer after a portion opens it
         frame(20);
         tap("hint/button");
@@ -298,8 +298,8 @@ struct Session {
     void playVet() {
         if (!openFromMap("b_16")) return;
         for (int page = 1; page <= glimmer::Doctor::kPages; ++page) {
-            glimmer::Data::doctorInstance = page;
-            glimmer::Data::frameToGo = 19;
+            glimmer::Session::doctorInstance = page;
+            glimmer::Session::frameToGo = 19;
             glimmer::openScreen("Replay");
             frame(40);
             if (page == 5) carry("item", "zone", 3);   // the bugs' game
@@ -311,7 +311,7 @@ struct Session {
             }
             mark("vet page " + std::to_string(page));
         }
-        glimmer::Data::doctorInstance = 1;
+        glimmer::Session::doctorInstance = 1;
         home();
     }
     void playRace() {

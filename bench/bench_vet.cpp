@@ -13,7 +13,7 @@ void squishFrames(const bench::Report& report) {
     bench::HeadlessGame h;
     if (!h.toTitle()) return;
     glimmer::Game& game = *h.game;
-    glimmer::Data::doctorInstance = 5;
+    glimmer::Session::doctorInstance = 5;
     game.main()->gotoAndStop(19);
     game.tick();
     glimmer::Doctor* vet = nullptr;
@@ -46,7 +46,7 @@ void firstPage(const bench::Report& report) {
     for (int i = 0; i < 4; ++i) game.tick();
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     renderer.render(game.stage());
-    glimmer::Data::doctorInstance = 1;
+    glimmer::Session::doctorInstance = 1;
     game.main()->gotoAndStop(19);
     game.tick();
     report("vet_first_frame", bench::timeMs([&] { renderer.render(game.stage()); }), "ms");

@@ -64,8 +64,8 @@ std::vector<std::string> Catch::contract() {
 Catch::Catch() {
     stop();
     playing = true;
-    slot_ = Data::catchInstance == 2 ? 2 : 1;
-    if (Data::catchInstance != slot_) stage::logWarn("catch: no food " + std::to_string(Data::catchInstance) + ", playing for apples");
+    slot_ = Session::catchInstance == 2 ? 2 : 1;
+    if (Session::catchInstance != slot_) stage::logWarn("catch: no food " + std::to_string(Session::catchInstance) + ", playing for apples");
     if (slot_ == 2) {
         good_ = {5, 7};
         bad_ = {8, 9};

@@ -1,6 +1,6 @@
 #pragma once
 // The catching game ("catch"): things fall from the sky, the child slides the basket along the
-// bottom. Ten good catches in a row (no bad catch between) stock the food of Data::catchInstance
+// bottom. Ten good catches in a row (no bad catch between) stock the food of Session::catchInstance
 // again and go back to the feeding screen; a bad catch starts the row again. No clock, no lives,
 // no coins.
 //

@@ -291,12 +291,12 @@ void DecoEngine::buyInPopup() {
         stage::logInfo("shop: item " + std::to_string(item) + " of category " + std::to_string(cat) +
                          " is owned or no longer affordable; nothing bought");
     } else {
-        Data::TOTAL_MONEY -= price;
+        Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, -price);
         if (auto* panel = getChildByName("buttons_mc"))
             if (auto* buy = panel->getChildByName("buy_button")) buy->setVisible(false);
         Data::DECO_ARRAY[std::size_t(row())][std::size_t(cat)] = item;
         Data::BUYED_ARRAY[std::size_t(row())][std::size_t(cat)].push_back(item);
-        Data::PLAYER_XP += experienceFor(price);
+        Data::PLAYER_XP = Data::addCount(Data::PLAYER_XP, experienceFor(price));
         // The new balance, level and experience at once: no rolling counter for spending.
         initInterface();
         Data::saveData();

@@ -51,7 +51,7 @@ std::vector<std::string> Doctor::contract() {
 }
 
 Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
-    page_ = std::clamp(int(Data::doctorInstance), 1, kPages);
+    page_ = std::clamp(int(Session::doctorInstance), 1, kPages);
     gotoAndStop(page_);
     on(stage::Ev::EnterFrame, this, &Doctor::checkTool);
 
@@ -99,7 +99,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
             // A plaster goes on once and stays: the scrape stops on its last frame.
             const int last = s->totalFrames();
             if (last > 1) s->addFrameScript(last, [s] { s->stop(); });
-            if (auto* b = asClip(s->getChildByName("bandaid"))) b->gotoAndStop(std::clamp(int(Data::selectedColor), 1, b->totalFrames()));
+            if (auto* b = asClip(s->getChildByName("bandaid"))) b->gotoAndStop(std::clamp(int(Session::selectedColor), 1, b->totalFrames()));
         }
 
     onTap(getChildByName("back"), this, &Doctor::goBack);
@@ -232,7 +232,7 @@ void Doctor::stopRule() {
 
 void Doctor::playRubSound() {
     if (rubSound_ && rubSound_->playing()) return;
-    if (auto* a = services().audio) rubSound_ = a->play("TowelSound", Data::effectsVolume * Data::effectsVolMultiplier, 1);
+    if (auto* a = services().audio) rubSound_ = a->play("TowelSound", Data::effectsVolume * Session::effectsVolMultiplier, 1);
 }
 
 void Doctor::rub(int i, double by) {
@@ -426,8 +426,8 @@ void Doctor::finishStep() {
 
 void Doctor::goNextPage() {
     if (left_) return;
-    Data::doctorInstance += 1;
-    Data::frameToGo = 19;
+    Session::doctorInstance += 1;
+    Session::frameToGo = 19;
     removeCheck();
     leave();
     openScreen("Replay");
@@ -437,8 +437,8 @@ void Doctor::finishVisit() {
     if (left_) return;
     removeCheck();
     removeListeners();
-    Data::doctorInstance = 1;
-    Data::selectedColor = 1;
+    Session::doctorInstance = 1;
+    Session::selectedColor = 1;
     Data::DOCTOR_HEALTH = 100;
     Data::saveData();
     Data::playButtonSound();
@@ -467,8 +467,8 @@ void Doctor::pressYes() {
     removeCheck();
     removeListeners();
     Data::saveData();
-    Data::doctorInstance = 1;
-    Data::selectedColor = 1;
+    Session::doctorInstance = 1;
+    Session::selectedColor = 1;
     leave();
     leaveRouting();
     Data::playButtonSound();
@@ -484,8 +484,8 @@ void Doctor::closeSkip() {
 
 void Doctor::acceptSkip() {
     if (left_) return;
-    Data::skipStep = true;
-    Data::stepToSkip = kSkipCode;
+    Session::skipStep = true;
+    Session::stepToSkip = kSkipCode;
     removeCheck();
     leave();
     leaveRouting();

@@ -138,7 +138,7 @@ void Feed::slotUsedUp(int slot) {
 }
 
 void Feed::goCatch(int slot) {
-    Data::catchInstance = slot;
+    Session::catchInstance = slot;
     openScreen("catch");
     Data::playButtonSound();
 }

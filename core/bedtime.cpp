@@ -38,7 +38,7 @@ Bedtime* Bedtime::current() { return theBedtime; }
 
 Bedtime::Bedtime() {
     theBedtime = this;
-    store_ = platform::Store::open(services().dataDir, "glimmerpetbedtime");
+    store_ = Data::bedtimeStore();
     if (auto v = store_->get("minutes"); v && v->is_number_integer() && isChoice(v->get<int>())) minutes_ = v->get<int>();
     if (auto v = store_->get("playedSeconds"); v && v->is_number())
         played_ = std::clamp(std::floor(v->get<double>()), 0.0, 24 * 3600.0);

@@ -75,7 +75,7 @@ private:
     void save();
     void warn();
 
-    std::unique_ptr<platform::Store> store_;
+    platform::Store* store_ = nullptr;  // Data's: every store is opened in core/data.cpp
     stage::Timer timer_;
     int minutes_ = 0;
     double played_ = 0;

@@ -36,37 +36,49 @@ int Data::DAY_NUMBER;
 int Data::LOTTERY_TICKETS;
 bool Data::FIRST_TIME;
 
-bool Data::firstTime;
-bool Data::skipStep;
-double Data::stepToSkip;
-int Data::frameToGo;
-double Data::LSX;
-bool Data::fromRunning;
-int Data::currentLevel;
-bool Data::showEndMc;
-double Data::currentLives;
-double Data::scrollSpeed;
-int Data::catchInstance;
-double Data::doctorInstance;
-double Data::selectedColor;
 double Data::musicVolume;
 double Data::effectsVolume;
-double Data::effectsVolMultiplier;
-double Data::rating;
 double Data::quality;
 bool Data::quietMode;
 bool Data::calmMode;
 bool Data::fullscreen;
 
-bool Main::adsDisplayed;
+bool Session::firstTime;
+bool Session::skipStep;
+double Session::stepToSkip;
+int Session::frameToGo;
+bool Session::fromRunning;
+bool Session::showEndMc;
+double Session::LSX;
+int Session::currentLevel;
+double Session::currentLives;
+double Session::scrollSpeed;
+int Session::catchInstance;
+double Session::doctorInstance;
+double Session::selectedColor;
+double Session::effectsVolMultiplier;
+double Session::rating;
+bool Session::adsDisplayed;
 
 namespace {
 
-std::unique_ptr<platform::Store> store;
+// The game's stores, each opened on first use: the progress, the family's settings, the answer to
+// the privacy notice and the bedtime's play time.
+std::unique_ptr<platform::Store> store, settingsStore, privacyStore, sleepStore;
 
 platform::Store* gameStore() {
     if (!store) store = platform::Store::open(services().dataDir, "glimmerpet");
     return store.get();
+}
+
+platform::Store* familyStore() {
+    if (!settingsStore) settingsStore = platform::Store::open(services().dataDir, "glimmerpetsettings");
+    return settingsStore.get();
+}
+
+platform::Store* noticeStore() {
+    if (!privacyStore) privacyStore = platform::Store::open(services().dataDir, "nocookiesvar");
+    return privacyStore.get();
 }
 
 /// A value stored into an integer field drops its fraction and is held to the field's range.
@@ -197,28 +209,29 @@ const std::vector<Field>& fields() {
         intField("DAY_NUMBER", Data::DAY_NUMBER, {1, 29}),  // 29: every card claimed
         intField("LOTTERY_TICKETS", Data::LOTTERY_TICKETS, kCounts),
         boolField("FIRST_TIME", Data::FIRST_TIME),
-        // run-time
-        boolField("firstTime", Data::firstTime, false),
-        boolField("skipStep", Data::skipStep, false),
-        realField("stepToSkip", Data::stepToSkip, kAnyReal, false),
-        intField("frameToGo", Data::frameToGo, kAnyInt, false),
-        realField("LSX", Data::LSX, kAnyReal, false),
-        boolField("fromRunning", Data::fromRunning, false),
-        intField("currentLevel", Data::currentLevel, kAnyInt, false),
-        boolField("showEndMc", Data::showEndMc, false),
-        realField("currentLives", Data::currentLives, kAnyReal, false),
-        realField("scrollSpeed", Data::scrollSpeed, kAnyReal, false),
-        intField("catchInstance", Data::catchInstance, kAnyInt, false),
-        realField("doctorInstance", Data::doctorInstance, kAnyReal, false),
-        realField("selectedColor", Data::selectedColor, kAnyReal, false),
+        // the family's settings: their own store (saveSettings)
         realField("musicVolume", Data::musicVolume, kAnyReal, false),
         realField("effectsVolume", Data::effectsVolume, kAnyReal, false),
-        realField("effectsVolMultiplier", Data::effectsVolMultiplier, kAnyReal, false),
-        realField("rating", Data::rating, kAnyReal, false),
         realField("quality", Data::quality, kAnyReal, false),
         boolField("quietMode", Data::quietMode, false),
         boolField("calmMode", Data::calmMode, false),
         boolField("fullscreen", Data::fullscreen, false),
+        // Session: never saved
+        boolField("firstTime", Session::firstTime, false),
+        boolField("skipStep", Session::skipStep, false),
+        realField("stepToSkip", Session::stepToSkip, kAnyReal, false),
+        intField("frameToGo", Session::frameToGo, kAnyInt, false),
+        boolField("fromRunning", Session::fromRunning, false),
+        boolField("showEndMc", Session::showEndMc, false),
+        realField("LSX", Session::LSX, kAnyReal, false),
+        intField("currentLevel", Session::currentLevel, kAnyInt, false),
+        realField("currentLives", Session::currentLives, kAnyReal, false),
+        realField("scrollSpeed", Session::scrollSpeed, kAnyReal, false),
+        intField("catchInstance", Session::catchInstance, kAnyInt, false),
+        realField("doctorInstance", Session::doctorInstance, kAnyReal, false),
+        realField("selectedColor", Session::selectedColor, kAnyReal, false),
+        realField("effectsVolMultiplier", Session::effectsVolMultiplier, kAnyReal, false),
+        realField("rating", Session::rating, kAnyReal, false),
     };
     return f;
 }
@@ -249,28 +262,29 @@ void Data::reset() {
     LOTTERY_TICKETS = 1;
     FIRST_TIME = true;
 
-    firstTime = true;
-    skipStep = false;
-    stepToSkip = 0;
-    frameToGo = 0;
-    LSX = kNoPosition;
-    fromRunning = false;
-    currentLevel = 1;
-    showEndMc = false;
-    currentLives = 5;
-    scrollSpeed = 20;
-    catchInstance = 1;
-    doctorInstance = 1;
-    selectedColor = 1;
     musicVolume = 1;
     effectsVolume = 1;
-    effectsVolMultiplier = 1;
-    rating = 5;
     quality = 3;
     quietMode = false;
     calmMode = false;
     fullscreen = false;
-    Main::adsDisplayed = false;
+
+    Session::firstTime = true;
+    Session::skipStep = false;
+    Session::stepToSkip = 0;
+    Session::frameToGo = 0;
+    Session::fromRunning = false;
+    Session::showEndMc = false;
+    Session::LSX = kNoPosition;
+    Session::currentLevel = 1;
+    Session::currentLives = 5;
+    Session::scrollSpeed = 20;
+    Session::catchInstance = 1;
+    Session::doctorInstance = 1;
+    Session::selectedColor = 1;
+    Session::effectsVolMultiplier = 1;
+    Session::rating = 5;
+    Session::adsDisplayed = false;
 }
 
 namespace {
@@ -346,6 +360,56 @@ void Data::saveData() {
     if (!s->setMany(persistent())) stage::logWarn("save: the game state could not be written; play goes on");
 }
 
+void Data::loadSettings() {
+    platform::Store* s = familyStore();
+    if (!s) return;
+    if (auto q = s->get("quietMode"); q && q->is_boolean()) quietMode = q->get<bool>();
+    if (auto c = s->get("calmMode"); c && c->is_boolean()) calmMode = c->get<bool>();
+    if (auto f = s->get("fullscreen"); f && f->is_boolean()) fullscreen = f->get<bool>();
+    struct Entry {
+        const char* key;
+        double* field;
+        double lo, hi;
+        bool whole;
+    } entries[] = {{"musicVolume", &musicVolume, 0, 1, false},
+                   {"effectsVolume", &effectsVolume, 0, 1, false},
+                   {"quality", &quality, 1, 3, true}};
+    for (auto& e : entries) {
+        auto v = s->get(e.key);
+        if (v && v->is_number()) {
+            double d = v->get<double>();
+            *e.field = std::clamp(e.whole ? double(int(d)) : d, e.lo, e.hi);
+        } else {
+            s->setMany({{e.key, *e.field}});
+        }
+    }
+}
+
+void Data::saveSettings() {
+    platform::Store* s = familyStore();
+    if (!s) return;
+    s->setMany({{"musicVolume", musicVolume},
+                {"effectsVolume", effectsVolume},
+                {"quality", quality},
+                {"quietMode", quietMode},
+                {"calmMode", calmMode},
+                {"fullscreen", fullscreen}});
+}
+
+platform::Store* Data::bedtimeStore() {
+    if (!sleepStore) sleepStore = platform::Store::open(services().dataDir, "glimmerpetbedtime");
+    return sleepStore.get();
+}
+
+bool Data::privacyNoticeAccepted() {
+    platform::Store* s = noticeStore();
+    return s && s->has("user");
+}
+
+void Data::acceptPrivacyNotice() {
+    if (platform::Store* s = noticeStore()) s->setMany({{"user", "fara"}});
+}
+
 bool Data::startOver() {
     // The family's settings are not progress: they stay as they are.
     const double music = musicVolume, effects = effectsVolume, picture = quality;
@@ -364,10 +428,16 @@ bool Data::startOver() {
 }
 
 void Data::flushSaves() {
-    if (store) store->flush();
+    for (auto* s : {&store, &settingsStore, &privacyStore, &sleepStore})
+        if (*s) (*s)->flush();
 }
 
-void Data::closeStore() { store.reset(); }
+void Data::closeStore() {
+    store.reset();
+    settingsStore.reset();
+    privacyStore.reset();
+    sleepStore.reset();
+}
 
 int Data::getLevel(int xp) {
     int idx = 0;

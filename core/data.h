@@ -1,12 +1,22 @@
 #pragma once
-// The whole game state: one record of class-level fields that every screen reads and writes.
-// Upper-case fields are saved in the "glimmerpet" store by saveData; mixed-case ones live for
-// the run only.
+// The game state, in two records that say what becomes of each field:
+//   Data     what is kept between starts: the child's progress (saved in the "glimmerpet" store
+//            by saveData(), with the daily reward's calendar and the two bandage counters
+//            count_1 and count_2) and the family's settings (saved in their own store,
+//            "glimmerpetsettings", by saveSettings()); the bedtime keeps its play time in a store
+//            of its own too (core/bedtime.h);
+//   Session  what lives for this start only: where play goes next, what one screen hands the
+//            next, the map's remembered position, the runner's lives. Never saved.
+// Every store the game keeps is opened here (data.cpp), and nowhere else.
 #include <array>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace platform {
+class Store;
+}
 
 namespace glimmer {
 
@@ -14,7 +24,7 @@ using DecoRows = std::array<std::array<int, 14>, 3>;
 using OwnedRows = std::array<std::array<std::vector<int>, 14>, 3>;
 
 struct Data {
-    // --- persistent (saved in this order) ---
+    // --- the child's progress (saved in this order; saveData) ---
     static int TOTAL_MONEY;
     static int PLAYER_XP;
     static int STABLE_HEALTH;
@@ -37,31 +47,16 @@ struct Data {
     static int LOTTERY_TICKETS;
     static bool FIRST_TIME;
 
-    // --- run-time ---
-    static bool firstTime;
-    static bool skipStep;
-    static double stepToSkip;
-    static int frameToGo;
-    static double LSX;
-    static bool fromRunning;
-    static int currentLevel;
-    static bool showEndMc;
-    static double currentLives;
-    static double scrollSpeed;
-    static int catchInstance;
-    static double doctorInstance;
-    static double selectedColor;
+    // --- the family's settings (their own store; saveSettings) ---
     static double musicVolume;
     static double effectsVolume;
-    static double effectsVolMultiplier;
-    static double rating;
     static double quality;
     /// The family's quiet mode: no sound effects at all, whatever their volume (music plays on).
     static bool quietMode;
-    /// The family's calm mode: fewer flashes and sparkles, no shaking, slower panels (kept in the
-    /// settings store; rules and rewards are the same).
+    /// The family's calm mode: fewer flashes and sparkles, no shaking, slower panels (rules and
+    /// rewards are the same).
     static bool calmMode;
-    /// The window is full screen (kept in the settings store; the window reads it at start).
+    /// The window is full screen (the window reads it at start).
     static bool fullscreen;
 
     // --- constant tables ---
@@ -80,8 +75,17 @@ struct Data {
     /// a clock read past it is taken as this, so that it compares with what was saved.
     static constexpr double kLatestTimeMs = 253402300799000.0;
 
+    /// Loads the child's progress (a new game keeps the defaults).
     static void initData();
     static void saveData();
+    /// Reads the family's settings (a setting never stored is written with its default).
+    static void loadSettings();
+    static void saveSettings();
+    /// The privacy notice was answered with OK once (kept in its own store, "nocookiesvar").
+    static bool privacyNoticeAccepted();
+    static void acceptPrivacyNotice();
+    /// The bedtime's own record (core/bedtime.cpp reads and writes it).
+    static platform::Store* bedtimeStore();
     static int getLevel(int xp);
     static void playButtonSound();
     static void playPanelSound();
@@ -92,11 +96,11 @@ struct Data {
     /// Every saved field back into its sane range (bars 0..100, counts 0..kMaxCount, ...).
     static void clampToRanges();
 
-    /// Every field back to its default (a new program start).
+    /// Every field, and every field of Session, back to its default (a new program start).
     static void reset();
-    /// The persistent fields as saved, in order.
+    /// The progress fields as saved, in order.
     static std::vector<std::pair<std::string, nlohmann::json>> persistent();
-    /// Every field by name (persistent and run-time), for the automation driver.
+    /// Every field by name (progress, settings and Session's), for the automation driver.
     static nlohmann::json all();
     /// Sets one field by name; false (with a reason) for an unknown field or a wrong type.
     static bool setField(const std::string& name, const nlohmann::json& value, std::string* why = nullptr);
@@ -106,13 +110,38 @@ struct Data {
     static bool startOver();
     /// Waits until every save so far is on disk (the program is about to end).
     static void flushSaves();
-    /// Drops the open store (tests restart the "program" with it).
+    /// Drops the open stores (tests restart the "program" with them).
     static void closeStore();
 };
 
-/// `Main` holds the one run-time flag of the house-ad screen.
-struct Main {
-    static bool adsDisplayed;
+/// What lives for this start of the program only (never saved; Data::reset sets it back).
+struct Session {
+    // --- where play goes next ---
+    /// The first leaving of this start (the title's play) is still to come: it goes to the
+    /// stable view whatever else is pending.
+    static bool firstTime;
+    /// An advert was watched instead of a step (stepToSkip 1-5: a care step, paid on the next
+    /// map entry; 6: the running map's offer, paid by the shared routing).
+    static bool skipStep;
+    static double stepToSkip;
+    /// Where the replay frame forwards to.
+    static int frameToGo;
+    /// A run was played since the running map opened: its back button takes the shared routing.
+    static bool fromRunning;
+    /// The jump race has reached its goal: the finish comes next.
+    static bool showEndMc;
+
+    // --- what one screen hands the next ---
+    static double LSX;  // the activity map's scroll position (Data::kNoPosition: none yet)
+    static int currentLevel;  // the running map chosen
+    static double currentLives;
+    static double scrollSpeed;
+    static int catchInstance;  // which catching game the feeding opens
+    static double doctorInstance;  // which visit of the vet
+    static double selectedColor;
+    static double effectsVolMultiplier;  // a factor on the effects of the runner, the vet, the wheel (1)
+    static double rating;  // the stars given in the settings
+    static bool adsDisplayed;  // the house ad has had its turn
 };
 
 }  // namespace glimmer

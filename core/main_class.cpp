@@ -14,7 +14,6 @@
 #include "platform/ads.h"
 #include "platform/audio.h"
 #include "platform/settings.h"
-#include "platform/store.h"
 #include "platform/webview.h"
 #include "stage/log.h"
 
@@ -83,7 +82,7 @@ void MainClass::frameEntered(int frame) {
         case 3: enterActivityMap(); break;
         case 10: if (auto* ads = services().ads) ads->hideBanner(); break;  // a failure changes nothing
         case 11: enterEndScreen(); break;
-        case 12: openScreen(int(Data::frameToGo)); break;
+        case 12: openScreen(int(Session::frameToGo)); break;
         case 14: openScreen("LS"); break;
         case 26: leaveRouting(); break;  // the house ad has had its turn: on from the title
         default: break;
@@ -117,8 +116,7 @@ void MainClass::startUp() {
     }
     root.on(stage::Ev::Activate, this, &MainClass::activateListener);
     root.on(stage::Ev::Deactivate, this, &MainClass::deactivateListener);
-    if (!privacyStore_) privacyStore_ = platform::Store::open(services().dataDir, "nocookiesvar");
-    if (privacyStore_->has("user")) hidePrivacyBar();
+    if (Data::privacyNoticeAccepted()) hidePrivacyBar();
     onTap(getChildByName("close_privacy"), this, &MainClass::fl_TapHandler);
     for (const char* b : {"learn_more", "privacy_button"}) onTap(getChildByName(b), this, &MainClass::hand_show);
     if (auto* panel = shell::panel(shell::Panel::Privacy))
@@ -168,8 +166,8 @@ void MainClass::onAdClosed(bool interstitial) {
 }
 
 void MainClass::enterActivityMap() {
-    if (Data::skipStep) {
-        Data::skipStep = false;
+    if (Session::skipStep) {
+        Session::skipStep = false;
         giveReward();
     }
     onTap(getChildByName("daily"), this, &MainClass::showDaily);
@@ -178,14 +176,17 @@ void MainClass::enterActivityMap() {
 }
 
 void MainClass::giveReward() {
-    switch (int(Data::stepToSkip)) {
-        case 1: Data::FACIAL_HEALTH = 100; Data::DIAMONDS += 1; break;
-        case 2: Data::DOCTOR_HEALTH = 100; Data::DIAMONDS += 1; break;
-        case 3: Data::STABLE_HEALTH = 100; Data::DIAMONDS += 1; break;
-        case 4: Data::STABLE_CLEAN = 3; Data::DIAMONDS += 1; break;
-        case 5: Data::HORSESHOE_HEALTH = 100; Data::DIAMONDS += 1; break;
-        default: break;
+    // The advert watched instead of a step fills that step's bar, and pays a diamond.
+    bool skipped = true;
+    switch (int(Session::stepToSkip)) {
+        case 1: Data::FACIAL_HEALTH = 100; break;
+        case 2: Data::DOCTOR_HEALTH = 100; break;
+        case 3: Data::STABLE_HEALTH = 100; break;
+        case 4: Data::STABLE_CLEAN = 3; break;
+        case 5: Data::HORSESHOE_HEALTH = 100; break;
+        default: skipped = false; break;
     }
+    if (skipped) Data::DIAMONDS = Data::addCount(Data::DIAMONDS, 1);
     Data::saveData();
     initInterface();
 }
@@ -267,8 +268,7 @@ void MainClass::hidePrivacyBar() {
 }
 
 void MainClass::fl_TapHandler() {
-    if (!privacyStore_) privacyStore_ = platform::Store::open(services().dataDir, "nocookiesvar");
-    privacyStore_->setMany({{"user", "fara"}});
+    Data::acceptPrivacyNotice();
     hidePrivacyBar();
 }
 
@@ -322,11 +322,11 @@ void MainClass::releaseLook() {
 
 void leaveRouting() {
     if (!MainClass::instance()) return;
-    if (Data::firstTime) {
-        Data::firstTime = false;
+    if (Session::firstTime) {
+        Session::firstTime = false;
         openScreen("view");
-    } else if (Data::skipStep && Data::stepToSkip == 6) {
-        Data::DIAMONDS += 1;
+    } else if (Session::skipStep && Session::stepToSkip == 6) {
+        Data::DIAMONDS = Data::addCount(Data::DIAMONDS, 1);
         Data::saveData();
         openScreen("LSRUN");
     } else {

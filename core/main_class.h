@@ -22,7 +22,6 @@
 
 namespace platform {
 class Channel;
-class Store;
 }  // namespace platform
 
 namespace glimmer {
@@ -82,7 +81,6 @@ private:
     void closePrivacyPage();
 
     std::shared_ptr<platform::Channel> bing_;
-    std::unique_ptr<platform::Store> privacyStore_;
     std::unique_ptr<Bedtime> bedtime_;
     stage::Ref<stage::Node> pressed_;
     bool adsStarted_ = false;

@@ -25,6 +25,6 @@ std::shared_ptr<platform::Channel> playSoundThen(stage::Object& owner, const std
     });
 }
 
-void playEffect(const std::string& name) { playSound(name, Data::effectsVolume * Data::effectsVolMultiplier); }
+void playEffect(const std::string& name) { playSound(name, Data::effectsVolume * Session::effectsVolMultiplier); }
 
 }  // namespace glimmer

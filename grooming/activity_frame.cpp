@@ -17,8 +17,8 @@ void applyCompletion(int skipCode) {
         case 1: Data::FACIAL_HEALTH = 100; break;
         case 2:
             Data::DOCTOR_HEALTH = 100;
-            Data::doctorInstance = 1;
-            Data::selectedColor = 1;
+            Session::doctorInstance = 1;
+            Session::selectedColor = 1;
             break;
         case 3: Data::STABLE_HEALTH = 100; break;
         case 4:
@@ -119,8 +119,8 @@ void ActivityFrame::closeSkip() {
 }
 
 void ActivityFrame::acceptSkip() {
-    Data::skipStep = true;
-    Data::stepToSkip = skipCode_;
+    Session::skipStep = true;
+    Session::stepToSkip = skipCode_;
     left_ = true;
     leaveRouting();
 }

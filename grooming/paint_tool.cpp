@@ -359,7 +359,7 @@ void PaintTool::startSound() {
     const std::string& name = settings().toolSound[std::size_t(step_)];
     if (name.empty() || !services().audio || Data::quietMode) return;
     soundIsPlaying = true;
-    sound_ = playSoundThen(*this, name, Data::effectsVolume * Data::effectsVolMultiplier, [this] { resetSount(); });
+    sound_ = playSoundThen(*this, name, Data::effectsVolume * Session::effectsVolMultiplier, [this] { resetSount(); });
 }
 
 void PaintTool::resetSount() {

@@ -36,7 +36,7 @@ LevelSelect::LevelSelect() {
     // The map's pictures let taps through (only its buttons take them): a press on them lands on
     // the hit area behind the map, which starts a drag too. The scroller also puts the map where
     // the player left it.
-    scroller_ = std::make_unique<DragScroller>(activityMapScroller(*strip, Data::LSX, getChildByName("drag_area")));
+    scroller_ = std::make_unique<DragScroller>(activityMapScroller(*strip, Session::LSX, getChildByName("drag_area")));
     after(0.1, [this] { init(); });
 }
 
@@ -53,7 +53,7 @@ void LevelSelect::goPlayAnimal(stage::Event& e) {
     stage::Node* button = e.current;
     MainClass* outer = MainClass::instance();
     if (!button || !outer || !map()) return;
-    Data::LSX = map()->x();
+    Session::LSX = map()->x();
     Data::saveData();
     const std::string& name = button->name();
     int n = nameNumber(std::string_view(name).substr(name.find("b_")));

@@ -225,7 +225,7 @@ GameEngine2::GameEngine2() {
     obstacolMaxTime = 200;
     extraCTotal = 60;
     UI::flowerScore = 0;
-    Data::showEndMc = false;
+    Session::showEndMc = false;
 
     holderObstacole = getChildByName("holderObstacole") ? getChildByName("holderObstacole")->ref() : stage::Ref<stage::Node>();
     if (auto* h = child<Horse1>("cal")) {
@@ -409,7 +409,7 @@ void GameEngine2::tick() {
         else obsTime = true;
         obstacolMaxDistance -= speed;
         if (obstacolMaxDistance <= 0) obsDTime = true;
-        if (obsTime && obsDTime && !Data::showEndMc) addObs();
+        if (obsTime && obsDTime && !Session::showEndMc) addObs();
 
         if (extraCt < extraCTotal) {
             ++extraCt;
@@ -418,7 +418,7 @@ void GameEngine2::tick() {
             addExtra();
         }
 
-        if (Data::showEndMc && !addedEndMc_) addEndObs();
+        if (Session::showEndMc && !addedEndMc_) addEndObs();
     } else if (calMort && !timerStarted_) {
         if (!power && u) u->decHealth();
         listen(false);
@@ -579,7 +579,7 @@ std::vector<std::string> UI::contract() {
 UI::UI() {
     stop();
     score = 0;
-    setText(getChildByName("scoreTxt"), "0m/" + std::to_string(GameEngine2::goal(Data::currentLevel)) + "m");
+    setText(getChildByName("scoreTxt"), "0m/" + std::to_string(GameEngine2::goal(Session::currentLevel)) + "m");
     setText(getChildByName("flowerTxt"), "0");
     showCoins();
     showGps(false);
@@ -631,11 +631,11 @@ void UI::speedBar() {
 }
 
 void UI::incScore(int n) {
-    int g = GameEngine2::goal(Data::currentLevel);
+    int g = GameEngine2::goal(Session::currentLevel);
     if (score < g) score += n;
     if (score >= g) {
         score = g;
-        Data::showEndMc = true;
+        Session::showEndMc = true;
     }
     setText(getChildByName("scoreTxt"), std::to_string(score) + "m/" + std::to_string(g) + "m");
 }
@@ -656,7 +656,7 @@ void UI::incHealth() {
 void UI::incFlower(int n) {
     // Bell plays at the effects volume like every other effect, so the sound switch silences it.
     playEffect("Bell");
-    int v = GameEngine2::coinValue(Data::currentLevel);
+    int v = GameEngine2::coinValue(Session::currentLevel);
     flowerScore += v;
     setText(getChildByName("flowerTxt"), std::to_string(flowerScore));
     Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, static_cast<long long>(n) * v);

@@ -122,10 +122,10 @@ void LevelSelectRun::goPlayAnimal(stage::Event& e) {
         if (auto* hint = getChildByName("hint_mc")) hint->setVisible(true);
         return;
     }
-    Data::DIAMONDS -= price;
+    Data::DIAMONDS = Data::addCount(Data::DIAMONDS, -price);
     Data::saveData();
-    Data::currentLevel = n;
-    Data::showEndMc = false;
+    Session::currentLevel = n;
+    Session::showEndMc = false;
     openScreen("game");
 }
 
@@ -136,31 +136,31 @@ void LevelSelectRun::closePanel() {
 
 void LevelSelectRun::watchVideo() {
     Data::playButtonSound();
-    Data::skipStep = true;
-    Data::stepToSkip = 6;
-    if (Data::firstTime) {
-        Data::firstTime = false;
+    Session::skipStep = true;
+    Session::stepToSkip = 6;
+    if (Session::firstTime) {
+        Session::firstTime = false;
         openScreen("view");
         return;
     }
-    Data::DIAMONDS += 10;
+    Data::DIAMONDS = Data::addCount(Data::DIAMONDS, 10);
     Data::saveData();
     reopen();
 }
 
 void LevelSelectRun::reopen() {
-    Data::frameToGo = kFrame;
+    Session::frameToGo = kFrame;
     openScreen("Replay");
 }
 
 void LevelSelectRun::goBack() {
     offTap(getChildByName("back"), this, &LevelSelectRun::goBack);
-    if (Data::fromRunning) {
-        Data::fromRunning = false;
+    if (Session::fromRunning) {
+        Session::fromRunning = false;
         // The shared routing may send the child back here; this very frame must then be made
         // anew (a fresh screen with the new balance), which only the replay frame does.
-        if (!Data::firstTime && Data::skipStep && Data::stepToSkip == 6) {
-            Data::DIAMONDS += 1;
+        if (!Session::firstTime && Session::skipStep && Session::stepToSkip == 6) {
+            Data::DIAMONDS = Data::addCount(Data::DIAMONDS, 1);
             Data::saveData();
             reopen();
             return;

@@ -27,7 +27,7 @@ void setText(stage::Node* n, const std::string& s) {
     if (auto* t = dynamic_cast<stage::TextField*>(n)) t->setText(s);
 }
 std::string whole(double v) { return std::to_string(static_cast<long long>(std::floor(v))); }
-double effectsVolume() { return Data::effectsVolume * Data::effectsVolMultiplier; }
+double effectsVolume() { return Data::effectsVolume * Session::effectsVolMultiplier; }
 }  // namespace
 
 // --- the pony's clip -----------------------------------------------------------------------------
@@ -68,7 +68,7 @@ void Item::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Item::move); }
 
 void Item::move() {
     if (Running::pause || Running::collided) return;
-    setX(x() - Data::scrollSpeed);
+    setX(x() - Session::scrollSpeed);
     if (x() < Running::kGone) {
         off(stage::Ev::EnterFrame, this, &Item::move);
         notify(notices::removeThis);
@@ -97,7 +97,7 @@ void Obstacle::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Obstacle::mov
 
 void Obstacle::move() {
     if (Running::pause || Running::collided) return;
-    setX(x() - Data::scrollSpeed);
+    setX(x() - Session::scrollSpeed);
     if (x() < Running::kObstacleGone) {
         off(stage::Ev::EnterFrame, this, &Obstacle::move);
         notify(notices::removeThis);
@@ -139,11 +139,11 @@ stage::Clip* Running::horse() const { return clip("horse"); }
 Running::Running() {
     stop();
     // 1-3: the run begins; the map's back button will know a run was played.
-    Data::fromRunning = true;
+    Session::fromRunning = true;
     if (auto* m = shell::music()) m->notify(notices::runMusic);
-    currentMap = std::clamp(Data::currentLevel, 1, kMaps);
-    if (currentMap != Data::currentLevel) stage::logWarn("runner: no map " + std::to_string(Data::currentLevel) + ", running map 1");
-    Data::currentLives = 5;
+    currentMap = std::clamp(Session::currentLevel, 1, kMaps);
+    if (currentMap != Session::currentLevel) stage::logWarn("runner: no map " + std::to_string(Session::currentLevel) + ", running map 1");
+    Session::currentLives = 5;
     goingUp = false;
     collided = false;
     running = true;
@@ -154,7 +154,7 @@ Running::Running() {
                    &Data::DOCTOR_HEALTH, &Data::FEED_HEALTH[1], &Data::FEED_HEALTH[2]})
         if (*v > 0) --*v;
     // 5-6
-    bg1speed = Data::scrollSpeed;
+    bg1speed = Session::scrollSpeed;
     bg2speed = 10;
     plusChance += squareChance;
     xChance += plusChance;
@@ -530,11 +530,11 @@ void Running::handlePickedUpItem(stage::Event& e) {
         shieldUp = true;
         break;
     case 4:
-        Data::DIAMONDS += 1;
+        Data::DIAMONDS = Data::addCount(Data::DIAMONDS, 1);
         if (auto* t = shell::status().diamonds) t->setText(whole(Data::DIAMONDS));
         break;
     case 5:
-        Data::LOTTERY_TICKETS += 1;
+        Data::LOTTERY_TICKETS = Data::addCount(Data::LOTTERY_TICKETS, 1);
         Data::saveData();
         break;
     default:
@@ -544,7 +544,7 @@ void Running::handlePickedUpItem(stage::Event& e) {
 }
 
 void Running::showLives() {
-    if (auto* l = clip("lives")) l->gotoAndStop(std::max(1, int(Data::currentLives) + 1));
+    if (auto* l = clip("lives")) l->gotoAndStop(std::max(1, int(Session::currentLives) + 1));
 }
 
 void Running::handleCollision(stage::Event&) {
@@ -570,7 +570,7 @@ void Running::handleCollision(stage::Event&) {
     removeUpdateCall = s->delay(this, kFreezeDelay, [this] { removeUpdate(); });
     removeUpdateDue_ = s->now() + kFreezeDelay;
     removeUpdateLeft_ = -1;
-    Data::currentLives -= 1;
+    Session::currentLives -= 1;
     showLives();
     playSound("Impact", 2 * effectsVolume());
     playEffect("HorseHurt");
@@ -714,7 +714,7 @@ void Running::continueWithDiamonds() {
     ++restartNumber;
     if (auto* c = getChildByName("continueMenu")) c->setVisible(false);
     resumeWorld();
-    Data::DIAMONDS -= price;
+    Data::DIAMONDS = Data::addCount(Data::DIAMONDS, -price);
     if (auto* t = shell::status().diamonds) t->setText(whole(Data::DIAMONDS));
     Data::saveData();
 }

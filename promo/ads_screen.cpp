@@ -39,11 +39,11 @@ AdsScreen::AdsScreen() {
 
 void AdsScreen::frameBuilt() {
     // Shown: the first showing of the run asks the portal, every later one goes straight on.
-    if (Main::adsDisplayed) {
+    if (Session::adsDisplayed) {
         continueTimeline();
         return;
     }
-    Main::adsDisplayed = true;
+    Session::adsDisplayed = true;
     start();
 }
 

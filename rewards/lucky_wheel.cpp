@@ -114,7 +114,7 @@ void LuckyWheel::spinTapped() {
     // now, so a game ended during the spin has both. The wheel only shows the prize when it stops.
     Prize p = prizeOf(startingSpeed_);
     moneyBefore_ = int(Data::TOTAL_MONEY);
-    Data::LOTTERY_TICKETS -= 1;
+    Data::LOTTERY_TICKETS = Data::addCount(Data::LOTTERY_TICKETS, -1);
     if (p.coins > 0) Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, p.coins);
     if (p.diamonds > 0) Data::DIAMONDS = Data::addCount(Data::DIAMONDS, double(p.diamonds));
     Data::saveData();
@@ -132,7 +132,7 @@ void LuckyWheel::spinTick() {
     if (auto* w = getChildByName("luckywheel")) w->setRotation(angle_);
     keepPrizesUpright();
     speed_ *= kFriction;
-    double clickVolume = 0.7 * Data::effectsVolume * Data::effectsVolMultiplier;
+    double clickVolume = 0.7 * Data::effectsVolume * Session::effectsVolMultiplier;
     if (speed_ > kClickSpeed) {
         playSound("ClickSound", clickVolume);
     } else {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "audio/settings_panel.h"
 #include "core/data.h"
 #include "core/main_class.h"
 #include "root/registry.h"
@@ -196,8 +195,8 @@ void Game::close() {
 bool Game::fullscreenWanted() const { return Data::fullscreen; }
 
 void Game::rememberFullscreen(bool on) {
-    if (auto* panel = dynamic_cast<Settings*>(shell::panel(shell::Panel::Settings))) panel->setFullscreen(on);
-    else Data::fullscreen = on;
+    Data::fullscreen = on;
+    Data::saveSettings();
 }
 
 }  // namespace glimmer

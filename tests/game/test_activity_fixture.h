@@ -34,7 +34,7 @@ class ActivityTest : public GameTest {
 protected:
     void open(int outerFrame) {
         toTitle();
-        glimmer::Data::firstTime = false;
+        glimmer::Session::firstTime = false;
         enter(outerFrame);
     }
     /// Opens the activity's outer frame (again).

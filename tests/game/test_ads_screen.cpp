@@ -17,7 +17,7 @@
 #include "support/pictures.h"
 
 using glimmer::Data;
-using glimmer::Main;
+using glimmer::Session;
 using testing_http::LoopbackServer;
 using testing_http::Response;
 
@@ -144,11 +144,11 @@ TEST_F(AdsScreenTest, AnswersWithoutAPictureOfOursGoOnToTheStableViewAsSoonAsThe
         boot();
         play();
         EXPECT_EQ(label(), "ad") << "the pony waits while the portal is asked";
-        EXPECT_TRUE(Main::adsDisplayed);
+        EXPECT_TRUE(Session::adsDisplayed);
         EXPECT_FALSE(place()->visible());
         ASSERT_TRUE(delivered());
         EXPECT_EQ(label(), "view") << "on as soon as the answer is in";
-        EXPECT_FALSE(Data::firstTime) << "the title's routing ran";
+        EXPECT_FALSE(Session::firstTime) << "the title's routing ran";
         auto paths = portal.paths();
         ASSERT_EQ(int(paths.size()), before + 1) << "no picture is asked for";
         EXPECT_EQ(paths.back(), kQuery);
@@ -174,7 +174,7 @@ TEST_F(AdsScreenTest, YesShowsThePictureFromThePortalAtItsCornerForEightSecondsT
     EXPECT_NE(picture(), nullptr);
     ticks(4);
     EXPECT_EQ(label(), "view");
-    EXPECT_FALSE(Data::firstTime);
+    EXPECT_FALSE(Session::firstTime);
 }
 
 TEST_F(AdsScreenTest, AReplyEndingInALineBreakShowsThePictureAsOneWithout) {
@@ -284,7 +284,7 @@ TEST_F(AdsScreenTest, APortalThatDoesNotAnswerInTimeIsLeftBehindAndItsLateAnswer
     EXPECT_EQ(label(), "ad") << "the pony waits up to 5 s";
     ticks(4);
     EXPECT_EQ(label(), "view");
-    EXPECT_FALSE(Data::firstTime);
+    EXPECT_FALSE(Session::firstTime);
     portal.release();
     ASSERT_TRUE(delivered());
     ticks(30);
@@ -318,7 +318,7 @@ TEST_F(AdsScreenTest, WithoutAPortalNothingIsAskedAndPlayGoesStraightToTheStable
     boot();
     play();
     EXPECT_EQ(label(), "view");
-    EXPECT_TRUE(Main::adsDisplayed);
+    EXPECT_TRUE(Session::adsDisplayed);
     EXPECT_EQ(http().pending(), 0u);
     EXPECT_TRUE(portal.paths().empty());
 }

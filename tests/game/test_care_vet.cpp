@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::Doctor;
 
 class VetTest : public GameTest {
@@ -16,11 +17,11 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         toTitle();
-        Data::firstTime = false;
+        Session::firstTime = false;
     }
     /// Opens the vet on page `page` the way the map does.
     void enter(int page = 1) {
-        Data::doctorInstance = page;
+        Session::doctorInstance = page;
         outer().gotoAndStop(19);
         ticks(1);
         ASSERT_NE(doctor(), nullptr) << "outer frame 19 shows the vet";
@@ -200,7 +201,7 @@ TEST_F(VetTest, AFullVisitPaysSixtyCoinsAndADiamondAndFillsTheVetBar) {
     tapNode(at("finish_btn"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::DOCTOR_HEALTH, 100);
-    EXPECT_EQ(Data::doctorInstance, 1);
+    EXPECT_EQ(Session::doctorInstance, 1);
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 60);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
     boot();  // saved
@@ -318,7 +319,7 @@ TEST_F(VetTest, TheCleaningPadPageEndsWhenEverySpotIsGone) {
 // --- page 4 ---------------------------------------------------------------------------------------
 
 TEST_F(VetTest, PlastersGoOnBareScrapesOnlyAndTheWaitAfterTheLastPaysOnce) {
-    Data::selectedColor = 3;
+    Session::selectedColor = 3;
     enter(4);
     int coins = Data::TOTAL_MONEY;
     auto* s1 = clip("spot_1");
@@ -437,9 +438,9 @@ TEST_F(VetTest, SkippingOnPageThreeLeavesThePageForTheNextVisit) {
     EXPECT_TRUE(at("skip_pannel")->visible());
     tapIn("skip_pannel", "yes");
     EXPECT_EQ(outer().currentFrameLabel(), "view");
-    EXPECT_TRUE(Data::skipStep);
-    EXPECT_EQ(Data::stepToSkip, 2);
-    EXPECT_EQ(Data::doctorInstance, 3);
+    EXPECT_TRUE(Session::skipStep);
+    EXPECT_EQ(Session::stepToSkip, 2);
+    EXPECT_EQ(Session::doctorInstance, 3);
     outer().gotoAndStop("LS");
     ticks(1);
     EXPECT_EQ(Data::DOCTOR_HEALTH, 100);
@@ -455,14 +456,14 @@ TEST_F(VetTest, BackKeepsTheCoinsAndTheNextVisitStartsOnPageOne) {
     int coins = Data::TOTAL_MONEY;
     tweezers();
     ASSERT_TRUE(nextPage(2));
-    Data::selectedColor = 4;
+    Session::selectedColor = 4;
     tapNode(at("back"));
     seconds(0.4);
     EXPECT_DOUBLE_EQ(at("back_pannel")->scaleX(), 1);
     tapIn("back_pannel", "yes");
     EXPECT_EQ(outer().currentFrameLabel(), "view");
-    EXPECT_EQ(Data::doctorInstance, 1);
-    EXPECT_EQ(Data::selectedColor, 1);
+    EXPECT_EQ(Session::doctorInstance, 1);
+    EXPECT_EQ(Session::selectedColor, 1);
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
     EXPECT_NE(Data::DOCTOR_HEALTH, 100);
     boot();
@@ -514,8 +515,8 @@ TEST_F(VetTest, ALeftVetScreenNeverMovesOnToItsNextPage) {
         seconds(5);
         EXPECT_EQ(outer().currentFrameLabel(), "view") << "nothing leads back to the vet";
         EXPECT_FALSE(node("tranz_mc")->visible());
-        EXPECT_EQ(Data::doctorInstance, c.skip ? c.page : 1);
-        Data::skipStep = false;
+        EXPECT_EQ(Session::doctorInstance, c.skip ? c.page : 1);
+        Session::skipStep = false;
     }
 }
 

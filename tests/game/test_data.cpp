@@ -18,6 +18,7 @@
 #include "stage/log.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using nlohmann::json;
 
 TEST(Level, Boundaries) {
@@ -52,16 +53,16 @@ TEST_F(GameTest, SaveThenRestartRestoresEveryPersistentFieldAndNoRunTimeOne) {
     Data::DAILY_TIME = 1766448000000.0;
     Data::FIRST_TIME = false;
     Data::CLEAN_HEALTH = 80;
-    Data::firstTime = false;
-    Data::skipStep = true;
-    Data::LSX = -900;
+    Session::firstTime = false;
+    Session::skipStep = true;
+    Session::LSX = -900;
     Data::saveData();
     auto before = Data::persistent();
     boot();
     EXPECT_EQ(Data::persistent(), before);
-    EXPECT_TRUE(Data::firstTime);
-    EXPECT_FALSE(Data::skipStep);
-    EXPECT_EQ(Data::LSX, Data::kNoPosition);
+    EXPECT_TRUE(Session::firstTime);
+    EXPECT_FALSE(Session::skipStep);
+    EXPECT_EQ(Session::LSX, Data::kNoPosition);
 }
 
 TEST_F(GameTest, LoadingKeepsDefaultsForMissingWrongAndZeroCleanValues) {

@@ -17,6 +17,7 @@
 
 using glimmer::Catch;
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::FallingObj;
 using glimmer::Feed;
 
@@ -186,13 +187,13 @@ TEST_F(FeedTest, OpeningShowsEachStockAsLeftAndAUsedUpOneLeadsToItsOwnCatchingGa
         EXPECT_EQ(node("screen_8/drag_2")->visible(), c.count2 < 10);
     }
     for (int slot : {1, 2}) {
-        Data::catchInstance = 0;
+        Session::catchInstance = 0;
         outer().gotoAndStop("view");
         ticks(1);
         open();
         tap(node(path("collect_", slot)));
         EXPECT_EQ(outer().currentFrameLabel(), "catch");
-        EXPECT_EQ(Data::catchInstance, slot);
+        EXPECT_EQ(Session::catchInstance, slot);
         ticks(1);
         EXPECT_EQ(frame("screen_15/bg2"), slot);
         EXPECT_EQ(frame("screen_15/bucket"), slot);
@@ -224,7 +225,7 @@ protected:
     }
     void open(int slot) {
         countOf(slot) = 10;
-        Data::catchInstance = slot;
+        Session::catchInstance = slot;
         outer().gotoAndStop("catch");
         ticks(1);
         ASSERT_NE(game_(), nullptr);

@@ -9,6 +9,7 @@
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::EngineMobile;
 
 class CleaningTest : public ActivityTest<EngineMobile> {
@@ -218,12 +219,12 @@ TEST_F(CleaningTest, TheSkipOfferCleansTheStableOnTheNextMapEntryButLeavesTheBar
     int bar = Data::CLEAN_HEALTH;
     tap(at("skip"));
     tap(at("skip_pannel")->getChildByName("yes"));
-    EXPECT_TRUE(Data::skipStep);
-    EXPECT_EQ(Data::stepToSkip, 4);
+    EXPECT_TRUE(Session::skipStep);
+    EXPECT_EQ(Session::stepToSkip, 4);
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::STABLE_CLEAN, 1);
     outer().gotoAndStop("LS");
-    EXPECT_FALSE(Data::skipStep);
+    EXPECT_FALSE(Session::skipStep);
     EXPECT_EQ(Data::STABLE_CLEAN, 3);
     EXPECT_EQ(Data::CLEAN_HEALTH, bar);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);

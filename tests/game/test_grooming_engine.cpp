@@ -3,6 +3,7 @@
 #include "test_grooming_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 TEST_F(GroomingTest, OnePressCarriesThreeItemsAndTheStepPaysOnceThenFades) {
     int coins = Data::TOTAL_MONEY;
@@ -200,7 +201,7 @@ TEST_F(GroomingTest, LeavePanelGrowsShrinksAndAReopenReplacesTheClosing) {
 }
 
 TEST_F(GroomingTest, LeavingKeepsStepCoinsAndTheBarAndSkippingStoresTheOffer) {
-    Data::firstTime = false;
+    Session::firstTime = false;
     int bar = Data::STABLE_HEALTH;
     int coins = Data::TOTAL_MONEY;
     startOn(3);
@@ -221,8 +222,8 @@ TEST_F(GroomingTest, LeavingKeepsStepCoinsAndTheBarAndSkippingStoresTheOffer) {
     EXPECT_FALSE(at("skip_pannel")->visible());
     tap(at("skip"));
     tap(at("skip_pannel")->getChildByName("yes"));
-    EXPECT_TRUE(Data::skipStep);
-    EXPECT_EQ(Data::stepToSkip, 3);
+    EXPECT_TRUE(Session::skipStep);
+    EXPECT_EQ(Session::stepToSkip, 3);
     EXPECT_EQ(Data::STABLE_HEALTH, bar);
     EXPECT_EQ(outer().currentFrameLabel(), "view");
 }
@@ -235,14 +236,14 @@ TEST(ActivityCompletion, EachSkipCodeFillsItsOwnFields) {
                  {4, &Data::CLEAN_HEALTH}, {5, &Data::HORSESHOE_HEALTH}};
     for (auto c : cases) {
         Data::reset();
-        Data::doctorInstance = 4;
-        Data::selectedColor = 3;
+        Session::doctorInstance = 4;
+        Session::selectedColor = 3;
         Data::STABLE_CLEAN = 0;
         *c.field = 100;  // already full: still exactly 100
         glimmer::applyCompletion(c.code);
         EXPECT_EQ(*c.field, 100) << c.code;
         EXPECT_EQ(Data::STABLE_CLEAN, c.code == 4 ? 3 : 0) << c.code;
-        EXPECT_EQ(Data::doctorInstance, c.code == 2 ? 1 : 4) << c.code;
+        EXPECT_EQ(Session::doctorInstance, c.code == 2 ? 1 : 4) << c.code;
     }
     Data::reset();
     int before = Data::STABLE_HEALTH;

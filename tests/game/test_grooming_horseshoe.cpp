@@ -7,6 +7,7 @@
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::PotcoavaEngine;
 
 class HorseshoeTest : public ActivityTest<PotcoavaEngine> {
@@ -162,7 +163,7 @@ TEST_F(HorseshoeTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextM
     enter(6);
     tap(at("skip"));
     tap(at("skip_pannel")->getChildByName("yes"));
-    EXPECT_EQ(Data::stepToSkip, 5);
+    EXPECT_EQ(Session::stepToSkip, 5);
     EXPECT_EQ(Data::HORSESHOE_HEALTH, bar);
     outer().gotoAndStop("LS");
     EXPECT_EQ(Data::HORSESHOE_HEALTH, 100);

@@ -8,6 +8,7 @@
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::FacialHorse;
 using glimmer::MinigameSquish2;
 using glimmer::SquishObj2;
@@ -226,7 +227,7 @@ TEST_F(SpaTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextMapEntr
     enter(7);
     tap(at("skip"));
     tap(at("skip_pannel")->getChildByName("yes"));
-    EXPECT_EQ(Data::stepToSkip, 1);
+    EXPECT_EQ(Session::stepToSkip, 1);
     outer().gotoAndStop("LS");
     EXPECT_EQ(Data::FACIAL_HEALTH, 100);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);

@@ -9,6 +9,7 @@
 #include "test_grooming_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 TEST_F(GroomingTest, DressingSetsHoldersAndTheirCompanionsAndNothingElse) {
     auto horse = game->library().create("GroomFxHorse");
@@ -33,7 +34,7 @@ protected:
         GameTest::SetUp();
         if (!game->library().symbolOfClass("ClearHorseEngine")) GTEST_SKIP() << "the horse-washing scene is not drawn yet";
         toTitle();
-        Data::firstTime = false;
+        Session::firstTime = false;
         enter();
     }
     void enter() {
@@ -137,12 +138,12 @@ TEST_F(WashingTest, TheSkipOfferIsPaidOnTheNextMapEntry) {
     int bar = Data::STABLE_HEALTH;
     tap(washing->getChildByName("skip"));
     tap(washing->getChildByName("skip_pannel")->getChildByName("yes"));
-    EXPECT_TRUE(Data::skipStep);
-    EXPECT_EQ(Data::stepToSkip, 3);
+    EXPECT_TRUE(Session::skipStep);
+    EXPECT_EQ(Session::stepToSkip, 3);
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::STABLE_HEALTH, bar);
     outer().gotoAndStop("LS");
-    EXPECT_FALSE(Data::skipStep);
+    EXPECT_FALSE(Session::skipStep);
     EXPECT_EQ(Data::STABLE_HEALTH, 100);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
 }

@@ -15,6 +15,7 @@
 #include "stage/render.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(HubTest, FirstVisitStartsAtTheLeftAndClearsTheFirstTimeFlag) {
     toMap();
     EXPECT_EQ(mapX(), kStart);
     EXPECT_FALSE(Data::FIRST_TIME);
-    EXPECT_EQ(Data::LSX, Data::kNoPosition);
+    EXPECT_EQ(Session::LSX, Data::kNoPosition);
 }
 
 TEST_F(HubTest, ReleasedBeyondAnEndTheMapSpringsBackToItsSoftLimit) {
@@ -196,7 +197,7 @@ TEST_F(HubTest, OpeningAScreenRemembersThePositionAndSavesButBackDoesNot) {
     Data::TOTAL_MONEY = 4242;  // unsaved until the map opens a screen
     tap(node("screen_3/map/b_2"));
     EXPECT_EQ(outer().currentFrame(), 5);
-    EXPECT_EQ(Data::LSX, opened);
+    EXPECT_EQ(Session::LSX, opened);
 
     outer().gotoAndStop("LS");
     ticks(4);
@@ -208,7 +209,7 @@ TEST_F(HubTest, OpeningAScreenRemembersThePositionAndSavesButBackDoesNot) {
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     enterMap();
     EXPECT_EQ(mapX(), opened);
-    EXPECT_EQ(Data::LSX, opened);
+    EXPECT_EQ(Session::LSX, opened);
 
     // The save happened; the remembered place itself is for this run only.
     boot();
@@ -260,10 +261,10 @@ TEST_F(HubTest, PromoAndTheDecorationChooserLeadOnAndBackToTheMap) {
     settingsOverride = {{"more_games_feed_url", "http://127.0.0.1:9/feed.xml"}};
     boot();
     toMap();
-    double before = Data::LSX;
+    double before = Session::LSX;
     tapButton("goPromo");
     EXPECT_EQ(outer().currentFrameLabel(), "promo");
-    EXPECT_EQ(Data::LSX, before);
+    EXPECT_EQ(Session::LSX, before);
     tap(node("screen_16/back"));
     EXPECT_EQ(outer().currentFrameLabel(), "LS");
 
@@ -284,14 +285,14 @@ TEST_F(HubTest, PromoAndTheDecorationChooserLeadOnAndBackToTheMap) {
 
 TEST_F(HubTest, APendingSkipRewardIsGrantedOnEntryOnce) {
     toView();
-    Data::skipStep = true;
-    Data::stepToSkip = 1;
+    Session::skipStep = true;
+    Session::stepToSkip = 1;
     Data::FACIAL_HEALTH = 20;
     double diamonds = Data::DIAMONDS;
     enterMap();
     EXPECT_EQ(Data::FACIAL_HEALTH, 100);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
-    EXPECT_FALSE(Data::skipStep);
+    EXPECT_FALSE(Session::skipStep);
     tap(node("back"));
     enterMap();
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);

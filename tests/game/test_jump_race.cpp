@@ -12,6 +12,7 @@
 #include "minigames/jump_race.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::race::Extras;
 using glimmer::race::GameEngine2;
 using glimmer::race::Init;
@@ -38,7 +39,7 @@ protected:
     }
     /// Opens the race on a map, as the running map leaves it in currentLevel.
     void open(int level = 1) {
-        Data::currentLevel = level;
+        Session::currentLevel = level;
         if (outer().currentFrame() == 21) {  // a new race each time: leave the last one first
             outer().gotoAndStop("view");
             ticks(1);
@@ -248,7 +249,7 @@ TEST_F(RaceTest, TheScoreStopsAtTheGoalThenNoObstacleComesButExtrasDo) {
         ticks(6);
         EXPECT_EQ(UI::score, 600);
         EXPECT_EQ(text("screen_21/ui/scoreTxt"), "600m/600m");
-        EXPECT_TRUE(Data::showEndMc);
+        EXPECT_TRUE(Session::showEndMc);
         ticks(1);
         // the finish came, once, from the end and not from the draw
         auto ex = engine().extras();
@@ -452,7 +453,7 @@ TEST_F(RaceTest, FlowersRingTheBellAtTheEffectsVolumeAndTheSoundSwitchSilencesIt
         open();
         hold();
         Data::effectsVolume = r.effects;
-        Data::effectsVolMultiplier = 1;
+        Session::effectsVolMultiplier = 1;
         Data::quietMode = r.quiet;
         UI::score = 100;
         engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);

@@ -9,6 +9,7 @@
 #include "game_fixture.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::MiniGamesMenu;
 using glimmer::bubbles::BubblesHost;
 
@@ -84,8 +85,8 @@ TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
 }
 
 TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
-    Data::firstTime = false;
-    Data::skipStep = false;
+    Session::firstTime = false;
+    Session::skipStep = false;
     Data::TOTAL_MONEY = 4321;
     tap(node("screen_20/back"));
     ticks(12);

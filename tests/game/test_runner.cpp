@@ -16,6 +16,7 @@
 #include "minigames/running.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::LevelSelectRun;
 using glimmer::Running;
 
@@ -51,7 +52,7 @@ protected:
     /// The runner on map n, through its intro (the tick runs).
     void openRun(int n = 1) {
         fresh("game");
-        Data::currentLevel = n;
+        Session::currentLevel = n;
         glimmer::openScreen("game");
         ticks(1);
         ASSERT_NE(run(), nullptr);
@@ -128,8 +129,8 @@ TEST_F(RunnerTest, PayingForAMapTable) {
         EXPECT_EQ(Data::DIAMONDS, c.left);
         if (c.starts) {
             EXPECT_EQ(outer().currentFrameLabel(), "game");
-            EXPECT_EQ(Data::currentLevel, c.map);
-            EXPECT_TRUE(Data::fromRunning);
+            EXPECT_EQ(Session::currentLevel, c.map);
+            EXPECT_TRUE(Session::fromRunning);
         } else {
             EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
             EXPECT_TRUE(node("screen_9/hint_mc")->visible());
@@ -220,8 +221,8 @@ TEST_F(RunnerTest, TheVideoOfferTable) {
         SCOPED_TRACE(c.firstTime);
         openMap();
         Data::DIAMONDS = 0;
-        Data::firstTime = c.firstTime;
-        Data::skipStep = false;
+        Session::firstTime = c.firstTime;
+        Session::skipStep = false;
         tap(node("screen_9/buttons_mc/play_2"));
         ticks(8);
         tap(node("screen_9/buttons_mc/diamonds_2"));
@@ -230,9 +231,9 @@ TEST_F(RunnerTest, TheVideoOfferTable) {
         ticks(2);
         EXPECT_EQ(outer().currentFrameLabel(), c.to);
         EXPECT_EQ(Data::DIAMONDS, c.diamonds);
-        EXPECT_TRUE(Data::skipStep);
-        EXPECT_EQ(Data::stepToSkip, 6);
-        EXPECT_FALSE(Data::firstTime);
+        EXPECT_TRUE(Session::skipStep);
+        EXPECT_EQ(Session::stepToSkip, 6);
+        EXPECT_FALSE(Session::firstTime);
     }
 }
 
@@ -245,16 +246,16 @@ TEST_F(RunnerTest, EveryEntryStartsOnTheFirstMap) {
 }
 
 TEST_F(RunnerTest, BackAfterARunWithASkipPendingPaysOneDiamondOnce) {
-    Data::firstTime = false;
-    Data::skipStep = true;
-    Data::stepToSkip = 6;
+    Session::firstTime = false;
+    Session::skipStep = true;
+    Session::stepToSkip = 6;
     Data::DIAMONDS = 3;
     openMap();
     tap(node("screen_9/back"));
     ticks(1);
     EXPECT_EQ(outer().currentFrameLabel(), "view");  // no run since the last clear
     EXPECT_EQ(Data::DIAMONDS, 3);
-    Data::fromRunning = true;
+    Session::fromRunning = true;
     openMap();
     tap(node("screen_9/back"));
     ticks(1);
@@ -351,7 +352,7 @@ TEST_F(RunnerTest, SetUpDecaysTheBarsAndHidesFlightWithoutWings) {
 }
 
 TEST_F(RunnerTest, FirstSpawnCycleOnTheThirtiethTickTriesAnObstacleTheSecondDoesNot) {
-    Data::currentLevel = 1;
+    Session::currentLevel = 1;
     glimmer::openScreen("game");
     ticks(1);
     while (!run()->ticking()) ticks(1);
@@ -436,11 +437,11 @@ TEST_F(RunnerTest, AShieldAbsorbsOneHitTheNextCostsALife) {
     ticks(20);
     EXPECT_FALSE(Running::shieldUp);
     EXPECT_FALSE(node("screen_10/shield")->visible());
-    EXPECT_EQ(Data::currentLives, 5);
+    EXPECT_EQ(Session::currentLives, 5);
     EXPECT_TRUE(run()->ticking());
     EXPECT_FALSE(node("screen_10/continueMenu")->visible());
     hitAndWait();
-    EXPECT_EQ(Data::currentLives, 4);
+    EXPECT_EQ(Session::currentLives, 4);
     EXPECT_EQ(frame("screen_10/lives"), 5);
     EXPECT_TRUE(Running::collided);
     EXPECT_FALSE(run()->ticking());
@@ -459,7 +460,7 @@ TEST_F(RunnerTest, APauseRightAfterAHitHoldsTheFreezeBack) {
     EXPECT_FALSE(node("screen_10/continueMenu")->visible());
     ticks(10);
     EXPECT_TRUE(node("screen_10/continueMenu")->visible());
-    EXPECT_EQ(Data::currentLives, 4);
+    EXPECT_EQ(Session::currentLives, 4);
 }
 
 TEST_F(RunnerTest, AtMostThreeTicketsPerRun) {
@@ -857,3 +858,25 @@ TEST_F(RunnerResultsTest, ThePonyRunsAlongTheTrailToItsShareOfTheBestRun) {
 }
 
 }  // namespace
+
+// A diamond or a ticket picked up at the top of its count leaves the count there: the status
+// display never reads more than the game can keep.
+TEST_F(RunnerTest, PickUpsAtTheTopOfACountLeaveItThere) {
+    openRun();
+    stopSpawning();
+    Data::DIAMONDS = Data::kMaxCount;
+    Data::LOTTERY_TICKETS = Data::kMaxCount;
+    for (int kind : {4, 5}) {
+        auto item = glimmer::services().library->createAs<glimmer::Item>("Item");
+        ASSERT_NE(item, nullptr);
+        item->setKind(kind);
+        run()->addChild(item);
+        stage::Event e;
+        e.type = stage::Ev::Notice;
+        e.target = item.get();
+        run()->handlePickedUpItem(e);
+    }
+    EXPECT_EQ(Data::DIAMONDS, Data::kMaxCount);
+    EXPECT_EQ(Data::LOTTERY_TICKETS, Data::kMaxCount);
+    EXPECT_EQ(text("diamonds_mc/diamonds_text"), std::to_string(Data::kMaxCount));
+}

@@ -6,6 +6,7 @@
 #include "platform/store.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 namespace {
 struct SettingsTest : GameTest {
@@ -68,7 +69,7 @@ TEST_F(SettingsTest, StarsAreForTheRunOnlyAndQualityIsKept) {
     tap(node("settingsScreen/star_2"));
     EXPECT_EQ(frame("settingsScreen/star_2"), 1);
     EXPECT_EQ(frame("settingsScreen/star_3"), 2);
-    EXPECT_EQ(Data::rating, 2);
+    EXPECT_EQ(Session::rating, 2);
     tap(node("settingsScreen/quality_1"));
     EXPECT_EQ(Data::quality, 1);
     EXPECT_EQ(game->quality(), 1);
@@ -169,7 +170,7 @@ TEST_F(SettingsTest, StartingOverAsksTwiceThenLeavesANewGameAndTheOldOneAside) {
     EXPECT_EQ(outer().currentFrame(), 1) << "the new game starts with the intro";
     EXPECT_EQ(Data::TOTAL_MONEY, 6000);
     EXPECT_EQ(Data::DIAMONDS, 20);
-    EXPECT_TRUE(Data::firstTime);
+    EXPECT_TRUE(Session::firstTime);
     EXPECT_DOUBLE_EQ(Data::musicVolume, 0.4) << "the family's settings stay";
     toTitle();
     EXPECT_FALSE(node("privacy_bar")->visible()) << "the privacy choice is the family's too";

@@ -11,6 +11,7 @@
 #include "platform/store.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 TEST_F(GameTest, IntroLeadsToTheTitleWithThePrivacyBarAndPlayGoesToTheStableView) {
     EXPECT_EQ(outer().currentFrame(), 1);
@@ -21,7 +22,7 @@ TEST_F(GameTest, IntroLeadsToTheTitleWithThePrivacyBarAndPlayGoesToTheStableView
     EXPECT_TRUE(node("privacy_bar")->visible());
     tap(outer().childAt(0)->getChildByName("play_button"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
-    EXPECT_FALSE(Data::firstTime);
+    EXPECT_FALSE(Session::firstTime);
 }
 
 TEST_F(GameTest, ATapAnywhereOnTheIntroOpensTheTitleAtOnce) {
@@ -126,8 +127,8 @@ TEST_F(GameTest, InTheBackgroundTheGameFallsSilentAndNeverEndsByItself) {
 
 TEST_F(GameTest, ASkipRewardIsGrantedOnceOnTheNextMapEntry) {
     toTitle();
-    Data::skipStep = true;
-    Data::stepToSkip = 1;
+    Session::skipStep = true;
+    Session::stepToSkip = 1;
     Data::FACIAL_HEALTH = 20;
     outer().gotoAndStop("view");
     EXPECT_EQ(Data::FACIAL_HEALTH, 20);
@@ -145,14 +146,14 @@ TEST_F(GameTest, LeaveRoutingClearsFirstTimeThenPaysAPendingRunningMapOffer) {
     toTitle();
     glimmer::leaveRouting();
     EXPECT_EQ(outer().currentFrameLabel(), "view");
-    EXPECT_FALSE(Data::firstTime);
-    Data::skipStep = true;
-    Data::stepToSkip = 6;
+    EXPECT_FALSE(Session::firstTime);
+    Session::skipStep = true;
+    Session::stepToSkip = 6;
     glimmer::leaveRouting();
     EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
     EXPECT_EQ(Data::DIAMONDS, 21);
     outer().gotoAndStop("LS");  // code 6 is cleared on the map without a reward
-    EXPECT_FALSE(Data::skipStep);
+    EXPECT_FALSE(Session::skipStep);
     EXPECT_EQ(Data::DIAMONDS, 21);
 }
 
@@ -323,7 +324,7 @@ TEST_F(GameTest, OneShellForTheWholeRunAndTheDailyRewardOpensByItselfOncePerStar
         SCOPED_TRACE("frame " + std::to_string(frame) + " " + label);
         ASSERT_TRUE(glimmer::openScreen(frame));
         ticks(2);
-        ASSERT_EQ(outer().currentFrame(), frame == 12 ? int(Data::frameToGo) : frame);
+        ASSERT_EQ(outer().currentFrame(), frame == 12 ? int(Session::frameToGo) : frame);
         for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(node(shellNodes[i]), first[i]) << shellNodes[i];
         if (shown("day_reward")) {
             ++opened;
@@ -335,7 +336,7 @@ TEST_F(GameTest, OneShellForTheWholeRunAndTheDailyRewardOpensByItselfOncePerStar
     EXPECT_EQ(opened, 1) << "the due card opens the panel on the first screen";
     EXPECT_TRUE(shown("coins_mc"));
     for (int f = 3; f <= 10; ++f) visit(f, "before the replay frame");
-    Data::frameToGo = 13;
+    Session::frameToGo = 13;
     visit(12, "the replay frame, on to the stable view");
     for (int f = 15; f <= 24; ++f) visit(f, "after it");
     visit(3, "the map again");

@@ -15,6 +15,7 @@
 
 using glimmer::Catalogue;
 using glimmer::Data;
+using glimmer::Session;
 using glimmer::DecoEngine;
 
 namespace {
@@ -473,7 +474,7 @@ TEST_F(ShopTest, TheConfirmationBuysOnceAndOnlyItsItem) {
 
 // Leaving saves and follows the leave routing.
 TEST_F(ShopTest, DoneLeavesThroughTheRouting) {
-    Data::firstTime = false;
+    Session::firstTime = false;
     open("girl");
     tap(at("done"));
     ticks(2);

@@ -17,6 +17,7 @@
 #include "minigames/running.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 namespace {
 
@@ -75,7 +76,7 @@ protected:
         return {
             {"runner",
              [this] {
-                 Data::currentLevel = 1;
+                 Session::currentLevel = 1;
                  glimmer::openScreen("game");
                  ticks(1);
                  auto* run = dynamic_cast<glimmer::Running*>(screen());
@@ -86,14 +87,14 @@ protected:
              }},
             {"jump race",
              [this] {
-                 Data::currentLevel = 1;
+                 Session::currentLevel = 1;
                  outer().gotoAndStop(21);
                  ticks(1);
              }},
             {"catching game",
              [this] {
                  Data::FEED_HEALTH[1] = 0;
-                 Data::catchInstance = 1;
+                 Session::catchInstance = 1;
                  outer().gotoAndStop("catch");
                  ticks(1);
                  tap(in("hint")->getChildByName("button"));
@@ -101,7 +102,7 @@ protected:
              }},
             {"vet's squish game",
              [this] {
-                 Data::doctorInstance = 5;
+                 Session::doctorInstance = 5;
                  outer().gotoAndStop(19);
                  ticks(1);
                  auto* bugs = dynamic_cast<glimmer::MinigameSquish*>(in("minigame_panel"));
@@ -136,7 +137,7 @@ protected:
 
 TEST_F(TimedUnderPanelsTest, EveryTimedGameHoldsStillUnderEveryPanelAndGoesOnWhenItCloses) {
     toTitle();
-    Data::firstTime = false;
+    Session::firstTime = false;
     for (const Game& g : games()) {
         for (const Panel& p : panels()) {
             SCOPED_TRACE(std::string(g.name) + " under the " + p.name);

@@ -17,6 +17,7 @@
 
 using glimmer::CareToolEngine;
 using glimmer::Data;
+using glimmer::Session;
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         toTitle();
-        Data::firstTime = false;
+        Session::firstTime = false;
     }
     /// Opens an outer frame afresh (through the stable view).
     glimmer::Screen* openFrame(int frame) {
@@ -188,7 +189,7 @@ TEST_F(ToolsOnStageTest, AVetToolLetGoOffTheStageGoesHome) {
     for (int page = 1; page <= 6; ++page) {
         for (const Edge& e : kEdges) {
             SCOPED_TRACE("page " + std::to_string(page) + " let go " + e.name);
-            Data::doctorInstance = page;
+            Session::doctorInstance = page;
             auto* vet = dynamic_cast<glimmer::Doctor*>(openFrame(19));
             ASSERT_NE(vet, nullptr);
             ticks(2);
@@ -223,7 +224,7 @@ TEST_F(ToolsOnStageTest, APuzzlePieceLetGoOffTheStageComesBackWithinReach) {
     const Puzzle puzzles[] = {
         {"the vet's x-ray",
          [this]() -> glimmer::MinigamePuzzle* {
-             Data::doctorInstance = 6;
+             Session::doctorInstance = 6;
              auto* vet = openFrame(19);
              auto* p = vet ? dynamic_cast<glimmer::MinigamePuzzle*>(vet->getChildByName("minigame_panel2")) : nullptr;
              if (!p) return nullptr;

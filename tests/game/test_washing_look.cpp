@@ -13,6 +13,7 @@
 #include "stage/render.h"
 
 using glimmer::Data;
+using glimmer::Session;
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         toTitle();
-        Data::firstTime = false;
+        Session::firstTime = false;
         outer().gotoAndStop(4);
         ticks(1);
         washing = dynamic_cast<stage::Clip*>(outer().childAt(0));

@@ -25,6 +25,7 @@
 #include "support/pictures.h"
 
 using glimmer::Data;
+using glimmer::Session;
 using testing_http::LoopbackServer;
 using testing_http::Response;
 
@@ -303,7 +304,7 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
          [&] {
              // The vet's fifth page: the tool brought to its place starts the squish game, which
              // grows in over the page.
-             Data::doctorInstance = 5;
+             Session::doctorInstance = 5;
              glimmer::openScreen(19);
              ticks(40);
              stage::Node* i = find("item");

@@ -1,0 +1,22 @@
+# Counts (coins, diamonds, experience, tickets, best scores) change only through Data::addCount,
+# which holds them to 0..Data::kMaxCount: no plain += or -= (nor ++ or --) on one anywhere in the
+# game's code. Run with -DROOT=<source dir>.
+set(folders core hub grooming care minigames bubbles rewards audio promo root app)
+set(counts "TOTAL_MONEY|PLAYER_XP|DIAMONDS|LOTTERY_TICKETS|HIGHSCORE|BEST_DISTANCE")
+set(offenders)
+foreach(folder ${folders})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(f ${files})
+    file(READ ${f} text)
+    string(REGEX MATCHALL "[A-Za-z_:]*(${counts})[ \t]*(\\+=|-=|\\+\\+|--)[^;\n]*|(\\+\\+|--)[ \t]*(Data::)?(${counts})" hits "${text}")
+    if(hits)
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      string(REPLACE ";" " | " hits "${hits}")
+      list(APPEND offenders "${rel}: ${hits}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n  " text "${offenders}")
+  message(FATAL_ERROR "these change a count without Data::addCount (it saturates, += can pass the top):\n  ${text}")
+endif()

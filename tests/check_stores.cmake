@@ -1,0 +1,22 @@
+# Every store the game keeps is opened in one place, core/data.cpp (the progress, the family's
+# settings, the answer to the privacy notice): no other file of the game opens one.
+# Run with -DROOT=<source dir>.
+set(folders core hub grooming care minigames bubbles rewards audio promo root app)
+set(offenders)
+foreach(folder ${folders})
+  file(GLOB_RECURSE files ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(f ${files})
+    if(f MATCHES "core/data\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${f} hits REGEX "Store::open")
+    if(hits)
+      file(RELATIVE_PATH rel ${ROOT} ${f})
+      list(APPEND offenders "${rel}")
+    endif()
+  endforeach()
+endforeach()
+if(offenders)
+  string(REPLACE ";" "\n  " text "${offenders}")
+  message(FATAL_ERROR "these open a store of their own (core/data.cpp opens every store):\n  ${text}")
+endif()
