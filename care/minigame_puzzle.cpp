@@ -37,6 +37,8 @@ void MinigamePuzzle::init() {
         const std::string& n = c->name();
         if (nameField(n, 0) == "piece") ++totalPieces;
     }
+    filled_.assign(std::size_t(totalPieces) + 1, false);
+    readAlike();
     for (int i = 1; i <= totalPieces; ++i) {
         if (auto* p = numbered("piece_", i)) p->on(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
         if (auto* done = numbered("complete_", i)) done->setVisible(false);
@@ -69,6 +71,30 @@ void MinigamePuzzle::releasePiece() {
     piece->setPos(p.x, p.y);
 }
 
+void MinigamePuzzle::readAlike() {
+    alike_.clear();
+    for (auto& c : children()) {
+        const std::string& n = c->name();
+        if (nameField(n, 0) != "alike") continue;
+        std::vector<int> group;
+        for (int k = 1;; ++k) {
+            int piece = nameNumber(n, k);
+            if (piece < 1) break;
+            if (piece <= totalPieces) group.push_back(piece);
+        }
+        if (group.size() > 1) alike_.push_back(std::move(group));
+    }
+}
+
+std::vector<int> MinigamePuzzle::placesFor(int n) const {
+    std::vector<int> places{n};
+    for (const auto& group : alike_)
+        if (std::find(group.begin(), group.end(), n) != group.end())
+            for (int other : group)
+                if (other != n) places.push_back(other);
+    return places;
+}
+
 stage::Point MinigamePuzzle::keptInside(stage::Point p) const {
     stage::Rect r{-460, -255, 920, 510};
     if (auto* panel = getChildByName("panel")) r = panel->bounds(this);
@@ -81,13 +107,21 @@ stage::Point MinigamePuzzle::keptInside(stage::Point p) const {
 
 void MinigamePuzzle::placingTest() {
     stage::Node* piece = heldPiece.get();
-    stage::Node* zone = numbered("zone_", heldNumber);
-    if (!piece || !zone) return;
-    if (!zone->bounds().contains(piece->localToGlobal({0, 0}))) return;
+    if (!piece) return;
+    int place = 0;
+    for (int z : placesFor(heldNumber)) {
+        stage::Node* zone = numbered("zone_", z);
+        if (!placeFilled(z) && zone && zone->bounds().contains(piece->localToGlobal({0, 0}))) {
+            place = z;
+            break;
+        }
+    }
+    if (!place) return;
+    if (place < int(filled_.size())) filled_[std::size_t(place)] = true;
     piece->off(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
     piece->setMouseEnabled(false);
     piece->setVisible(false);
-    if (auto* done = numbered("complete_", heldNumber)) done->setVisible(true);
+    if (auto* done = numbered("complete_", place)) done->setVisible(true);
     ++piecesSolved;
     piece->stopDrag();
     heldPiece.reset();

@@ -538,3 +538,98 @@ TEST_F(VetTest, TheFinishPagePaysOneDiamondPerOpeningEvenWhenLeftAtOnce) {
     EXPECT_EQ(Data::DIAMONDS, diamonds + 2);
     EXPECT_EQ(text("diamonds_mc/diamonds_text"), std::to_string(int(diamonds + 2)));
 }
+
+// --- the x-ray puzzle's look-alike pieces ---------------------------------------------------------
+
+class LookAlikePuzzleTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        toTitle();
+        auto p = game->library().createAs<glimmer::MinigamePuzzle>("MinigamePuzzle");
+        ASSERT_NE(p, nullptr);
+        p->setPos(640, 450);  // where the vet shows it
+        game->stage().root().addChild(p);
+        puzzle = p.get();
+        puzzle->onNotice("finished", this, &LookAlikePuzzleTest::onFinished);
+    }
+    void onFinished() { ++finished; }
+    /// A new puzzle panel in place of the last one.
+    void SetUpAgain() {
+        if (puzzle) puzzle->parent()->removeChild(puzzle);
+        puzzle = nullptr;
+        finished = 0;
+        auto p = game->library().createAs<glimmer::MinigamePuzzle>("MinigamePuzzle");
+        p->setPos(640, 450);
+        game->stage().root().addChild(p);
+        puzzle = p.get();
+        puzzle->onNotice("finished", this, &LookAlikePuzzleTest::onFinished);
+    }
+    void start(int picture) {
+        puzzle->gameFrame = picture;
+        puzzle->init();
+    }
+    stage::Node* piece(int n) { return puzzle->getChildByName("piece_" + std::to_string(n)); }
+    stage::Node* placed(int n) { return puzzle->getChildByName("complete_" + std::to_string(n)); }
+    /// Carries piece n by its middle to the middle of zone z and lets go there.
+    void carry(int n, int z) {
+        stage::Point from = piece(n)->localToGlobal({0, 0});
+        stage::Point to = puzzle->getChildByName("zone_" + std::to_string(z))->bounds().center();
+        auto& st = game->stage();
+        st.pointerDown(from.x, from.y);
+        ticks(1);
+        for (int i = 1; i <= 8; ++i) {
+            st.pointerMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+            ticks(1);
+        }
+        st.pointerUp(to.x, to.y);
+        ticks(1);
+    }
+
+    glimmer::MinigamePuzzle* puzzle = nullptr;
+    int finished = 0;
+};
+
+TEST_F(LookAlikePuzzleTest, TheTwoStarPiecesFitEitherPlaceAndThePuzzleThatLooksCompleteIsComplete) {
+    start(1);
+    ASSERT_EQ(puzzle->totalPieces, 6);
+    // Star piece 1 in star piece 6's place: it goes in, and the place shows its star.
+    carry(1, 6);
+    EXPECT_FALSE(piece(1)->visible());
+    EXPECT_TRUE(placed(6)->visible());
+    EXPECT_FALSE(placed(1)->visible());
+    // A piece that looks different does not go into another's place.
+    carry(2, 3);
+    EXPECT_TRUE(piece(2)->visible());
+    EXPECT_FALSE(placed(3)->visible());
+    // Star piece 6 no longer fits its own (taken) place but fits the other one.
+    carry(6, 6);
+    EXPECT_TRUE(piece(6)->visible()) << "its own place is taken";
+    carry(6, 1);
+    EXPECT_FALSE(piece(6)->visible());
+    EXPECT_TRUE(placed(1)->visible());
+    for (int n : {2, 3, 4, 5}) carry(n, n);
+    EXPECT_EQ(puzzle->piecesSolved, 6);
+    EXPECT_EQ(finished, 1);
+    for (int n = 1; n <= 6; ++n) EXPECT_TRUE(placed(n)->visible()) << n;
+    EXPECT_TRUE(puzzle->getChildByName("full_puzzle")->visible());
+}
+
+TEST_F(LookAlikePuzzleTest, EveryPictureFinishesWithEachPieceCarriedToAPlaceItFits) {
+    for (int picture = 1; picture <= 3; ++picture) {
+        SCOPED_TRACE(picture);
+        if (picture > 1) SetUpAgain();
+        start(picture);
+        for (int n = 1; n <= puzzle->totalPieces; ++n) {
+            // On its way a piece may pass over a look-alike's place and go in there.
+            for (int z : puzzle->placesFor(n))
+                if (!puzzle->placeFilled(z)) {
+                    carry(n, z);
+                    break;
+                }
+            EXPECT_FALSE(piece(n)->visible()) << "piece " << n << " went in";
+        }
+        EXPECT_EQ(puzzle->piecesSolved, puzzle->totalPieces);
+        EXPECT_EQ(finished, 1);
+    }
+}
