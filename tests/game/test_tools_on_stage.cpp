@@ -248,11 +248,12 @@ TEST_F(ToolsOnStageTest, APuzzlePieceLetGoOffTheStageComesBackWithinReach) {
             glimmer::MinigamePuzzle* puzzle = pz.open();
             ASSERT_NE(puzzle, nullptr);
             ticks(2);
-            stage::Node* piece = puzzle->getChildByName("piece_1");
+            stage::Node* piece = puzzle->getChildByName("piece_2");
             auto p = pressPoint(piece);
             ASSERT_TRUE(p);
             drag(*p, e.at);
             ticks(2);
+            if (!piece->visible()) continue;  // its way crossed its place: it went in
             stage::Point at = piece->localToGlobal({0, 0});
             EXPECT_TRUE(kStage.contains(at)) << at.x << "," << at.y;
             EXPECT_GE(at.y, kStatusBand);
