@@ -405,7 +405,9 @@ TEST_F(WindowPlayTest, AMinimisedWindowHoldsTheGameStillUntilItIsBack) {
     if (timer) SDL_RemoveTimer(timer);
     SDL_QuitSubSystem(SDL_INIT_TIMER);
     EXPECT_TRUE(back);
-    EXPECT_LE(stepsWhileAway, 1) << "at most the step already under way when the window went";
+    // The window hears of it at its next look at the events: at most the steps of the batch
+    // under way (a window behind the clock runs a few in a row) come after it.
+    EXPECT_LE(stepsWhileAway, platform::Window::kMaxCatchUp) << "the game ran on while minimised";
     EXPECT_FALSE(game->exitRequested());
     EXPECT_EQ(audio->globalVolume(), 1) << "sound back on";
 }

@@ -125,7 +125,8 @@ int decodeWithin(const std::string& bytes, std::size_t extraBytes, int fitSide) 
         rlimit lim{};
         lim.rlim_cur = lim.rlim_max = mappedBytes() + extraBytes;
         setrlimit(RLIMIT_AS, &lim);
-        Image img = Image::decodePicture(bytes, 4096, fitSide);
+        // Memory is what is measured here: however slow a busy machine is, the time limit waits.
+        Image img = Image::decodePicture(bytes, {.maxSide = 4096, .fitSide = fitSide, .maxSeconds = 600});
         _exit(img.empty() ? 1 : img.width == fitSide ? 0 : 3);
     }
     int status = 0;
