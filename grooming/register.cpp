@@ -1,19 +1,19 @@
 #include "grooming/register.h"
 
 #include "core/registration.h"
-#include "grooming/clear_horse_engine.h"
-#include "grooming/engine_mobile.h"
-#include "grooming/facial_horse.h"
+#include "grooming/facial_spa.h"
+#include "grooming/horse_washing.h"
+#include "grooming/horseshoe_care.h"
 #include "grooming/minigame_squish2.h"
-#include "grooming/potcoava_engine.h"
+#include "grooming/stable_cleaning.h"
 
 namespace glimmer {
 
 void registerGrooming(stage::Library& lib) {
-    bindClass<ClearHorseEngine>(lib, "ClearHorseEngine");
-    bindClass<EngineMobile>(lib, "EngineMobile");
-    bindClass<PotcoavaEngine>(lib, "PotcoavaEngine");
-    bindClass<FacialHorse>(lib, "FacialHorse");
+    bindClass<HorseWashing>(lib, "HorseWashing");
+    bindClass<StableCleaning>(lib, "StableCleaning");
+    bindClass<HorseshoeCare>(lib, "HorseshoeCare");
+    bindClass<FacialSpa>(lib, "FacialSpa");
     bindClass<EyeDropAnim>(lib, "EyeDropAnim");
     bindClass<MinigameSquish2>(lib, "MinigameSquish2");
     bindClass<SquishObj2>(lib, "SquishObj2");

@@ -4,15 +4,15 @@
 #include <map>
 #include <set>
 
-#include "grooming/engine_mobile.h"
+#include "grooming/stable_cleaning.h"
 #include "stage/render.h"
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::EngineMobile;
+using glimmer::StableCleaning;
 
-class CleaningTest : public ActivityTest<EngineMobile> {
+class CleaningTest : public ActivityTest<StableCleaning> {
 protected:
     void SetUp() override {
         ActivityTest::SetUp();

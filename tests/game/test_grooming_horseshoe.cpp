@@ -3,14 +3,14 @@
 // knocked in in any order, 110 coins and a diamond, the outfit and decorations shown at the end.
 #include <set>
 
-#include "grooming/potcoava_engine.h"
+#include "grooming/horseshoe_care.h"
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::PotcoavaEngine;
+using glimmer::HorseshoeCare;
 
-class HorseshoeTest : public ActivityTest<PotcoavaEngine> {
+class HorseshoeTest : public ActivityTest<HorseshoeCare> {
 protected:
     void SetUp() override {
         ActivityTest::SetUp();

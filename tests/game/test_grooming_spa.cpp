@@ -3,17 +3,17 @@
 // diamond; the drop and magnifier tools keep their grab offset, show no cursor and fly home.
 #include <set>
 
-#include "grooming/facial_horse.h"
+#include "grooming/facial_spa.h"
 #include "grooming/minigame_squish2.h"
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::FacialHorse;
+using glimmer::FacialSpa;
 using glimmer::MinigameSquish2;
 using glimmer::SquishObj2;
 
-class SpaTest : public ActivityTest<FacialHorse> {
+class SpaTest : public ActivityTest<FacialSpa> {
 protected:
     void SetUp() override {
         ActivityTest::SetUp();

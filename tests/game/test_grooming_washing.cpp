@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/dressing.h"
-#include "grooming/clear_horse_engine.h"
+#include "grooming/horse_washing.h"
 #include "stage/render.h"
 #include "test_activity_fixture.h"
 #include "test_grooming_fixture.h"
@@ -32,7 +32,7 @@ class WashingTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        if (!game->library().symbolOfClass("ClearHorseEngine")) GTEST_SKIP() << "the horse-washing scene is not drawn yet";
+        if (!game->library().symbolOfClass("HorseWashing")) GTEST_SKIP() << "the horse-washing scene is not drawn yet";
         toTitle();
         Session::firstTime = false;
         enter();
@@ -42,7 +42,7 @@ protected:
         ticks(1);
         washing = nullptr;
         for (auto& c : outer().children())
-            if (auto* e = dynamic_cast<glimmer::ClearHorseEngine*>(c.get())) washing = e;
+            if (auto* e = dynamic_cast<glimmer::HorseWashing*>(c.get())) washing = e;
         ASSERT_NE(washing, nullptr) << "outer frame 4 shows the horse washing";
     }
     void down(double x, double y) { game->stage().pointerDown(x, y); ticks(1); }
@@ -74,7 +74,7 @@ protected:
         up(box.x, box.bottom());
     }
 
-    glimmer::ClearHorseEngine* washing = nullptr;
+    glimmer::HorseWashing* washing = nullptr;
 };
 
 TEST_F(WashingTest, EntryDressesTheHorseAndHidesThePanelsAndTheOverlay) {

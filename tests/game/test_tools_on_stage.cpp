@@ -13,7 +13,7 @@
 #include "core/data.h"
 #include "game_fixture.h"
 #include "grooming/care_tool_engine.h"
-#include "grooming/facial_horse.h"
+#include "grooming/facial_spa.h"
 
 using glimmer::CareToolEngine;
 using glimmer::Data;
@@ -175,7 +175,7 @@ TEST_F(ToolsOnStageTest, AnActivityToolLetGoOffTheStageFliesHome) {
                 drag(*p, e.at);
                 seconds(1.5);
                 // The way off crossed the work and finished it, or the spa's lens locked over the pony.
-                auto* spa = dynamic_cast<glimmer::FacialHorse*>(act);
+                auto* spa = dynamic_cast<glimmer::FacialSpa*>(act);
                 if (act->currentTool.get() != t || (spa && spa->minigame().locked())) break;
                 EXPECT_EQ(t->x(), home.x);
                 EXPECT_EQ(t->y(), home.y);

@@ -8,9 +8,9 @@ namespace glimmer {
 /// The washing settings: tolerances by step, reveal steps 3 and 4, the broom sound throughout.
 CareSettings horseWashingSettings();
 
-class ClearHorseEngine : public CareToolEngine {
+class HorseWashing : public CareToolEngine {
 public:
-    ClearHorseEngine();
+    HorseWashing();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void loadItems();

@@ -1,4 +1,4 @@
-#include "grooming/engine_mobile.h"
+#include "grooming/stable_cleaning.h"
 
 #include <algorithm>
 #include <string>
@@ -26,7 +26,7 @@ CareSettings stableCleaningSettings() {
     return s;
 }
 
-std::vector<std::string> EngineMobile::contract() {
+std::vector<std::string> StableCleaning::contract() {
     std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "item_holder", "fluturi", "back",
                                    "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
                                    "skip_pannel/no", "done", "tool_1", "alphaTool_6", "showItem_1"};
@@ -40,16 +40,16 @@ std::vector<std::string> EngineMobile::contract() {
     return nodes;
 }
 
-EngineMobile::EngineMobile() : CareToolEngine(stableCleaningSettings()) { enterActivity(); }
+StableCleaning::StableCleaning() : CareToolEngine(stableCleaningSettings()) { enterActivity(); }
 
-void EngineMobile::itemDropped(stage::Node& item, stage::Clip& target) {
+void StableCleaning::itemDropped(stage::Node& item, stage::Clip& target) {
     int toy = nameNumber(item.name(), 2), basket = nameNumber(target.name(), 2);
     if (toy < 1 || toy > 3 || basket < 1 || basket > 3) return;
     toyIn_[std::size_t(basket - 1)] = toy;
     target.gotoAndStop(std::min(toy + 1, target.totalFrames()));
 }
 
-void EngineMobile::stepSetUp(int) {
+void StableCleaning::stepSetUp(int) {
     stage::Node* full = getChildByName("baskets_full");
     if (!full) return;
     for (int k = 1; k <= 3; ++k)

@@ -13,9 +13,9 @@ namespace glimmer {
 /// The spa settings: reveal steps 2, 4 and 6, the towel's sound but the spray's on step 6.
 CareSettings facialSpaSettings();
 
-class FacialHorse : public CareToolEngine {
+class FacialSpa : public CareToolEngine {
 public:
-    FacialHorse();
+    FacialSpa();
     static std::vector<std::string> contract();
     bool timedGame() const override { return true; }  // the squish game
     void loadItems();

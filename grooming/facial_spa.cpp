@@ -1,4 +1,4 @@
-#include "grooming/facial_horse.h"
+#include "grooming/facial_spa.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ CareSettings facialSpaSettings() {
     return s;
 }
 
-std::vector<std::string> FacialHorse::contract() {
+std::vector<std::string> FacialSpa::contract() {
     std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "back_pannel/yes", "back_pannel/no",
                                    "skip", "skip_pannel/yes", "skip_pannel/no", "done", "deco_mc", "animTool_8",
                                    "zone_1", "zone_2", "anim_1", "anim_2", "minigameTool_9", "overlay",
@@ -39,7 +39,7 @@ std::vector<std::string> FacialHorse::contract() {
     return nodes;
 }
 
-FacialHorse::FacialHorse() : CareToolEngine(facialSpaSettings()) {
+FacialSpa::FacialSpa() : CareToolEngine(facialSpaSettings()) {
     auto drops = std::make_unique<DropTool>(*this);
     drops_ = drops.get();
     addTool(std::move(drops));
@@ -49,12 +49,12 @@ FacialHorse::FacialHorse() : CareToolEngine(facialSpaSettings()) {
     enterActivity();
 }
 
-void FacialHorse::setUpActivity() {
+void FacialSpa::setUpActivity() {
     CareToolEngine::setUpActivity();
     loadItems();
 }
 
-void FacialHorse::loadItems() { dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kHorseRow]); }
+void FacialSpa::loadItems() { dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kHorseRow]); }
 
 // --- the drop animation --------------------------------------------------------------------------
 
@@ -65,7 +65,7 @@ EyeDropAnim::EyeDropAnim() {
 
 void EyeDropAnim::handBack() {
     stop();
-    auto* spa = dynamic_cast<FacialHorse*>(parent());
+    auto* spa = dynamic_cast<FacialSpa*>(parent());
     if (!spa) return;
     auto* tool = dynamic_cast<stage::Clip*>(spa->getChildByName("animTool_8"));
     stage::Stage* st = stage() ? stage() : services().stage;

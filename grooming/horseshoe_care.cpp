@@ -1,4 +1,4 @@
-#include "grooming/potcoava_engine.h"
+#include "grooming/horseshoe_care.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ CareSettings horseshoeCareSettings() {
     return s;
 }
 
-std::vector<std::string> PotcoavaEngine::contract() {
+std::vector<std::string> HorseshoeCare::contract() {
     std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "back_pannel/yes", "back_pannel/no",
                                    "skip", "skip_pannel/yes", "skip_pannel/no", "done", "deco_mc", "deco_mc2",
                                    "tool_1", "clickTool_2", "tool_8", "tool_9", "alphaTool_10", "move_1_1",
@@ -45,17 +45,17 @@ std::vector<std::string> PotcoavaEngine::contract() {
     return nodes;
 }
 
-PotcoavaEngine::PotcoavaEngine() : CareToolEngine(horseshoeCareSettings()) { enterActivity(); }
+HorseshoeCare::HorseshoeCare() : CareToolEngine(horseshoeCareSettings()) { enterActivity(); }
 
-void PotcoavaEngine::itemPickedUp(stage::Node&) { playEffect("Cui"); }
+void HorseshoeCare::itemPickedUp(stage::Node&) { playEffect("Cui"); }
 
-double PotcoavaEngine::rubAmount(int) { return 1; }
+double HorseshoeCare::rubAmount(int) { return 1; }
 
-void PotcoavaEngine::itemRevealed(int) { playEffect("HammerSound"); }
+void HorseshoeCare::itemRevealed(int) { playEffect("HammerSound"); }
 
-void PotcoavaEngine::showHintAfterRelease() { showHintOnceHome(); }
+void HorseshoeCare::showHintAfterRelease() { showHintOnceHome(); }
 
-void PotcoavaEngine::doneStepShown() {
+void HorseshoeCare::doneStepShown() {
     dress(getChildByName("deco_mc2"), Data::DECO_ARRAY[kStableRow], {1, 5});
     dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kHorseRow]);
 }

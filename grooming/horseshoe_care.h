@@ -13,9 +13,9 @@ namespace glimmer {
 /// 800 x 750 canvas, frame 8 passed over.
 CareSettings horseshoeCareSettings();
 
-class PotcoavaEngine : public CareToolEngine {
+class HorseshoeCare : public CareToolEngine {
 public:
-    PotcoavaEngine();
+    HorseshoeCare();
     static std::vector<std::string> contract();
 
 protected:

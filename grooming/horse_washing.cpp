@@ -1,4 +1,4 @@
-#include "grooming/clear_horse_engine.h"
+#include "grooming/horse_washing.h"
 
 #include <string>
 
@@ -29,7 +29,7 @@ CareSettings horseWashingSettings() {
     return s;
 }
 
-std::vector<std::string> ClearHorseEngine::contract() {
+std::vector<std::string> HorseWashing::contract() {
     std::vector<std::string> nodes{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder", "galeata",
                                    "fluturi", "back", "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
                                    "skip_pannel/no", "done"};
@@ -40,22 +40,22 @@ std::vector<std::string> ClearHorseEngine::contract() {
     return nodes;
 }
 
-ClearHorseEngine::ClearHorseEngine() : CareToolEngine(horseWashingSettings()) { enterActivity(); }
+HorseWashing::HorseWashing() : CareToolEngine(horseWashingSettings()) { enterActivity(); }
 
-void ClearHorseEngine::setUpActivity() {
+void HorseWashing::setUpActivity() {
     CareToolEngine::setUpActivity();
     loadItems();
     // The washing shows the stable's first five slots; the hay rack stands out of the picture.
     dress(getChildByName("deco_mc2"), Data::DECO_ARRAY[kStableRow], {1, 5});
 }
 
-void ClearHorseEngine::stepDone(int step) {
+void HorseWashing::stepDone(int step) {
     (void)step;
     // The wait before the next tool is the pony's thank-you.
     ponyNods(getChildByName("horse"));
 }
 
-void ClearHorseEngine::loadItems() {
+void HorseWashing::loadItems() {
     dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
 }
 

@@ -15,9 +15,9 @@ namespace glimmer {
 /// The cleaning settings: all paint steps erase on an 800 x 750 canvas, the broom throughout.
 CareSettings stableCleaningSettings();
 
-class EngineMobile : public CareToolEngine {
+class StableCleaning : public CareToolEngine {
 public:
-    EngineMobile();
+    StableCleaning();
     static std::vector<std::string> contract();
 
 protected:
