@@ -15,7 +15,10 @@ The number of items per category follows the shop's price lists (care/deco_price
 content test checks that they agree."""
 
 import os
+import struct
+import subprocess
 import sys
+import zlib
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "shop_art"))
@@ -189,6 +192,76 @@ def catalogue(kind):
     return girl_items.COUNTS, girl_items.ICON_BOX, lambda c: GIRL_ORIGIN, "GirlSlot", lambda c, k: k > 1 or c in girl_items.DEFAULTS
 
 
+# --- how far each of the girl's items reaches -------------------------------------------------------
+
+def png_alpha_box(png):
+    """The box (x0, y0, x1, y1) of the pixels a PNG (8-bit RGBA, as rsvg-convert writes) paints."""
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(png):
+        size, kind = struct.unpack(">I4s", png[pos:pos + 8])
+        data = png[pos + 8:pos + 8 + size]
+        if kind == b"IHDR":
+            w, h = struct.unpack(">II", data[:8])
+            assert data[8] == 8 and data[9] == 6, "8-bit RGBA expected"
+        elif kind == b"IDAT":
+            idat += data
+        pos += 12 + size
+    raw, stride, bpp = zlib.decompress(idat), w * 4, 4
+    prev, box = bytearray(stride), None
+    for y in range(h):
+        f, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = row[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                row[i] = (row[i] + a) & 255
+            elif f == 2:
+                row[i] = (row[i] + b) & 255
+            elif f == 3:
+                row[i] = (row[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(w):
+            if row[x * 4 + 3] > 8:
+                box = (min(box[0], x), min(box[1], y), max(box[2], x + 1), max(box[3], y + 1)) if box else (x, y, x + 1, y + 1)
+        prev = row
+    return box
+
+
+def drawn_box(markup, width, height, margin=120):
+    """How far a piece of the girl's art reaches, drawn alone (with rsvg-convert, of librsvg2-bin),
+    in the drawing's coordinates: it may reach past the drawing's edges, up to `margin`."""
+    doc = common.svg_doc(width + 2 * margin, height + 2 * margin, f'<g transform="translate({margin},{margin})">{markup}</g>\n')
+    png = subprocess.run(["rsvg-convert", "--format=png"], input=doc.encode(), capture_output=True, check=True).stdout
+    box = png_alpha_box(png)
+    return box and tuple(v - margin for v in box)
+
+
+# The box each of the girl's items is framed by on its button: its category's, grown to take in all
+# of the item wherever it reaches further (trousers below a skirt's hem, a balloon above a teddy).
+GIRL_ICON_BOXES = {}
+
+
+def measure_girl(girl):
+    looks = {(cat, 1): near for cat, (near, _) in girl_items.DEFAULTS.items()}
+    for cat, items in girl.items():
+        for item, near, _ in items:
+            looks[(cat, item)] = near
+    for (cat, item), near in looks.items():
+        x0, y0, x1, y1 = girl_items.ICON_BOX[cat]
+        d = drawn_box(near, 400, 640)
+        if d:
+            x0, y0, x1, y1 = min(x0, d[0] - 2), min(y0, d[1] - 2), max(x1, d[2] + 2), max(y1, d[3] + 2)
+        GIRL_ICON_BOXES[(cat, item)] = (x0, y0, x1, y1)
+
+
+def scale_text(s):
+    """An icon's scale to four places: rounded to one it could grow past its tile."""
+    return f"{s:.4f}".rstrip("0").rstrip(".")
+
+
 def icon_use(kind, cat, item, name="icon"):
     counts, boxes, anchor, prefix, drawn = catalogue(kind)
     if not drawn(cat, item):
@@ -198,12 +271,12 @@ def icon_use(kind, cat, item, name="icon"):
     if kind == "stable" and cat in stable_items.SWATCHED:
         # a wall or a floor is the whole room: its button shows a piece of it
         return f'      <art name="{name}" src="shop_stable_items.svg#s{cat}_{item}_icon" origin="48,48" mouse="false"/>\n'
-    x0, y0, x1, y1 = boxes[cat]
+    x0, y0, x1, y1 = GIRL_ICON_BOXES.get((cat, item), boxes[cat]) if kind == "girl" else boxes[cat]
     s = min(ICON / (x1 - x0), ICON / (y1 - y0))
     ax, ay = anchor(cat)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
     return (f'      <use name="{name}" symbol="{prefix}{cat}" frame="{item}" x="{n(-(cx - ax) * s)}" y="{n(-(cy - ay) * s)}" '
-            f'scale="{n(s)}" mouse="false" mouseChildren="false"/>\n')
+            f'scale="{scale_text(s)}" mouse="false" mouseChildren="false"/>\n')
 
 
 def buttons():
@@ -266,6 +339,7 @@ def main():
     write(os.path.join(ART, "shop_horse_items.svg"), horse_svg(horse))
     write(os.path.join(ART, "shop_stable_items.svg"), stable_svg(stable))
     write(os.path.join(ART, "girl.svg"), girl_svg(girl))
+    measure_girl(girl)
     xml = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            "<!-- The shop's catalogue: every item's slot frame, the girl, the item buttons, the item panels\n"
            "     and the category lists. Made by tools/make_shop_art.py: change the script, not this file. -->\n"

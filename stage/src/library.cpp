@@ -366,7 +366,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                 std::set<std::string> allowed;
                 if (kind == "use") allowed = with({"symbol", "frame"});
                 else if (kind == "art") allowed = with({"src", "origin"});
-                else if (kind == "text") allowed = with({"w", "h", "font", "size", "color", "bold", "align", "outline", "outlineColor", "wrap"});
+                else if (kind == "text") allowed = with({"w", "h", "font", "size", "color", "bold", "align", "outline", "outlineColor", "wrap", "fit"});
                 else if (kind == "bitmap") allowed = with({"src"});
                 else if (kind == "rect") allowed = with({"w", "h", "color", "radius"});
                 else {
@@ -482,6 +482,7 @@ bool Library::parse(const std::string& text, const std::string& fileLabel, const
                     if (al != "left" && al != "center" && al != "right") errs.push_back(iw.str("align must be left, center or right"));
                     fmt.outline = a.num("outline", 0);
                     fmt.outlineColor = a.color("outlineColor", fmt.outlineColor);
+                    fmt.fit = a.boolean("fit", false);
                     double w = a.num("w", 100), h = a.num("h", 30);
                     bool wrap = a.boolean("wrap", false);
                     std::string initial = inst.text().get();

@@ -42,7 +42,6 @@ TextLayout::TextLayout(const TextField& tf) : fmt_(tf.format()), w_(tf.boxWidth(
     pango_font_description_set_weight(fd, fmt_.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(fd, std::max(1.0, fmt_.size) * PANGO_SCALE);
     pango_layout_set_font_description(layout_, fd);
-    pango_font_description_free(fd);
     pango_layout_set_text(layout_, tf.text().c_str(), -1);
     pango_layout_set_alignment(layout_, fmt_.align == Align::Center  ? PANGO_ALIGN_CENTER
                                         : fmt_.align == Align::Right ? PANGO_ALIGN_RIGHT
@@ -59,11 +58,22 @@ TextLayout::TextLayout(const TextField& tf) : fmt_(tf.format()), w_(tf.boxWidth(
         PangoRectangle logical;
         pango_layout_get_extents(layout_, nullptr, &logical);
         double natural = double(logical.width) / PANGO_SCALE + 1;
+        if (fmt_.fit && natural > inner) {
+            // Too wide: the same line a size smaller, as wide as the box (set a little under, for
+            // the widths do not shrink quite in proportion).
+            pango_font_description_set_absolute_size(fd, std::max(1.0, fmt_.size * inner / natural * 0.98) * PANGO_SCALE);
+            pango_layout_set_font_description(layout_, fd);
+            pango_layout_get_extents(layout_, nullptr, &logical);
+            natural = double(logical.width) / PANGO_SCALE + 1;
+            // Lower in its box by half the height it lost, so it stays on the same middle line.
+            dy_ += (fmt_.size - pango_font_description_get_size(fd) / double(PANGO_SCALE)) / 2;
+        }
         double width = std::max(inner, natural);
         pango_layout_set_width(layout_, int(std::ceil(width * PANGO_SCALE)));
         if (fmt_.align == Align::Center) dx_ += (inner - width) / 2;
         if (fmt_.align == Align::Right) dx_ += inner - width;
     }
+    pango_font_description_free(fd);
 }
 
 TextLayout::~TextLayout() {

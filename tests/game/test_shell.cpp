@@ -354,3 +354,32 @@ TEST_F(GameTest, OneShellForTheWholeRunAndTheDailyRewardOpensByItselfOncePerStar
     ASSERT_TRUE(glimmer::openScreen("view"));
     EXPECT_TRUE(shown("day_reward")) << "a new start offers the due card again";
 }
+
+// However many coins or diamonds, the number stays on its plate and clear of its coin or diamond
+// (the coin, with its rim, reaches x 79 of the counter, the diamond 80; the plates end at 210 and
+// 190).
+TEST_F(GameTest, BigCountsStayOnTheirPlatesClearOfTheirCoinAndDiamond) {
+    toTitle();
+    outer().gotoAndStop("girl");
+    ticks(1);
+    struct Piece {
+        const char* path;
+        double iconRight, plateRight;
+    } pieces[] = {{"coins_mc/money_text", 79, 210}, {"diamonds_mc/diamonds_text", 80, 190}};
+    for (int count : {6000, 99999, 100000, 2500000, 999999999}) {
+        Data::TOTAL_MONEY = count;
+        Data::DIAMONDS = count;
+        glimmer::initInterface();
+        for (const auto& p : pieces) {
+            SCOPED_TRACE(std::string(p.path) + " at " + std::to_string(count));
+            auto* t = dynamic_cast<stage::TextField*>(node(p.path));
+            ASSERT_NE(t, nullptr);
+            ASSERT_EQ(t->text(), std::to_string(count));
+            stage::Rect ink = stage::textInk(*t);
+            double left = t->x() + ink.x, right = t->x() + ink.right();
+            EXPECT_GE(left, p.iconRight + 10) << "clear of its coin";
+            EXPECT_LE(right, p.plateRight - 8) << "on its plate";
+            EXPECT_GE(ink.h, 12) << "still big enough to read";
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "care/deco_prices.h"
 #include "core/data.h"
 #include "game_fixture.h"
+#include "stage/render.h"
 #include "stage/clip.h"
 
 using glimmer::Catalogue;
@@ -112,6 +113,35 @@ TEST_F(ShopTest, EveryItemHasItsFrameAndItsButton) {
             EXPECT_DOUBLE_EQ(at("buttons_mc/background")->height(), count * 125.0) << cat;
         }
     }
+}
+
+// Every item's and category's picture of the girl's shop and the stable's stays inside its tile,
+// so none reaches over its neighbour: drawn alone, nothing of the button shows outside the tile.
+TEST_F(ShopTest, EveryGirlAndStableButtonsPictureStaysInsideItsTile) {
+    int seen = 0;
+    for (const std::string& name : game->library().symbolNames()) {
+        bool button = false;
+        for (const char* prefix : {"ShopItemGirl_", "ShopCatGirl_", "ShopItemStable_", "ShopCatStable_"})
+            button = button || name.rfind(prefix, 0) == 0;
+        if (!button) continue;
+        stage::NodePtr b = game->library().create(name);
+        ASSERT_NE(b, nullptr) << name;
+        stage::Node* tile = b->getChildByName("tile");
+        if (!tile || !b->getChildByName("icon")) continue;  // a list, not a button
+        const int side = 400, mid = side / 2;
+        stage::Image img = stage::renderToImage(*b, side, side, stage::Matrix::translate(mid, mid), 0x00000000);
+        stage::Rect t = tile->bounds(b.get());
+        int outside = 0, fx = 0, fy = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                bool in = x >= mid + t.x - 1 && x < mid + t.right() + 1 && y >= mid + t.y - 1 && y < mid + t.bottom() + 1;
+                if (in || (img.at(x, y) >> 24) < 32) continue;
+                if (!outside++) fx = x - mid, fy = y - mid;
+            }
+        EXPECT_EQ(outside, 0) << name << ": " << outside << " pixels outside its tile, the first at " << fx << ", " << fy;
+        ++seen;
+    }
+    EXPECT_GT(seen, 100);
 }
 
 // Item 1 is owned in every category of every catalogue: it offers the equip tag, not the buy tag.

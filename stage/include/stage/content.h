@@ -83,6 +83,7 @@ struct TextFormat {
     Align align = Align::Left;
     double outline = 0;                  // outline width in px (0: none)
     std::uint32_t outlineColor = 0xFF5A3A1E;
+    bool fit = false;                    // a line too wide for the box is drawn smaller to fit it
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 
