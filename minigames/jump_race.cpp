@@ -23,66 +23,66 @@ stage::Stage* theStage(const stage::Node* n) {
     if (n && n->stage()) return n->stage();
     return services().stage;
 }
-constexpr double kFinishY = 340, kExtraY = 400, kObstacleY = 450;
-constexpr double kObstacleX = 1300, kExtraX = 1100;
+constexpr double kFinishY = 340, kPickupY = 400, kObstacleY = 450;
+constexpr double kObstacleX = 1300, kPickupX = 1100;
 constexpr double kWinRunX = 1500, kWinRunSeconds = 3;
 constexpr double kRestartStepX = 330, kRestartSpeed = 5;
 }  // namespace
 
 // --- class-wide state ----------------------------------------------------------------------------
 
-double GameEngine2::speed = 0, GameEngine2::maxSpeed = 10;
-int GameEngine2::playerHealth = 5;
-bool GameEngine2::jumpUp = false, GameEngine2::jumpDown = false, GameEngine2::fall = false;
-int GameEngine2::nrJump = 0, GameEngine2::maxJump = 20;
-bool GameEngine2::calMort = false;
-bool GameEngine2::power = false;
-int GameEngine2::powerNr = 0;
-bool GameEngine2::gpsVis = false;
-bool GameEngine2::gameOver = false, GameEngine2::gamePaused = false;
-int GameEngine2::obstacolCTime = 0, GameEngine2::obstacolMaxTime = 200;
-double GameEngine2::obstacolMaxDistance = 1200;
-bool GameEngine2::obsTime = false, GameEngine2::obsDTime = false;
-int GameEngine2::extraCt = 0, GameEngine2::extraCTotal = 60;
-stage::Ref<Horse1> GameEngine2::cal;
-stage::Ref<stage::Node> GameEngine2::holderObstacole;
-stage::Ref<GameEngine2> GameEngine2::current;
+double JumpRace::speed = 0, JumpRace::maxSpeed = 10;
+int JumpRace::hearts = 5;
+bool JumpRace::jumpUp = false, JumpRace::jumpDown = false, JumpRace::fall = false;
+int JumpRace::jumpTicks = 0, JumpRace::jumpTicksMax = 20;
+bool JumpRace::ponyDown = false;
+bool JumpRace::shielded = false;
+int JumpRace::shieldObstaclesLeft = 0;
+bool JumpRace::gpsOn = false;
+bool JumpRace::gameOver = false, JumpRace::gamePaused = false;
+int JumpRace::obstacleTicks = 0, JumpRace::obstacleEveryTicks = 200;
+double JumpRace::obstacleGap = 1200;
+bool JumpRace::obstacleDue = false, JumpRace::obstacleRoom = false;
+int JumpRace::pickupTicks = 0, JumpRace::pickupEveryTicks = 60;
+stage::Ref<RacePony> JumpRace::pony;
+stage::Ref<stage::Node> JumpRace::trackThings;
+stage::Ref<JumpRace> JumpRace::current;
 
-int UI::score = 0, UI::flowerScore = 0, UI::bonusScore = 0;
-stage::Ref<UI> UI::current;
+int JumpRaceHud::score = 0, JumpRaceHud::flowerScore = 0, JumpRaceHud::bonusScore = 0;
+stage::Ref<JumpRaceHud> JumpRaceHud::current;
 
-int GameEngine2::goal(int level) {
+int JumpRace::goal(int level) {
     if (level >= 1 && level < int(Data::levelDistance.size())) return Data::levelDistance[std::size_t(level)];
     return 600;
 }
 
-int GameEngine2::coinValue(int level) {
+int JumpRace::coinValue(int level) {
     if (level >= 1 && level < int(Data::coinsVal.size())) return Data::coinsVal[std::size_t(level)];
     return Data::coinsVal[1];
 }
 
 // --- host ----------------------------------------------------------------------------------------
 
-std::vector<std::string> Init::contract() { return {"engine", "ui", "ui/gameOverPannel/next"}; }
+std::vector<std::string> JumpRaceScreen::contract() { return {"engine", "ui", "ui/losePanel/next"}; }
 
-Init::Init() {
+JumpRaceScreen::JumpRaceScreen() {
     stop();
     setScale(kScale);
-    if (auto* u = ui())
-        if (auto* p = u->getChildByName("gameOverPannel")) onTap(p->getChildByName("next"), this, &Init::goLost);
+    if (auto* u = hud())
+        if (auto* p = u->getChildByName("losePanel")) onTap(p->getChildByName("next"), this, &JumpRaceScreen::leaveLost);
 }
 
-GameEngine2* Init::engine() const { return child<GameEngine2>("engine"); }
-UI* Init::ui() const { return child<UI>("ui"); }
+JumpRace* JumpRaceScreen::engine() const { return child<JumpRace>("engine"); }
+JumpRaceHud* JumpRaceScreen::hud() const { return child<JumpRaceHud>("ui"); }
 
-void Init::frameBuilt() {
+void JumpRaceScreen::frameBuilt() {
     // The frame's placement is applied after construction: the race's scale is set again here.
     setScale(kScale);
     showStatus(false);
 }
 
 // The race has its own coins and hearts: the status display of the frame would cover them.
-void Init::showStatus(bool shown) {
+void JumpRaceScreen::showStatus(bool shown) {
     if (shown) {
         for (auto& r : hiddenStatus_)
             if (auto* n = r.get()) n->setVisible(true);
@@ -101,110 +101,110 @@ void Init::showStatus(bool shown) {
     }
 }
 
-void Init::onRemovedFromStage() {
+void JumpRaceScreen::onRemovedFromStage() {
     showStatus(true);
     Screen::onRemovedFromStage();
 }
 
-void Init::goLost() {
+void JumpRaceScreen::leaveLost() {
     Data::playButtonSound();
     openScreen("LSRUN");
 }
 
 // --- the pony ------------------------------------------------------------------------------------
 
-Horse1::Horse1() { gotoAndStop(1); }
+RacePony::RacePony() { gotoAndStop(1); }
 
-stage::Clip* Horse1::pose(int n) const { return asClip(getChildByName("run_mc_" + std::to_string(n))); }
+stage::Clip* RacePony::pose(int n) const { return asClip(getChildByName("run_mc_" + std::to_string(n))); }
 
 // --- track things --------------------------------------------------------------------------------
 
-Obstacol::Obstacol() {
+RaceObstacle::RaceObstacle() {
     stop();
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
-void Obstacol::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Obstacol::tick); }
+void RaceObstacle::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RaceObstacle::tick); }
 
-void Obstacol::removeThis() {
-    off(stage::Ev::EnterFrame, this, &Obstacol::tick);
+void RaceObstacle::removeThis() {
+    off(stage::Ev::EnterFrame, this, &RaceObstacle::tick);
     if (parent()) removeFromParent();
 }
 
-void Obstacol::tick() {
-    if (GameEngine2::gameOver) return removeThis();
-    if (GameEngine2::gamePaused) return;
-    setX(x() - GameEngine2::speed);
-    if (x() < GameEngine2::kGone) return removeThis();
-    if (UI::score <= GameEngine2::kActsAbove || GameEngine2::power || GameEngine2::calMort) return;
-    Horse1* horse = GameEngine2::cal.get();
+void RaceObstacle::tick() {
+    if (JumpRace::gameOver) return removeThis();
+    if (JumpRace::gamePaused) return;
+    setX(x() - JumpRace::speed);
+    if (x() < JumpRace::kGone) return removeThis();
+    if (JumpRaceHud::score <= JumpRace::kActsAbove || JumpRace::shielded || JumpRace::ponyDown) return;
+    RacePony* horse = JumpRace::pony.get();
     stage::Node* hit = getChildByName("hit_mc");
-    GameEngine2* engine = GameEngine2::current.get();
+    JumpRace* engine = JumpRace::current.get();
     if (horse && hit && engine && hit->hitTestObject(*horse)) engine->crash();
 }
 
-Extras::Extras() {
+RacePickup::RacePickup() {
     stop();
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
-void Extras::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Extras::tick); }
+void RacePickup::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RacePickup::tick); }
 
-void Extras::removeThis() {
-    off(stage::Ev::EnterFrame, this, &Extras::tick);
+void RacePickup::removeThis() {
+    off(stage::Ev::EnterFrame, this, &RacePickup::tick);
     if (parent()) removeFromParent();
 }
 
-void Extras::tick() {
-    if (GameEngine2::gameOver) return removeThis();
-    if (GameEngine2::gamePaused) return;
-    setX(x() - GameEngine2::speed);
-    if (x() < GameEngine2::kGone) return removeThis();
-    if (UI::score <= GameEngine2::kActsAbove) return;
-    Horse1* horse = GameEngine2::cal.get();
-    GameEngine2* engine = GameEngine2::current.get();
+void RacePickup::tick() {
+    if (JumpRace::gameOver) return removeThis();
+    if (JumpRace::gamePaused) return;
+    setX(x() - JumpRace::speed);
+    if (x() < JumpRace::kGone) return removeThis();
+    if (JumpRaceHud::score <= JumpRace::kActsAbove) return;
+    RacePony* horse = JumpRace::pony.get();
+    JumpRace* engine = JumpRace::current.get();
     if (!horse || !engine || !hitTestObject(*horse)) return;
     int kind = currentFrame();
     removeThis();
-    engine->takeExtra(kind);
+    engine->takePickup(kind);
 }
 
-ShieldClass::ShieldClass() {
+RaceShield::RaceShield() {
     stop();
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
-void ShieldClass::removeShield() {
+void RaceShield::removeShield() {
     if (parent()) removeFromParent();
 }
 
 // --- backgrounds ---------------------------------------------------------------------------------
 
-void LevelBackground::moveBg(double speed) {
+void RaceTrack::moveBg(double speed) {
     setX(x() - speed);
     if (x() < -1280) setX(1280 + (x() + 1280));
 }
 
-void BackDetails::moveBg(double speed) {
+void RaceHills::moveBg(double speed) {
     setX(x() - speed / 2);
     if (x() < -1690) setX(890 + (x() + 1690));
 }
 
-void BackDetails2::moveBg(double speed) {
+void RaceSky::moveBg(double speed) {
     setX(x() - speed / 2);
     if (x() < -1690) setX(890 + (x() + 1690));
 }
 
 // --- the race ------------------------------------------------------------------------------------
 
-std::vector<std::string> GameEngine2::contract() {
-    return {"hit", "sky_1", "sky_2", "details_1", "details_2", "bg_1", "bg_2", "holderObstacole", "cal"};
+std::vector<std::string> JumpRace::contract() {
+    return {"hit", "sky_1", "sky_2", "details_1", "details_2", "bg_1", "bg_2", "trackThings", "pony"};
 }
 
-GameEngine2::GameEngine2() {
+JumpRace::JumpRace() {
     stop();
     // Each race wears the bars down a little; the race itself saves only when it is won or left.
     Data::STABLE_HEALTH = std::max(0, Data::STABLE_HEALTH - 1);
@@ -213,69 +213,69 @@ GameEngine2::GameEngine2() {
 
     speed = 0;
     maxSpeed = 10;
-    playerHealth = 5;
+    hearts = 5;
     jumpUp = jumpDown = fall = false;
-    nrJump = 0;
-    maxJump = 20;
-    calMort = false;
-    power = false;
-    powerNr = 0;
-    gpsVis = false;
+    jumpTicks = 0;
+    jumpTicksMax = 20;
+    ponyDown = false;
+    shielded = false;
+    shieldObstaclesLeft = 0;
+    gpsOn = false;
     gameOver = gamePaused = false;
-    obstacolMaxTime = 200;
-    extraCTotal = 60;
-    UI::flowerScore = 0;
+    obstacleEveryTicks = 200;
+    pickupEveryTicks = 60;
+    JumpRaceHud::flowerScore = 0;
     Session::showEndMc = false;
 
-    holderObstacole = getChildByName("holderObstacole") ? getChildByName("holderObstacole")->ref() : stage::Ref<stage::Node>();
-    if (auto* h = child<Horse1>("cal")) {
-        cal = h->ref<Horse1>();
+    trackThings = getChildByName("trackThings") ? getChildByName("trackThings")->ref() : stage::Ref<stage::Node>();
+    if (auto* h = child<RacePony>("pony")) {
+        pony = h->ref<RacePony>();
         h->setPos(kHorseX, kGround);
         h->setMouseEnabled(false);
         h->setMouseChildren(false);
     } else {
-        cal = {};
+        pony = {};
         stage::logWarn("jump race: no pony on the track");
     }
-    if (stage::Library* lib = services().library) shield_ = lib->createAs<ShieldClass>("ShieldClass");
+    if (stage::Library* lib = services().library) shield_ = lib->createAs<RaceShield>("RaceShield");
     showPose(1);
-    on(stage::Ev::EnterFrame, this, &GameEngine2::tick);
+    on(stage::Ev::EnterFrame, this, &JumpRace::tick);
 }
 
-GameEngine2::~GameEngine2() = default;
+JumpRace::~JumpRace() = default;
 
-void GameEngine2::onAddedToStage() {
-    current = ref<GameEngine2>();
-    listen(!gameOver && !jumpUp && !jumpDown && !calMort);
+void JumpRace::onAddedToStage() {
+    current = ref<JumpRace>();
+    listen(!gameOver && !jumpUp && !jumpDown && !ponyDown);
 }
 
-UI* GameEngine2::ui() const { return UI::current.get(); }
+JumpRaceHud* JumpRace::hud() const { return JumpRaceHud::current.get(); }
 
-double GameEngine2::pointerX() const {
+double JumpRace::pointerX() const {
     stage::Stage* st = theStage(this);
     if (!st) return 0;
     return globalToLocal(st->pointer()).x;
 }
 
-void GameEngine2::listen(bool yes) {
+void JumpRace::listen(bool yes) {
     listening_ = yes;
-    if (yes) on(stage::Ev::Down, this, &GameEngine2::jump);
-    else off(stage::Ev::Down, this, &GameEngine2::jump);
+    if (yes) on(stage::Ev::Down, this, &JumpRace::jump);
+    else off(stage::Ev::Down, this, &JumpRace::jump);
 }
 
-void GameEngine2::showPose(int n) {
-    if (Horse1* h = cal.get()) h->gotoAndStop(n);
+void JumpRace::showPose(int n) {
+    if (RacePony* h = pony.get()) h->gotoAndStop(n);
     dressPose();
 }
 
-void GameEngine2::dressPose() {
-    Horse1* h = cal.get();
+void JumpRace::dressPose() {
+    RacePony* h = pony.get();
     if (!h) return;
     if (stage::Clip* p = h->pose(h->currentFrame())) dress(p->getChildByName("pony"), Data::DECO_ARRAY[kHorseRow], {1, 5});
 }
 
-void GameEngine2::holdPosesWhilePaused() {
-    Horse1* h = cal.get();
+void JumpRace::holdPosesWhilePaused() {
+    RacePony* h = pony.get();
     stage::Clip* p = h ? h->pose(h->currentFrame()) : nullptr;
     if (!p) return;
     if (gamePaused) {
@@ -285,39 +285,39 @@ void GameEngine2::holdPosesWhilePaused() {
     }
 }
 
-std::vector<Obstacol*> GameEngine2::obstacles() const {
-    std::vector<Obstacol*> out;
-    if (stage::Node* layer = holderObstacole.get())
+std::vector<RaceObstacle*> JumpRace::obstacles() const {
+    std::vector<RaceObstacle*> out;
+    if (stage::Node* layer = trackThings.get())
         for (auto& c : layer->children())
-            if (auto* o = dynamic_cast<Obstacol*>(c.get())) out.push_back(o);
+            if (auto* o = dynamic_cast<RaceObstacle*>(c.get())) out.push_back(o);
     return out;
 }
 
-std::vector<Extras*> GameEngine2::extras() const {
-    std::vector<Extras*> out;
-    if (stage::Node* layer = holderObstacole.get())
+std::vector<RacePickup*> JumpRace::pickups() const {
+    std::vector<RacePickup*> out;
+    if (stage::Node* layer = trackThings.get())
         for (auto& c : layer->children())
-            if (auto* e = dynamic_cast<Extras*>(c.get())) out.push_back(e);
+            if (auto* e = dynamic_cast<RacePickup*>(c.get())) out.push_back(e);
     return out;
 }
 
-Obstacol* GameEngine2::placeObstacle(int kind, double x, double y) {
+RaceObstacle* JumpRace::placeObstacle(int kind, double x, double y) {
     stage::Library* lib = services().library;
-    stage::Node* layer = holderObstacole.get();
-    auto o = lib ? lib->createAs<Obstacol>("Obstacol") : nullptr;
+    stage::Node* layer = trackThings.get();
+    auto o = lib ? lib->createAs<RaceObstacle>("RaceObstacle") : nullptr;
     if (!o || !layer) return nullptr;
     o->gotoAndStop(kind);
     o->setPos(x, y);
     o->setName("obstacle_" + std::to_string(++placed_));
     layer->addChild(o);
-    obstacol_ = o->ref<Obstacol>();
+    lastObstacle_ = o->ref<RaceObstacle>();
     return o.get();
 }
 
-Extras* GameEngine2::placeExtra(int kind, double x, double y) {
+RacePickup* JumpRace::placePickup(int kind, double x, double y) {
     stage::Library* lib = services().library;
-    stage::Node* layer = holderObstacole.get();
-    auto e = lib ? lib->createAs<Extras>("Extras") : nullptr;
+    stage::Node* layer = trackThings.get();
+    auto e = lib ? lib->createAs<RacePickup>("RacePickup") : nullptr;
     if (!e || !layer) return nullptr;
     e->gotoAndStop(kind);
     e->setPos(x, y);
@@ -326,31 +326,31 @@ Extras* GameEngine2::placeExtra(int kind, double x, double y) {
     return e.get();
 }
 
-void GameEngine2::tick() {
-    if (UI* u = ui()) u->speedBar();
+void JumpRace::tick() {
+    if (JumpRaceHud* u = hud()) u->showSpeed();
     holdPosesWhilePaused();
     if (gameOver || gamePaused) return;
-    UI* u = ui();
+    JumpRaceHud* u = hud();
     stage::Stage* st = theStage(this);
 
     // The GPS follows the last obstacle placed down to the line, then switches itself off.
-    if (gpsVis) {
+    if (gpsOn) {
         if (u) u->showGps(true);
-        Obstacol* o = obstacol_.get();
+        RaceObstacle* o = lastObstacle_.get();
         if (o && o->parent() && o->x() > kGpsLine) {
-            if (u) u->gpsCalc(int(o->x() - kGpsLine));
-            gpsActiv_ = true;
-        } else if (gpsActiv_) {
+            if (u) u->showGpsDistance(int(o->x() - kGpsLine));
+            gpsCounting_ = true;
+        } else if (gpsCounting_) {
             gpsOff();
         }
     }
 
-    if (power && !shieldOn_ && shield_ && cal.get()) {
+    if (shielded && !shieldOn_ && shield_ && pony.get()) {
         shield_->setPos(0, 0);
         shield_->setVisible(true);
-        cal.get()->addChild(shield_);
+        pony.get()->addChild(shield_);
         shieldOn_ = true;
-    } else if (!power && shieldOn_) {
+    } else if (!shielded && shieldOn_) {
         if (shield_) {
             shield_->removeShield();
             shield_->setVisible(false);
@@ -358,15 +358,15 @@ void GameEngine2::tick() {
         shieldOn_ = false;
     }
 
-    Horse1* h = cal.get();
-    if (!calMort && h) {
+    RacePony* h = pony.get();
+    if (!ponyDown && h) {
         double px = pointerX();
         maxSpeed = 10;
         if (speed >= 10) maxSpeed += px / 100;
         for (const char* n : {"bg_1", "bg_2"})
-            if (auto* t = child<LevelBackground>(n)) t->moveBg(speed);
+            if (auto* t = child<RaceTrack>(n)) t->moveBg(speed);
         for (const char* n : {"details_1", "details_2"})
-            if (auto* t = child<BackDetails>(n)) t->moveBg(speed);
+            if (auto* t = child<RaceHills>(n)) t->moveBg(speed);
         if (speed < maxSpeed) speed += 0.1;
         else if (speed > maxSpeed) speed -= 0.1;
 
@@ -375,24 +375,24 @@ void GameEngine2::tick() {
 
         if (jumpUp) {
             h->setY(h->y() - kJumpStep);
-            if (++nrJump >= maxJump) {
+            if (++jumpTicks >= jumpTicksMax) {
                 jumpUp = false;
                 stayUp_ = true;
-                nrJump = 0;
+                jumpTicks = 0;
             }
         } else if (stayUp_) {
-            nrJump += 2;
-            if (nrJump >= maxJump) {
+            jumpTicks += 2;
+            if (jumpTicks >= jumpTicksMax) {
                 stayUp_ = false;
                 jumpDown = fall = true;
-                nrJump = 0;
+                jumpTicks = 0;
                 if (u) u->hideHint();
             }
         } else if (jumpDown) {
             h->setY(h->y() + kJumpStep);
-            if (++nrJump >= maxJump) {
+            if (++jumpTicks >= jumpTicksMax) {
                 jumpDown = fall = false;
-                nrJump = 0;
+                jumpTicks = 0;
                 showPose(1);
                 listen(true);
             }
@@ -405,117 +405,117 @@ void GameEngine2::tick() {
         }
         if (!jumpUp && !jumpDown && !stayUp_ && h->y() < kGround) h->setY(std::min(kGround, h->y() + kJumpStep));
 
-        if (obstacolCTime < obstacolMaxTime) ++obstacolCTime;
-        else obsTime = true;
-        obstacolMaxDistance -= speed;
-        if (obstacolMaxDistance <= 0) obsDTime = true;
-        if (obsTime && obsDTime && !Session::showEndMc) addObs();
+        if (obstacleTicks < obstacleEveryTicks) ++obstacleTicks;
+        else obstacleDue = true;
+        obstacleGap -= speed;
+        if (obstacleGap <= 0) obstacleRoom = true;
+        if (obstacleDue && obstacleRoom && !Session::showEndMc) addObstacle();
 
-        if (extraCt < extraCTotal) {
-            ++extraCt;
+        if (pickupTicks < pickupEveryTicks) {
+            ++pickupTicks;
         } else {
-            extraCt = 0;
-            addExtra();
+            pickupTicks = 0;
+            addPickup();
         }
 
-        if (Session::showEndMc && !addedEndMc_) addEndObs();
-    } else if (calMort && !timerStarted_) {
-        if (!power && u) u->decHealth();
+        if (Session::showEndMc && !finishPlaced_) addFinish();
+    } else if (ponyDown && !timerStarted_) {
+        if (!shielded && u) u->loseHeart();
         listen(false);
-        if (playerHealth > 0 && st) {
+        if (hearts > 0 && st) {
             timerStarted_ = true;
-            st->delay(this, kRestartSeconds, [this] { restartCal(); });
+            st->delay(this, kRestartSeconds, [this] { restartPony(); });
         }
     }
     dressPose();
     if (u && !gameOver) u->incScore(int(std::floor(speed / 5)));
 }
 
-void GameEngine2::jump() {
+void JumpRace::jump() {
     // A tap that lands while the race is held or the pony is down is not a jump.
-    if (gamePaused || gameOver || calMort) return;
+    if (gamePaused || gameOver || ponyDown) return;
     listen(false);
     if (!jumpUp && !jumpDown && !stayUp_) {
         jumpUp = true;
-        nrJump = 0;
+        jumpTicks = 0;
     }
     showPose(2);
     playEffect("JumpSound");
 }
 
-void GameEngine2::crash() {
-    if (Horse1* h = cal.get()) h->setY(kCrashY);
+void JumpRace::crash() {
+    if (RacePony* h = pony.get()) h->setY(kCrashY);
     speed = 0;
     showPose(3);
     jumpUp = jumpDown = fall = false;
     stayUp_ = false;
-    nrJump = 0;
-    calMort = true;
+    jumpTicks = 0;
+    ponyDown = true;
     playEffect("WrongSound");
 }
 
-void GameEngine2::restartCal() {
+void JumpRace::restartPony() {
     timerStarted_ = false;
     if (gameOver) return;
     showPose(1);
-    if (Horse1* h = cal.get()) {
+    if (RacePony* h = pony.get()) {
         h->setX(h->x() + kRestartStepX);
         h->setY(kGround);
     }
     speed = kRestartSpeed;
-    calMort = false;
+    ponyDown = false;
     listen(true);
 }
 
-void GameEngine2::addObs() {
-    if (powerNr > 0 && --powerNr == 0) {
-        power = false;
-        if (UI* u = ui()) u->hideHint();
+void JumpRace::addObstacle() {
+    if (shieldObstaclesLeft > 0 && --shieldObstaclesLeft == 0) {
+        shielded = false;
+        if (JumpRaceHud* u = hud()) u->hideHint();
     }
-    obstacolCTime = 0;
-    obstacolMaxDistance = 1000;
-    obsTime = obsDTime = false;
+    obstacleTicks = 0;
+    obstacleGap = 1000;
+    obstacleDue = obstacleRoom = false;
     stage::Stage* st = theStage(this);
     placeObstacle(st ? st->random().between(1, 4) : 1, kObstacleX, kObstacleY);
 }
 
-void GameEngine2::addExtra() {
+void JumpRace::addPickup() {
     stage::Stage* st = theStage(this);
     if (!st) return;
-    double x = kExtraX + st->random().between(1, 100);
+    double x = kPickupX + st->random().between(1, 100);
     int kind = st->random().between(1, 18);
-    if (kind > 5) kind = Extras::Flower;
-    placeExtra(kind, x, kExtraY);
+    if (kind > 5) kind = RacePickup::Flower;
+    placePickup(kind, x, kPickupY);
 }
 
-void GameEngine2::addEndObs() {
-    addedEndMc_ = true;
+void JumpRace::addFinish() {
+    finishPlaced_ = true;
     stage::Stage* st = theStage(this);
-    placeExtra(Extras::Finish, kExtraX + (st ? st->random().between(1, 600) : 300), kFinishY);
+    placePickup(RacePickup::Finish, kPickupX + (st ? st->random().between(1, 600) : 300), kFinishY);
 }
 
-void GameEngine2::takeExtra(int kind) {
-    UI* u = ui();
+void JumpRace::takePickup(int kind) {
+    JumpRaceHud* u = hud();
     switch (kind) {
-        case Extras::BigFlower:
-            if (u) u->incFlower(4);
+        case RacePickup::BigFlower:
+            if (u) u->addFlowers(4);
             break;
-        case Extras::Gps:
-            gpsVis = true;
-            gpsActiv_ = false;
+        case RacePickup::Gps:
+            gpsOn = true;
+            gpsCounting_ = false;
             break;
-        case Extras::Heart:
-            if (playerHealth < 5 && u) u->incHealth();
+        case RacePickup::Heart:
+            if (hearts < 5 && u) u->gainHeart();
             break;
-        case Extras::Flower:
-            if (u) u->incFlower(1);
+        case RacePickup::Flower:
+            if (u) u->addFlowers(1);
             break;
-        case Extras::Shield:
-            power = true;
-            powerNr = 2;
+        case RacePickup::Shield:
+            shielded = true;
+            shieldObstaclesLeft = 2;
             playEffect("PickUpSound");
             break;
-        case Extras::Finish:
+        case RacePickup::Finish:
             win();
             return;
         default:
@@ -524,114 +524,114 @@ void GameEngine2::takeExtra(int kind) {
     if (u) u->showHint(kind);
 }
 
-void GameEngine2::gpsOff() {
-    gpsVis = false;
-    gpsActiv_ = false;
-    if (UI* u = ui()) {
+void JumpRace::gpsOff() {
+    gpsOn = false;
+    gpsCounting_ = false;
+    if (JumpRaceHud* u = hud()) {
         u->hideHint();
-        u->gpsCalc(-1);
+        u->showGpsDistance(-1);
         u->showGps(false);
     }
 }
 
-void GameEngine2::win() {
+void JumpRace::win() {
     if (gameOver) return;
     speed = 0;
-    Horse1* h = cal.get();
+    RacePony* h = pony.get();
     // On its feet (the crash height would sink it into the track) for the lap of honour.
     if (h) h->setY(kGround);
     showPose(1);
     gameOver = true;
     listen(false);
     for (auto* o : obstacles()) o->removeThis();
-    for (auto* e : extras()) e->removeThis();
+    for (auto* e : pickups()) e->removeThis();
     if (stage::Stage* st = theStage(this); st && h)
         st->tween(this, h, stage::Prop::X, kWinRunX, stage::Duration::seconds(kWinRunSeconds), stage::Ease::QuadOut);
-    if (UI* u = ui()) u->showGoodPannel();
+    if (JumpRaceHud* u = hud()) u->showWinPanel();
 }
 
-void GameEngine2::goLS() {
+void JumpRace::endRace() {
     gameOver = true;
     listen(false);
     Data::saveData();
     openScreen("LSRUN");
 }
 
-void GameEngine2::pause() {
+void JumpRace::pause() {
     if (gameOver) return;
     gamePaused = true;
 }
 
-void GameEngine2::resume() { gamePaused = false; }
+void JumpRace::resume() { gamePaused = false; }
 
 // --- the overlay ---------------------------------------------------------------------------------
 
-std::vector<std::string> UI::contract() {
+std::vector<std::string> JumpRaceHud::contract() {
     return {"scoreTxt",        "flowerTxt",         "coinsDisplay/money_text",     "coins_mc",
             "speedMc",         "speedMc/bar",       "gpsMc",                        "gpsMc/distanceTxt",
-            "extras_hint",     "inima1Mc",          "inima2Mc",                     "inima3Mc",
-            "inima4Mc",        "inima5Mc",          "pauseButton",                  "pause_pan",
-            "pause_pan/resume", "pause_pan/playAgainButton", "gameGoodPannel",      "gameGoodPannel/scoreTxt",
-            "gameGoodPannel/bonusScoreTxt", "gameGoodPannel/next", "gameOverPannel", "gameOverPannel/scoreTxtGo",
-            "gameOverPannel/next"};
+            "pickupHint",     "heart1",          "heart2",                     "heart3",
+            "heart4",        "heart5",          "pauseButton",                  "pausePanel",
+            "pausePanel/resume", "pausePanel/leaveButton", "winPanel",      "winPanel/scoreTxt",
+            "winPanel/bonusScoreTxt", "winPanel/next", "losePanel", "losePanel/distanceTxt",
+            "losePanel/next"};
 }
 
-UI::UI() {
+JumpRaceHud::JumpRaceHud() {
     stop();
     score = 0;
-    setText(getChildByName("scoreTxt"), "0m/" + std::to_string(GameEngine2::goal(Session::currentLevel)) + "m");
+    setText(getChildByName("scoreTxt"), "0m/" + std::to_string(JumpRace::goal(Session::currentLevel)) + "m");
     setText(getChildByName("flowerTxt"), "0");
     showCoins();
     showGps(false);
-    gpsCalc(-1);
-    if (auto* p = getChildByName("pause_pan")) {
+    showGpsDistance(-1);
+    if (auto* p = getChildByName("pausePanel")) {
         p->setVisible(false);
-        onTap(p->getChildByName("resume"), this, &UI::pressResume);
-        onTap(p->getChildByName("playAgainButton"), this, &UI::pressLeave);
+        onTap(p->getChildByName("resume"), this, &JumpRaceHud::pressResume);
+        onTap(p->getChildByName("leaveButton"), this, &JumpRaceHud::pressLeave);
     }
     if (auto* c = getChildByName("coins_mc")) c->setVisible(false);
-    if (auto* hint = extrasHint()) hint->setScale(0);
+    if (auto* hint = pickupHint()) hint->setScale(0);
     for (int n = 1; n <= 5; ++n)
         if (auto* h = heart(n)) h->setVisible(true);
-    onTap(getChildByName("pauseButton"), this, &UI::pressPause);
-    if (auto* p = getChildByName("gameGoodPannel")) onTap(p->getChildByName("next"), this, &UI::pressNext);
+    onTap(getChildByName("pauseButton"), this, &JumpRaceHud::pressPause);
+    if (auto* p = getChildByName("winPanel")) onTap(p->getChildByName("next"), this, &JumpRaceHud::pressNext);
     // The overlay's pictures let taps through to the race; only its buttons and panels take them.
-    for (const char* n : {"scoreTxt", "flowerTxt", "coinsDisplay", "coins_mc", "speedMc", "gpsMc", "extras_hint"})
+    for (const char* n : {"scoreTxt", "flowerTxt", "coinsDisplay", "coins_mc", "speedMc", "gpsMc", "pickupHint"})
         if (auto* c = getChildByName(n)) {
             c->setMouseEnabled(false);
             c->setMouseChildren(false);
         }
-    speedBar();
+    showSpeed();
 }
 
-UI::~UI() = default;
+JumpRaceHud::~JumpRaceHud() = default;
 
-void UI::onAddedToStage() {
-    current = ref<UI>();
+void JumpRaceHud::onAddedToStage() {
+    current = ref<JumpRaceHud>();
     showCoins();
 }
 
-stage::Clip* UI::extrasHint() const { return asClip(getChildByName("extras_hint")); }
-stage::Node* UI::gps() const { return getChildByName("gpsMc"); }
-stage::TextField* UI::gpsTxt() const {
+stage::Clip* JumpRaceHud::pickupHint() const { return asClip(getChildByName("pickupHint")); }
+stage::Node* JumpRaceHud::gps() const { return getChildByName("gpsMc"); }
+stage::TextField* JumpRaceHud::gpsTxt() const {
     stage::Node* g = gps();
     return g ? dynamic_cast<stage::TextField*>(g->getChildByName("distanceTxt")) : nullptr;
 }
-stage::Node* UI::heart(int n) const { return getChildByName("inima" + std::to_string(n) + "Mc"); }
+stage::Node* JumpRaceHud::heart(int n) const { return getChildByName("heart" + std::to_string(n)); }
 
-void UI::showCoins() {
+void JumpRaceHud::showCoins() {
     if (auto* c = getChildByName("coinsDisplay")) setText(c->getChildByName("money_text"), std::to_string(Data::TOTAL_MONEY));
 }
 
-void UI::speedBar() {
+void JumpRaceHud::showSpeed() {
     stage::Node* bar = getChildByName("speedMc");
     bar = bar ? bar->getChildByName("bar") : nullptr;
     if (auto* mask = bar ? bar->getChildByName("speedMask") : nullptr)
-        mask->setX(std::min(0.0, -68 + GameEngine2::speed * 68 / 25));
+        mask->setX(std::min(0.0, -68 + JumpRace::speed * 68 / 25));
 }
 
-void UI::incScore(int n) {
-    int g = GameEngine2::goal(Session::currentLevel);
+void JumpRaceHud::incScore(int n) {
+    int g = JumpRace::goal(Session::currentLevel);
     if (score < g) score += n;
     if (score >= g) {
         score = g;
@@ -640,39 +640,39 @@ void UI::incScore(int n) {
     setText(getChildByName("scoreTxt"), std::to_string(score) + "m/" + std::to_string(g) + "m");
 }
 
-void UI::decHealth() {
-    if (GameEngine2::playerHealth <= 0) return;
-    if (auto* h = heart(6 - GameEngine2::playerHealth)) h->setVisible(false);
-    --GameEngine2::playerHealth;
-    if (GameEngine2::playerHealth == 0) showLosePannel();
+void JumpRaceHud::loseHeart() {
+    if (JumpRace::hearts <= 0) return;
+    if (auto* h = heart(6 - JumpRace::hearts)) h->setVisible(false);
+    --JumpRace::hearts;
+    if (JumpRace::hearts == 0) showLosePanel();
 }
 
-void UI::incHealth() {
-    if (GameEngine2::playerHealth >= 5) return;
-    ++GameEngine2::playerHealth;
-    if (auto* h = heart(6 - GameEngine2::playerHealth)) h->setVisible(true);
+void JumpRaceHud::gainHeart() {
+    if (JumpRace::hearts >= 5) return;
+    ++JumpRace::hearts;
+    if (auto* h = heart(6 - JumpRace::hearts)) h->setVisible(true);
 }
 
-void UI::incFlower(int n) {
+void JumpRaceHud::addFlowers(int n) {
     // Bell plays at the effects volume like every other effect, so the sound switch silences it.
     playEffect("Bell");
-    int v = GameEngine2::coinValue(Session::currentLevel);
+    int v = JumpRace::coinValue(Session::currentLevel);
     flowerScore += v;
     setText(getChildByName("flowerTxt"), std::to_string(flowerScore));
     Data::TOTAL_MONEY = Data::addCount(Data::TOTAL_MONEY, static_cast<long long>(n) * v);
     showCoins();
 }
 
-void UI::gpsCalc(int distance) {
+void JumpRaceHud::showGpsDistance(int distance) {
     if (auto* t = gpsTxt()) t->setText(distance < 0 ? std::string() : std::to_string(distance));
 }
 
-void UI::showGps(bool shown) {
+void JumpRaceHud::showGps(bool shown) {
     if (auto* g = gps()) g->setVisible(shown);
 }
 
-void UI::showHint(int kind) {
-    stage::Clip* hint = extrasHint();
+void JumpRaceHud::showHint(int kind) {
+    stage::Clip* hint = pickupHint();
     stage::Stage* st = theStage(this);
     if (!hint) return;
     hint->gotoAndStop(kind);
@@ -680,18 +680,18 @@ void UI::showHint(int kind) {
     else hint->setScale(1);
 }
 
-void UI::hideHint() {
-    stage::Clip* hint = extrasHint();
+void JumpRaceHud::hideHint() {
+    stage::Clip* hint = pickupHint();
     stage::Stage* st = theStage(this);
     if (!hint) return;
     if (st) st->tween(this, hint, stage::Prop::Scale, 0, stage::Duration::seconds(kHintSeconds), stage::Ease::BackIn);
     else hint->setScale(0);
 }
 
-void UI::showGoodPannel() {
-    int hearts = GameEngine2::playerHealth;
+void JumpRaceHud::showWinPanel() {
+    int hearts = JumpRace::hearts;
     bonusScore = hearts * 20;
-    stage::Node* p = getChildByName("gameGoodPannel");
+    stage::Node* p = getChildByName("winPanel");
     if (p) {
         setText(p->getChildByName("scoreTxt"), std::to_string(flowerScore));
         setText(p->getChildByName("bonusScoreTxt"), trFormat("Bonus: {} x 20", {std::to_string(hearts)}));
@@ -705,37 +705,37 @@ void UI::showGoodPannel() {
     Data::playPanelSound();
 }
 
-void UI::showLosePannel() {
-    GameEngine2::gameOver = true;
-    stage::Node* p = getChildByName("gameOverPannel");
+void JumpRaceHud::showLosePanel() {
+    JumpRace::gameOver = true;
+    stage::Node* p = getChildByName("losePanel");
     if (!p) return;
-    setText(p->getChildByName("scoreTxtGo"), std::to_string(score) + "m");
+    setText(p->getChildByName("distanceTxt"), std::to_string(score) + "m");
     if (stage::Stage* st = theStage(this))
         st->tween(this, p, stage::Prop::Y, kLoseY, stage::Duration::seconds(kPanelSeconds), stage::Ease::QuadOut);
     Data::playPanelSound();
 }
 
-void UI::pressPause() {
-    if (GameEngine2::gameOver || GameEngine2::gamePaused) return;
-    if (auto* e = GameEngine2::current.get()) e->pause();
-    if (auto* p = getChildByName("pause_pan")) p->setVisible(true);
+void JumpRaceHud::pressPause() {
+    if (JumpRace::gameOver || JumpRace::gamePaused) return;
+    if (auto* e = JumpRace::current.get()) e->pause();
+    if (auto* p = getChildByName("pausePanel")) p->setVisible(true);
     Data::playPanelSound();
 }
 
-void UI::pressResume() {
-    if (auto* p = getChildByName("pause_pan")) p->setVisible(false);
-    if (auto* e = GameEngine2::current.get()) e->resume();
+void JumpRaceHud::pressResume() {
+    if (auto* p = getChildByName("pausePanel")) p->setVisible(false);
+    if (auto* e = JumpRace::current.get()) e->resume();
     Data::playButtonSound();
 }
 
-void UI::pressLeave() {
+void JumpRaceHud::pressLeave() {
     Data::playButtonSound();
-    if (auto* e = GameEngine2::current.get()) e->goLS();
+    if (auto* e = JumpRace::current.get()) e->endRace();
 }
 
-void UI::pressNext() {
+void JumpRaceHud::pressNext() {
     Data::playButtonSound();
-    if (auto* e = GameEngine2::current.get()) e->goLS();
+    if (auto* e = JumpRace::current.get()) e->endRace();
 }
 
 }  // namespace glimmer::race

@@ -18,22 +18,22 @@
 
 namespace glimmer::race {
 
-class GameEngine2;
-class UI;
+class JumpRace;
+class JumpRaceHud;
 
 /// The host on outer frame 21: the race and its overlay, drawn at 1.25.
-class Init : public Screen {
+class JumpRaceScreen : public Screen {
 public:
     static constexpr double kScale = 1.25;
-    Init();
+    JumpRaceScreen();
     static std::vector<std::string> contract();
     void frameBuilt() override;
     bool timedGame() const override { return true; }
     /// The lose panel's way out: to the running map, without saving.
-    void goLost();
+    void leaveLost();
 
-    GameEngine2* engine() const;
-    UI* ui() const;
+    JumpRace* engine() const;
+    JumpRaceHud* hud() const;
 
 protected:
     void onRemovedFromStage() override;
@@ -44,77 +44,77 @@ private:
 };
 
 /// The pony: five poses, each a clip run_mc_N holding the stable's pony (dressed from holders 1-5).
-class Horse1 : public stage::Clip {
+class RacePony : public stage::Clip {
 public:
-    Horse1();
+    RacePony();
     stage::Clip* pose(int n) const;
 };
 
 /// An obstacle on the track (kinds 1-4); its hit_mc is what touches the pony.
-class Obstacol : public stage::Clip {
+class RaceObstacle : public stage::Clip {
 public:
-    Obstacol();
+    RaceObstacle();
     void onAddedToStage() override;
     void tick();
     void removeThis();
 };
 
 /// An extra on the track: 1 big flower, 2 GPS, 3 heart, 4 flower, 5 shield, 6 finish.
-class Extras : public stage::Clip {
+class RacePickup : public stage::Clip {
 public:
     enum Kind { BigFlower = 1, Gps = 2, Heart = 3, Flower = 4, Shield = 5, Finish = 6 };
-    Extras();
+    RacePickup();
     void onAddedToStage() override;
     void tick();
     void removeThis();
 };
 
 /// The bubble the pony wears while the shield is on.
-class ShieldClass : public stage::Clip {
+class RaceShield : public stage::Clip {
 public:
-    ShieldClass();
+    RaceShield();
     void removeShield();
 };
 
 /// The near track: moves with the race, a pair of tiles 1280 apart.
-class LevelBackground : public stage::Clip {
+class RaceTrack : public stage::Clip {
 public:
-    LevelBackground() { stop(); }
+    RaceTrack() { stop(); }
     void moveBg(double speed);
 };
 /// The hills: half the race's speed, a pair of tiles 1600 apart.
-class BackDetails : public stage::Clip {
+class RaceHills : public stage::Clip {
 public:
-    BackDetails() { stop(); }
+    RaceHills() { stop(); }
     void moveBg(double speed);
 };
 /// The sky (placed like the hills, never moved by the race).
-class BackDetails2 : public stage::Clip {
+class RaceSky : public stage::Clip {
 public:
-    BackDetails2() { stop(); }
+    RaceSky() { stop(); }
     void moveBg(double speed);
 };
 
-class GameEngine2 : public stage::Clip {
+class JumpRace : public stage::Clip {
 public:
     // --- the race state, class-wide ---
     static double speed, maxSpeed;
-    static int playerHealth;
+    static int hearts;
     static bool jumpUp, jumpDown, fall;
-    static int nrJump, maxJump;
-    static bool calMort;
-    static bool power;
-    static int powerNr;
-    static bool gpsVis;
+    static int jumpTicks, jumpTicksMax;
+    static bool ponyDown;
+    static bool shielded;
+    static int shieldObstaclesLeft;
+    static bool gpsOn;
     static bool gameOver, gamePaused;
-    static int obstacolCTime, obstacolMaxTime;
-    static double obstacolMaxDistance;
-    static bool obsTime, obsDTime;
-    static int extraCt, extraCTotal;
-    static stage::Ref<Horse1> cal;
-    static stage::Ref<stage::Node> holderObstacole;
+    static int obstacleTicks, obstacleEveryTicks;
+    static double obstacleGap;
+    static bool obstacleDue, obstacleRoom;
+    static int pickupTicks, pickupEveryTicks;
+    static stage::Ref<RacePony> pony;
+    static stage::Ref<stage::Node> trackThings;
     /// The race being played (empty between races).
-    static stage::Ref<GameEngine2> current;
+    static stage::Ref<JumpRace> current;
 
     static constexpr double kHorseX = 50, kGround = 430, kTop = 200, kCrashY = 450;
     static constexpr double kRightmost = 400, kStep = 3, kJumpStep = 9;
@@ -126,26 +126,26 @@ public:
     /// Coins per flower on a map.
     static int coinValue(int level);
 
-    GameEngine2();
-    ~GameEngine2() override;
+    JumpRace();
+    ~JumpRace() override;
     static std::vector<std::string> contract();
     void onAddedToStage() override;
 
     void tick();
     /// A tap on the race.
     void jump();
-    void addObs();
-    void addExtra();
-    void addEndObs();
+    void addObstacle();
+    void addPickup();
+    void addFinish();
     /// An obstacle without the shield met the pony.
     void crash();
-    void restartCal();
+    void restartPony();
     /// An extra touched the pony.
-    void takeExtra(int kind);
+    void takePickup(int kind);
     /// The finish touched: the race is won.
     void win();
     /// Win panel's next and pause panel's leave: the race ends, the game is saved.
-    void goLS();
+    void endRace();
     void pause();
     void resume();
 
@@ -155,11 +155,11 @@ public:
     bool restartPending() const { return timerStarted_; }
     bool shieldShown() const { return shieldOn_; }
     /// Things on the track now, in the order they came.
-    std::vector<Obstacol*> obstacles() const;
-    std::vector<Extras*> extras() const;
+    std::vector<RaceObstacle*> obstacles() const;
+    std::vector<RacePickup*> pickups() const;
     /// Puts a thing on the track (the placing rules use these; tests put one under the pony).
-    Obstacol* placeObstacle(int kind, double x, double y);
-    Extras* placeExtra(int kind, double x, double y);
+    RaceObstacle* placeObstacle(int kind, double x, double y);
+    RacePickup* placePickup(int kind, double x, double y);
     /// The pointer in the race's own coordinates.
     double pointerX() const;
 
@@ -168,43 +168,43 @@ private:
     void gpsOff();
     void dressPose();
     void holdPosesWhilePaused();
-    UI* ui() const;
+    JumpRaceHud* hud() const;
 
-    bool stayUp_ = false, timerStarted_ = false, gpsActiv_ = false, addedEndMc_ = false;
+    bool stayUp_ = false, timerStarted_ = false, gpsCounting_ = false, finishPlaced_ = false;
     bool shieldOn_ = false, listening_ = false;
-    stage::Ref<Obstacol> obstacol_;
-    std::shared_ptr<ShieldClass> shield_;
+    stage::Ref<RaceObstacle> lastObstacle_;
+    std::shared_ptr<RaceShield> shield_;
     int placed_ = 0;
 };
 
 /// The overlay: score, flowers, coins, hearts, speed bar, GPS, pause and the two end panels.
-class UI : public stage::Clip {
+class JumpRaceHud : public stage::Clip {
 public:
     static int score, flowerScore, bonusScore;
-    static stage::Ref<UI> current;
+    static stage::Ref<JumpRaceHud> current;
     static constexpr double kWinY = 168, kLoseY = -150, kPanelSeconds = 0.5, kHintSeconds = 0.3;
 
-    UI();
-    ~UI() override;
+    JumpRaceHud();
+    ~JumpRaceHud() override;
     static std::vector<std::string> contract();
     void onAddedToStage() override;
 
     void incScore(int n);
-    void decHealth();
-    void incHealth();
-    void incFlower(int n = 1);
-    void gpsCalc(int distance);
-    void showGoodPannel();
-    void showLosePannel();
+    void loseHeart();
+    void gainHeart();
+    void addFlowers(int n = 1);
+    void showGpsDistance(int distance);
+    void showWinPanel();
+    void showLosePanel();
     /// The hint shows the kind of the extra just taken and pops up.
     void showHint(int kind);
     void hideHint();
     void showGps(bool shown);
     void showCoins();
     /// The speed bar follows the race's speed, paused or not.
-    void speedBar();
+    void showSpeed();
 
-    stage::Clip* extrasHint() const;
+    stage::Clip* pickupHint() const;
     stage::Node* gps() const;
     stage::TextField* gpsTxt() const;
     stage::Node* heart(int n) const;

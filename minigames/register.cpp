@@ -22,16 +22,16 @@ void registerMinigames(stage::Library& lib) {
     bindClass<LevelBackground>(lib, "LevelBackground");
     bindClass<BackDetails>(lib, "BackDetails");
     // the jump race
-    bindClass<race::Init>(lib, "Init");
-    bindClass<race::GameEngine2>(lib, "GameEngine2");
-    bindClass<race::UI>(lib, "UI");
-    bindClass<race::Horse1>(lib, "Horse1");
-    bindClass<race::Obstacol>(lib, "Obstacol");
-    bindClass<race::Extras>(lib, "Extras");
-    bindClass<race::ShieldClass>(lib, "ShieldClass");
-    bindClass<race::LevelBackground>(lib, "RaceLevelBackground");
-    bindClass<race::BackDetails>(lib, "RaceBackDetails");
-    bindClass<race::BackDetails2>(lib, "RaceBackDetails2");
+    bindClass<race::JumpRaceScreen>(lib, "JumpRaceScreen");
+    bindClass<race::JumpRace>(lib, "JumpRace");
+    bindClass<race::JumpRaceHud>(lib, "JumpRaceHud");
+    bindClass<race::RacePony>(lib, "RacePony");
+    bindClass<race::RaceObstacle>(lib, "RaceObstacle");
+    bindClass<race::RacePickup>(lib, "RacePickup");
+    bindClass<race::RaceShield>(lib, "RaceShield");
+    bindClass<race::RaceTrack>(lib, "RaceTrack");
+    bindClass<race::RaceHills>(lib, "RaceHills");
+    bindClass<race::RaceSky>(lib, "RaceSky");
 }
 
 }  // namespace glimmer

@@ -34,7 +34,7 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-race-")) as g:
     g.tap("screen_21/ui/pauseButton")
     g.tick(2)
     shot("race-paused")
-    g.tap("screen_21/ui/pause_pan/resume")
+    g.tap("screen_21/ui/pausePanel/resume")
     g.tick(2)
     play_to_finish(g, shot=shot)
     g.tick(20)

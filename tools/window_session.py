@@ -85,7 +85,7 @@ def learn(exe):
                 if g.state()["label"] == "view":
                     break
                 screen = "screen_%d" % g.state()["frame"]
-                ways = (screen + "/back", screen + "/done", "**/pause_pan/playAgainButton", "**/pauseButton",
+                ways = (screen + "/back", screen + "/done", "**/pausePanel/leaveButton", "**/pauseButton",
                         "**/back", "**/done")
                 way = next((p for p in ways if g.visible(p)), None)
                 if way is None:

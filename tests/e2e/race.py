@@ -19,7 +19,7 @@ def tap_track(g):
 
 
 def won(g):
-    return g.node("screen_21/ui/gameGoodPannel")["y"] > -600
+    return g.node("screen_21/ui/winPanel")["y"] > -600
 
 
 def play_to_finish(g, shot=None, max_ticks=3000):
@@ -36,10 +36,10 @@ def play_to_finish(g, shot=None, max_ticks=3000):
     for _ in range(max_ticks):
         if won(g):
             return True
-        pony = g.node("screen_21/engine/cal")
+        pony = g.node("screen_21/engine/pony")
         front = pony["bounds"]["x"] + pony["bounds"]["w"]
-        for name in g.node("screen_21/engine/holderObstacole").get("children", []):
-            b = g.node("screen_21/engine/holderObstacole/" + name)["bounds"]
+        for name in g.node("screen_21/engine/trackThings").get("children", []):
+            b = g.node("screen_21/engine/trackThings/" + name)["bounds"]
             gap = b["x"] - front
             if name.startswith("obstacle_") and 0 < gap < 330 and pony["y"] >= 430:
                 once("race-obstacle-ahead")

@@ -1,5 +1,5 @@
 // The jump race through the real scenes on outer frame 21: what a race start wears down and keeps,
-// when things on the track begin to act, the extras' effects, the shield's reach, the pointer's
+// when things on the track begin to act, the pickups' effects, the shield's reach, the pointer's
 // pull on the speed, the goal and the finish, winning and losing, pause and taps.
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::race::Extras;
-using glimmer::race::GameEngine2;
-using glimmer::race::Init;
-using glimmer::race::Obstacol;
-using glimmer::race::UI;
+using glimmer::race::RacePickup;
+using glimmer::race::JumpRace;
+using glimmer::race::JumpRaceScreen;
+using glimmer::race::RaceObstacle;
+using glimmer::race::JumpRaceHud;
 
 namespace {
 
@@ -49,20 +49,20 @@ protected:
         ASSERT_NE(race(), nullptr);
         audio->takePlays();
     }
-    Init* race() { return dynamic_cast<Init*>(node("screen_21")); }
-    GameEngine2& engine() { return *race()->engine(); }
-    UI& ui() { return *race()->ui(); }
-    stage::Node& pony() { return *GameEngine2::cal.get(); }
+    JumpRaceScreen* race() { return dynamic_cast<JumpRaceScreen*>(node("screen_21")); }
+    JumpRace& engine() { return *race()->engine(); }
+    JumpRaceHud& hud() { return *race()->hud(); }
+    stage::Node& pony() { return *JumpRace::pony.get(); }
     /// Holds the race still: nothing arrives on its own and the world does not move.
     void hold() {
         // what the kept counters brought on the race's first tick goes
         for (auto* o : engine().obstacles()) o->removeThis();
-        for (auto* e : engine().extras()) e->removeThis();
-        GameEngine2::obsTime = GameEngine2::obsDTime = false;
-        GameEngine2::obstacolCTime = 0;
-        GameEngine2::obstacolMaxDistance = 1e9;
-        GameEngine2::extraCt = -100000;
-        GameEngine2::speed = 0;
+        for (auto* e : engine().pickups()) e->removeThis();
+        JumpRace::obstacleDue = JumpRace::obstacleRoom = false;
+        JumpRace::obstacleTicks = 0;
+        JumpRace::obstacleGap = 1e9;
+        JumpRace::pickupTicks = -100000;
+        JumpRace::speed = 0;
     }
     /// A point on the race's open track, on screen (away from every button of the overlay).
     void tapTrack() {
@@ -81,9 +81,9 @@ TEST_F(RaceTest, TheStartWearsThreeBarsDownWithoutSavingAndKeepsTheCounters) {
         SCOPED_TRACE(r.before);
         Data::STABLE_HEALTH = Data::CLEAN_HEALTH = Data::HORSESHOE_HEALTH = r.before;
         Data::FACIAL_HEALTH = Data::DOCTOR_HEALTH = 40;
-        GameEngine2::obstacolCTime = 123;
-        GameEngine2::extraCt = 17;
-        GameEngine2::obstacolMaxDistance = 456;
+        JumpRace::obstacleTicks = 123;
+        JumpRace::pickupTicks = 17;
+        JumpRace::obstacleGap = 456;
         open();
         EXPECT_EQ(Data::STABLE_HEALTH, r.after);
         EXPECT_EQ(Data::CLEAN_HEALTH, r.after);
@@ -91,14 +91,14 @@ TEST_F(RaceTest, TheStartWearsThreeBarsDownWithoutSavingAndKeepsTheCounters) {
         EXPECT_EQ(Data::FACIAL_HEALTH, 40);
         EXPECT_EQ(Data::DOCTOR_HEALTH, 40);
         // one tick of the race has run on the kept counters
-        EXPECT_EQ(GameEngine2::obstacolCTime, 124);
-        EXPECT_EQ(GameEngine2::extraCt, 18);
-        EXPECT_EQ(GameEngine2::playerHealth, 5);
-        EXPECT_EQ(UI::score, 0);
+        EXPECT_EQ(JumpRace::obstacleTicks, 124);
+        EXPECT_EQ(JumpRace::pickupTicks, 18);
+        EXPECT_EQ(JumpRace::hearts, 5);
+        EXPECT_EQ(JumpRaceHud::score, 0);
         EXPECT_EQ(text("screen_21/ui/scoreTxt"), "0m/600m");
         EXPECT_FALSE(node("screen_21/ui/gpsMc")->visible());
-        EXPECT_FALSE(node("screen_21/ui/pause_pan")->visible());
-        EXPECT_DOUBLE_EQ(race()->scaleX(), Init::kScale);
+        EXPECT_FALSE(node("screen_21/ui/pausePanel")->visible());
+        EXPECT_DOUBLE_EQ(race()->scaleX(), JumpRaceScreen::kScale);
     }
     // nothing of the start is saved: a new program start finds the bars as they were saved
     Data::STABLE_HEALTH = 50;
@@ -135,17 +135,17 @@ TEST_F(RaceTest, ThingsOnTheTrackActOnlyOnceTheScoreIsAbove70) {
         open();
         hold();
         Data::TOTAL_MONEY = 100;
-        UI::score = r.score;
-        GameEngine2::speed = 0;
+        JumpRaceHud::score = r.score;
+        JumpRace::speed = 0;
         engine().placeObstacle(1, ponyMiddleX(), 450);
-        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);
+        engine().placePickup(RacePickup::Flower, ponyMiddleX(), 400);
         ticks(1);
-        EXPECT_EQ(GameEngine2::calMort, r.acts);
+        EXPECT_EQ(JumpRace::ponyDown, r.acts);
         EXPECT_EQ(Data::TOTAL_MONEY, r.acts ? 101 : 100);
-        EXPECT_EQ(engine().extras().size(), r.acts ? 0u : 1u);
+        EXPECT_EQ(engine().pickups().size(), r.acts ? 0u : 1u);
         ticks(1);
-        EXPECT_EQ(GameEngine2::playerHealth, r.acts ? 4 : 5);
-        EXPECT_EQ(node("screen_21/ui/inima1Mc")->visible(), !r.acts);
+        EXPECT_EQ(JumpRace::hearts, r.acts ? 4 : 5);
+        EXPECT_EQ(node("screen_21/ui/heart1")->visible(), !r.acts);
     }
 }
 
@@ -156,87 +156,87 @@ TEST_F(RaceTest, EachExtraDoesItsOwnThing) {
         bool gps, shield;
     };
     // V is 1 on the first map, 5 on the fourth
-    for (Row r : {Row{Extras::Flower, 1, 5, 1, 1, 5, false, false}, Row{Extras::BigFlower, 1, 5, 4, 1, 5, false, false},
-                  Row{Extras::Flower, 4, 5, 5, 5, 5, false, false}, Row{Extras::BigFlower, 4, 5, 20, 5, 5, false, false},
-                  Row{Extras::Heart, 1, 5, 0, 0, 5, false, false}, Row{Extras::Heart, 1, 3, 0, 0, 4, false, false},
-                  Row{Extras::Gps, 1, 5, 0, 0, 5, true, false}, Row{Extras::Shield, 1, 5, 0, 0, 5, false, true}}) {
+    for (Row r : {Row{RacePickup::Flower, 1, 5, 1, 1, 5, false, false}, Row{RacePickup::BigFlower, 1, 5, 4, 1, 5, false, false},
+                  Row{RacePickup::Flower, 4, 5, 5, 5, 5, false, false}, Row{RacePickup::BigFlower, 4, 5, 20, 5, 5, false, false},
+                  Row{RacePickup::Heart, 1, 5, 0, 0, 5, false, false}, Row{RacePickup::Heart, 1, 3, 0, 0, 4, false, false},
+                  Row{RacePickup::Gps, 1, 5, 0, 0, 5, true, false}, Row{RacePickup::Shield, 1, 5, 0, 0, 5, false, true}}) {
         SCOPED_TRACE(testing::Message() << "kind " << r.kind << " map " << r.level << " hearts " << r.hearts);
         open(r.level);
         hold();
-        while (GameEngine2::playerHealth > r.hearts) ui().decHealth();
+        while (JumpRace::hearts > r.hearts) hud().loseHeart();
         std::map<int, bool> heartsShown;
-        for (int n = 1; n <= 5; ++n) heartsShown[n] = ui().heart(n)->visible();
+        for (int n = 1; n <= 5; ++n) heartsShown[n] = hud().heart(n)->visible();
         Data::TOTAL_MONEY = 100;
-        UI::score = 100;
-        engine().placeExtra(r.kind, ponyMiddleX(), 400);
+        JumpRaceHud::score = 100;
+        engine().placePickup(r.kind, ponyMiddleX(), 400);
         ticks(1);
         EXPECT_EQ(Data::TOTAL_MONEY, 100 + r.coins);
-        EXPECT_EQ(UI::flowerScore, r.flowers);
-        EXPECT_EQ(GameEngine2::playerHealth, r.heartsAfter);
-        EXPECT_EQ(GameEngine2::gpsVis, r.gps);
-        EXPECT_EQ(GameEngine2::power, r.shield);
-        EXPECT_FALSE(GameEngine2::gameOver);
-        EXPECT_EQ(frame("screen_21/ui/extras_hint"), r.kind);
+        EXPECT_EQ(JumpRaceHud::flowerScore, r.flowers);
+        EXPECT_EQ(JumpRace::hearts, r.heartsAfter);
+        EXPECT_EQ(JumpRace::gpsOn, r.gps);
+        EXPECT_EQ(JumpRace::shielded, r.shield);
+        EXPECT_FALSE(JumpRace::gameOver);
+        EXPECT_EQ(frame("screen_21/ui/pickupHint"), r.kind);
         if (r.heartsAfter == r.hearts) {
-            for (int n = 1; n <= 5; ++n) EXPECT_EQ(ui().heart(n)->visible(), heartsShown[n]) << "heart " << n;
+            for (int n = 1; n <= 5; ++n) EXPECT_EQ(hud().heart(n)->visible(), heartsShown[n]) << "heart " << n;
         }
         ticks(12);
-        EXPECT_NEAR(node("screen_21/ui/extras_hint")->scaleX(), 1, 0.01);
+        EXPECT_NEAR(node("screen_21/ui/pickupHint")->scaleX(), 1, 0.01);
     }
 }
 
 TEST_F(RaceTest, TheShieldCoversTheTrackAndTheFirstObstacleAfterItAndGoesAtTheSecond) {
     open();
     hold();
-    UI::score = 100;
+    JumpRaceHud::score = 100;
     engine().placeObstacle(2, 1000, 450);  // already on the track when the shield comes
-    engine().placeExtra(Extras::Shield, ponyMiddleX(), 400);
+    engine().placePickup(RacePickup::Shield, ponyMiddleX(), 400);
     ticks(1);
-    ASSERT_TRUE(GameEngine2::power);
-    ASSERT_EQ(GameEngine2::powerNr, 2);
+    ASSERT_TRUE(JumpRace::shielded);
+    ASSERT_EQ(JumpRace::shieldObstaclesLeft, 2);
     ticks(1);
     EXPECT_TRUE(engine().shieldShown());
     engine().obstacles().front()->setX(ponyMiddleX());
     ticks(2);
-    EXPECT_FALSE(GameEngine2::calMort) << "an obstacle on the track when the shield came";
-    engine().addObs();  // the first placed after the pickup
-    EXPECT_TRUE(GameEngine2::power);
+    EXPECT_FALSE(JumpRace::ponyDown) << "an obstacle on the track when the shield came";
+    engine().addObstacle();  // the first placed after the pickup
+    EXPECT_TRUE(JumpRace::shielded);
     engine().obstacles().back()->setX(ponyMiddleX());
     ticks(2);
-    EXPECT_FALSE(GameEngine2::calMort) << "the first obstacle placed after the shield";
-    EXPECT_EQ(GameEngine2::playerHealth, 5);
-    engine().addObs();  // the second
-    EXPECT_FALSE(GameEngine2::power);
+    EXPECT_FALSE(JumpRace::ponyDown) << "the first obstacle placed after the shield";
+    EXPECT_EQ(JumpRace::hearts, 5);
+    engine().addObstacle();  // the second
+    EXPECT_FALSE(JumpRace::shielded);
     ticks(1);
     EXPECT_FALSE(engine().shieldShown());
     engine().obstacles().back()->setX(ponyMiddleX());
     ticks(2);
-    EXPECT_TRUE(GameEngine2::calMort) << "the second obstacle placed after the shield";
-    EXPECT_EQ(GameEngine2::playerHealth, 4);
+    EXPECT_TRUE(JumpRace::ponyDown) << "the second obstacle placed after the shield";
+    EXPECT_EQ(JumpRace::hearts, 4);
 }
 
 TEST_F(RaceTest, ThePointerAtRaceX500HoldsTheSpeedNear15OnceItReaches10) {
     open();
-    GameEngine2::obstacolMaxDistance = 1e9;  // no obstacle comes to stop the pony
+    JumpRace::obstacleGap = 1e9;  // no obstacle comes to stop the pony
     game->stage().pointerMove(625, 400);
     ticks(1);
     EXPECT_NEAR(engine().pointerX(), 500, 1e-9);
     int ticksTo10 = 0;
-    while (GameEngine2::speed < 10 && ticksTo10 < 200) {
+    while (JumpRace::speed < 10 && ticksTo10 < 200) {
         ticks(1);
         ++ticksTo10;
     }
     ASSERT_LT(ticksTo10, 200);
     ticks(1);  // the pull is reckoned before the speed moves
-    EXPECT_NEAR(GameEngine2::maxSpeed, 15, 1e-9);
+    EXPECT_NEAR(JumpRace::maxSpeed, 15, 1e-9);
     ticks(60);
     for (int i = 0; i < 40; ++i) {
         ticks(1);
-        ASSERT_NEAR(GameEngine2::speed, 15, 0.1 + 1e-9) << "tick " << i;
+        ASSERT_NEAR(JumpRace::speed, 15, 0.1 + 1e-9) << "tick " << i;
     }
     // the pony follows the pointer but stays left of 400
-    EXPECT_LE(pony().x(), GameEngine2::kRightmost);
-    EXPECT_GE(pony().x(), GameEngine2::kRightmost - GameEngine2::kStep);
+    EXPECT_LE(pony().x(), JumpRace::kRightmost);
+    EXPECT_GE(pony().x(), JumpRace::kRightmost - JumpRace::kStep);
 }
 
 TEST_F(RaceTest, TheScoreStopsAtTheGoalThenNoObstacleComesButExtrasDo) {
@@ -244,26 +244,26 @@ TEST_F(RaceTest, TheScoreStopsAtTheGoalThenNoObstacleComesButExtrasDo) {
         SCOPED_TRACE(level);
         open(level);
         hold();
-        UI::score = 590;
-        GameEngine2::speed = 15;
+        JumpRaceHud::score = 590;
+        JumpRace::speed = 15;
         ticks(6);
-        EXPECT_EQ(UI::score, 600);
+        EXPECT_EQ(JumpRaceHud::score, 600);
         EXPECT_EQ(text("screen_21/ui/scoreTxt"), "600m/600m");
         EXPECT_TRUE(Session::showEndMc);
         ticks(1);
         // the finish came, once, from the end and not from the draw
-        auto ex = engine().extras();
+        auto ex = engine().pickups();
         ASSERT_EQ(ex.size(), 1u);
-        EXPECT_EQ(ex[0]->currentFrame(), Extras::Finish);
+        EXPECT_EQ(ex[0]->currentFrame(), RacePickup::Finish);
         EXPECT_DOUBLE_EQ(ex[0]->y(), 340);
-        GameEngine2::obstacolCTime = GameEngine2::obstacolMaxTime;
-        GameEngine2::obstacolMaxDistance = 0;
-        GameEngine2::extraCt = GameEngine2::extraCTotal;
+        JumpRace::obstacleTicks = JumpRace::obstacleEveryTicks;
+        JumpRace::obstacleGap = 0;
+        JumpRace::pickupTicks = JumpRace::pickupEveryTicks;
         ticks(1);
-        EXPECT_TRUE(GameEngine2::obsTime && GameEngine2::obsDTime);
+        EXPECT_TRUE(JumpRace::obstacleDue && JumpRace::obstacleRoom);
         EXPECT_TRUE(engine().obstacles().empty());
-        EXPECT_EQ(engine().extras().size(), 2u);
-        EXPECT_EQ(UI::score, 600);
+        EXPECT_EQ(engine().pickups().size(), 2u);
+        EXPECT_EQ(JumpRaceHud::score, 600);
     }
 }
 
@@ -271,39 +271,39 @@ TEST_F(RaceTest, ExtrasAreFlowersFourteenTimesInEighteenAndNeverTheFinish) {
     open();
     hold();
     std::map<int, int> kinds;
-    for (int i = 0; i < 1800; ++i) engine().addExtra();
-    for (auto* e : engine().extras()) {
+    for (int i = 0; i < 1800; ++i) engine().addPickup();
+    for (auto* e : engine().pickups()) {
         ++kinds[e->currentFrame()];
         EXPECT_GE(e->x(), 1101);
         EXPECT_LE(e->x(), 1200);
     }
-    EXPECT_EQ(kinds.count(Extras::Finish), 0u);
+    EXPECT_EQ(kinds.count(RacePickup::Finish), 0u);
     for (int k = 1; k <= 5; ++k) EXPECT_GT(kinds[k], 0) << k;
-    EXPECT_GT(kinds[Extras::Flower], 1800 * 12 / 18);
-    EXPECT_LT(kinds[Extras::Flower], 1800 * 16 / 18);
+    EXPECT_GT(kinds[RacePickup::Flower], 1800 * 12 / 18);
+    EXPECT_LT(kinds[RacePickup::Flower], 1800 * 16 / 18);
 }
 
 TEST_F(RaceTest, WinningWithThreeHeartsAddsSixtyCoinsAndTheNextButtonSaves) {
     open();
     hold();
-    ui().decHealth();
-    ui().decHealth();
+    hud().loseHeart();
+    hud().loseHeart();
     Data::TOTAL_MONEY = 500;
-    UI::score = 600;
-    engine().placeExtra(Extras::Finish, ponyMiddleX(), 340);
+    JumpRaceHud::score = 600;
+    engine().placePickup(RacePickup::Finish, ponyMiddleX(), 340);
     ticks(1);
-    ASSERT_TRUE(GameEngine2::gameOver);
+    ASSERT_TRUE(JumpRace::gameOver);
     EXPECT_EQ(Data::TOTAL_MONEY, 560);
-    EXPECT_EQ(UI::bonusScore, 60);
-    EXPECT_EQ(text("screen_21/ui/gameGoodPannel/bonusScoreTxt"), "Bonus: 3 x 20");
+    EXPECT_EQ(JumpRaceHud::bonusScore, 60);
+    EXPECT_EQ(text("screen_21/ui/winPanel/bonusScoreTxt"), "Bonus: 3 x 20");
     EXPECT_EQ(text("screen_21/ui/coinsDisplay/money_text"), "560");
-    EXPECT_TRUE(engine().extras().empty());
+    EXPECT_TRUE(engine().pickups().empty());
     ticks(20);
-    EXPECT_NEAR(node("screen_21/ui/gameGoodPannel")->y(), UI::kWinY, 1e-6);
+    EXPECT_NEAR(node("screen_21/ui/winPanel")->y(), JumpRaceHud::kWinY, 1e-6);
     // the race is over: taps on the track do nothing
     tapTrack();
-    EXPECT_FALSE(GameEngine2::jumpUp);
-    tap(node("screen_21/ui/gameGoodPannel/next"));
+    EXPECT_FALSE(JumpRace::jumpUp);
+    tap(node("screen_21/ui/winPanel/next"));
     ticks(1);
     EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
     Data::flushSaves();
@@ -319,20 +319,20 @@ TEST_F(RaceTest, LosingTheLastHeartEndsTheRaceWithoutSavingAndNextOpensTheRunnin
         Data::saveData();
         open();
         hold();
-        UI::score = 200;
-        while (GameEngine2::playerHealth > 1) ui().decHealth();
-        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);  // a coin before the crash
+        JumpRaceHud::score = 200;
+        while (JumpRace::hearts > 1) hud().loseHeart();
+        engine().placePickup(RacePickup::Flower, ponyMiddleX(), 400);  // a coin before the crash
         engine().placeObstacle(3, ponyMiddleX(), 450);
         ticks(2);
-        EXPECT_TRUE(GameEngine2::gameOver);
-        EXPECT_EQ(GameEngine2::playerHealth, 0);
+        EXPECT_TRUE(JumpRace::gameOver);
+        EXPECT_EQ(JumpRace::hearts, 0);
         EXPECT_FALSE(engine().restartPending());
         ticks(20);
-        EXPECT_NEAR(node("screen_21/ui/gameOverPannel")->y(), UI::kLoseY, 1e-6);
-        EXPECT_EQ(text("screen_21/ui/gameOverPannel/scoreTxtGo"), "200m");
+        EXPECT_NEAR(node("screen_21/ui/losePanel")->y(), JumpRaceHud::kLoseY, 1e-6);
+        EXPECT_EQ(text("screen_21/ui/losePanel/distanceTxt"), "200m");
         EXPECT_EQ(Data::TOTAL_MONEY, 301);
         if (leave) {
-            tap(node("screen_21/ui/gameOverPannel/next"));
+            tap(node("screen_21/ui/losePanel/next"));
             ticks(1);
             EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
         } else {
@@ -348,51 +348,51 @@ TEST_F(RaceTest, AJumpRisesHangsAndFallsAndOneTapIsOneJump) {
     open();
     hold();
     tapTrack();
-    ASSERT_TRUE(GameEngine2::jumpUp);
-    EXPECT_EQ(frame("screen_21/engine/cal"), 2);
+    ASSERT_TRUE(JumpRace::jumpUp);
+    EXPECT_EQ(frame("screen_21/engine/pony"), 2);
     EXPECT_FALSE(engine().listening());
     ticks(20);
-    EXPECT_NEAR(pony().y(), GameEngine2::kGround - 180, 1e-9);
+    EXPECT_NEAR(pony().y(), JumpRace::kGround - 180, 1e-9);
     EXPECT_TRUE(engine().stayingUp());
     tapTrack();  // in the air: not heard
     ticks(10);
-    EXPECT_TRUE(GameEngine2::jumpDown && GameEngine2::fall);
+    EXPECT_TRUE(JumpRace::jumpDown && JumpRace::fall);
     ticks(20);
-    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9);
-    EXPECT_FALSE(GameEngine2::jumpUp || GameEngine2::jumpDown || GameEngine2::fall);
-    EXPECT_EQ(frame("screen_21/engine/cal"), 1);
+    EXPECT_NEAR(pony().y(), JumpRace::kGround, 1e-9);
+    EXPECT_FALSE(JumpRace::jumpUp || JumpRace::jumpDown || JumpRace::fall);
+    EXPECT_EQ(frame("screen_21/engine/pony"), 1);
     EXPECT_TRUE(engine().listening());
     ticks(5);
-    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9) << "the tap in the air left no jump behind";
+    EXPECT_NEAR(pony().y(), JumpRace::kGround, 1e-9) << "the tap in the air left no jump behind";
 }
 
 TEST_F(RaceTest, PauseAndTheOverlayButtonsNeverJump) {
     open();
     hold();
     tap(node("screen_21/ui/pauseButton"));
-    EXPECT_TRUE(GameEngine2::gamePaused);
-    EXPECT_TRUE(node("screen_21/ui/pause_pan")->visible());
-    EXPECT_FALSE(GameEngine2::jumpUp);
+    EXPECT_TRUE(JumpRace::gamePaused);
+    EXPECT_TRUE(node("screen_21/ui/pausePanel")->visible());
+    EXPECT_FALSE(JumpRace::jumpUp);
     tapTrack();
     ticks(3);
-    EXPECT_FALSE(GameEngine2::jumpUp) << "a tap while paused";
+    EXPECT_FALSE(JumpRace::jumpUp) << "a tap while paused";
     double x = pony().x();
     ticks(10);
     EXPECT_DOUBLE_EQ(pony().x(), x) << "nothing moves while paused";
-    tap(node("screen_21/ui/pause_pan/resume"));
-    EXPECT_FALSE(GameEngine2::gamePaused);
+    tap(node("screen_21/ui/pausePanel/resume"));
+    EXPECT_FALSE(JumpRace::gamePaused);
     ticks(5);
-    EXPECT_FALSE(GameEngine2::jumpUp) << "resuming does not jump by itself";
-    EXPECT_NEAR(pony().y(), GameEngine2::kGround, 1e-9);
+    EXPECT_FALSE(JumpRace::jumpUp) << "resuming does not jump by itself";
+    EXPECT_NEAR(pony().y(), JumpRace::kGround, 1e-9);
     tapTrack();
-    EXPECT_TRUE(GameEngine2::jumpUp) << "able to jump at once after resuming";
+    EXPECT_TRUE(JumpRace::jumpUp) << "able to jump at once after resuming";
 }
 
 TEST_F(RaceTest, TheGallopComesToRestOnItsFirstFrameWhilePausedAndGoesOnAfter) {
     open();
     hold();
     ticks(5);
-    auto* gallop = dynamic_cast<stage::Clip*>(node("screen_21/engine/cal/run_mc_1"));
+    auto* gallop = dynamic_cast<stage::Clip*>(node("screen_21/engine/pony/run_mc_1"));
     ASSERT_NE(gallop, nullptr);
     ASSERT_TRUE(gallop->isPlaying());
     tap(node("screen_21/ui/pauseButton"));
@@ -401,7 +401,7 @@ TEST_F(RaceTest, TheGallopComesToRestOnItsFirstFrameWhilePausedAndGoesOnAfter) {
     EXPECT_EQ(gallop->currentFrame(), 1);
     ticks(5);
     EXPECT_EQ(gallop->currentFrame(), 1);
-    tap(node("screen_21/ui/pause_pan/resume"));
+    tap(node("screen_21/ui/pausePanel/resume"));
     ticks(3);
     EXPECT_TRUE(gallop->isPlaying());
     EXPECT_NE(gallop->currentFrame(), 1);
@@ -410,29 +410,29 @@ TEST_F(RaceTest, TheGallopComesToRestOnItsFirstFrameWhilePausedAndGoesOnAfter) {
 TEST_F(RaceTest, ACrashRestartDueDuringAPauseLetsNoTapJump) {
     open();
     hold();
-    UI::score = 100;
+    JumpRaceHud::score = 100;
     engine().placeObstacle(4, ponyMiddleX(), 450);
     ticks(2);
-    ASSERT_TRUE(GameEngine2::calMort);
+    ASSERT_TRUE(JumpRace::ponyDown);
     ASSERT_TRUE(engine().restartPending());
     tap(node("screen_21/ui/pauseButton"));
     ticks(60);  // the restart falls due while paused
     tapTrack();
     ticks(1);
-    EXPECT_FALSE(GameEngine2::jumpUp);
-    tap(node("screen_21/ui/pause_pan/resume"));
+    EXPECT_FALSE(JumpRace::jumpUp);
+    tap(node("screen_21/ui/pausePanel/resume"));
     ticks(1);
-    EXPECT_FALSE(GameEngine2::calMort);
-    EXPECT_FALSE(GameEngine2::jumpUp);
+    EXPECT_FALSE(JumpRace::ponyDown);
+    EXPECT_FALSE(JumpRace::jumpUp);
     tapTrack();
-    EXPECT_TRUE(GameEngine2::jumpUp);
+    EXPECT_TRUE(JumpRace::jumpUp);
 }
 
 TEST_F(RaceTest, ThePauseLeaveSavesAndOpensTheRunningMap) {
     open();
     Data::TOTAL_MONEY = 777;
     tap(node("screen_21/ui/pauseButton"));
-    tap(node("screen_21/ui/pause_pan/playAgainButton"));
+    tap(node("screen_21/ui/pausePanel/leaveButton"));
     ticks(1);
     EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
     Data::flushSaves();
@@ -455,8 +455,8 @@ TEST_F(RaceTest, FlowersRingTheBellAtTheEffectsVolumeAndTheSoundSwitchSilencesIt
         Data::effectsVolume = r.effects;
         Session::effectsVolMultiplier = 1;
         Data::quietMode = r.quiet;
-        UI::score = 100;
-        engine().placeExtra(Extras::Flower, ponyMiddleX(), 400);
+        JumpRaceHud::score = 100;
+        engine().placePickup(RacePickup::Flower, ponyMiddleX(), 400);
         ticks(1);
         double volume = -1;
         EXPECT_EQ(played(*audio, "Bell", &volume), r.plays);
@@ -471,10 +471,10 @@ TEST_F(RaceTest, FlowersRingTheBellAtTheEffectsVolumeAndTheSoundSwitchSilencesIt
 TEST_F(RaceTest, TheGpsCountsDownToTheNextObstacleAndGoesOffOnceItPasses) {
     open();
     hold();
-    UI::score = 100;
-    engine().placeExtra(Extras::Gps, ponyMiddleX(), 400);
+    JumpRaceHud::score = 100;
+    engine().placePickup(RacePickup::Gps, ponyMiddleX(), 400);
     ticks(1);
-    ASSERT_TRUE(GameEngine2::gpsVis);
+    ASSERT_TRUE(JumpRace::gpsOn);
     ticks(1);
     EXPECT_TRUE(node("screen_21/ui/gpsMc")->visible());
     EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "") << "no obstacle ahead yet";
@@ -483,7 +483,7 @@ TEST_F(RaceTest, TheGpsCountsDownToTheNextObstacleAndGoesOffOnceItPasses) {
     EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "200");
     engine().obstacles().back()->setX(790);
     ticks(1);
-    EXPECT_FALSE(GameEngine2::gpsVis);
+    EXPECT_FALSE(JumpRace::gpsOn);
     EXPECT_FALSE(node("screen_21/ui/gpsMc")->visible());
     EXPECT_EQ(text("screen_21/ui/gpsMc/distanceTxt"), "");
 }
@@ -515,15 +515,15 @@ TEST_F(RaceTest, EveryObstacleAndExtraIsTheSizeItLooks) {
                   Row{false, 5, 120, 120}, Row{false, 6, 300, 380}}) {
         SCOPED_TRACE(testing::Message() << (r.obstacle ? "obstacle " : "extra ") << r.kind);
         stage::Node* n = r.obstacle ? static_cast<stage::Node*>(engine().placeObstacle(r.kind, 600, 450))
-                                    : engine().placeExtra(r.kind, 600, 400);
+                                    : engine().placePickup(r.kind, 600, 400);
         ASSERT_NE(n, nullptr);
         stage::Rect b = n->bounds();
         EXPECT_GT(b.w, 20);
-        EXPECT_LT(b.w / Init::kScale, r.maxW);
-        EXPECT_LT(b.h / Init::kScale, r.maxH);
+        EXPECT_LT(b.w / JumpRaceScreen::kScale, r.maxW);
+        EXPECT_LT(b.h / JumpRaceScreen::kScale, r.maxH);
         if (r.obstacle) {
             // standing on the ground line (race y 560)
-            EXPECT_NEAR((b.y + b.h) / Init::kScale, 560, 12);
+            EXPECT_NEAR((b.y + b.h) / JumpRaceScreen::kScale, 560, 12);
         }
     }
 }
@@ -537,8 +537,8 @@ TEST_F(RaceTest, TheSpeedBarFollowsTheSpeed) {
         double speed, x;
     };
     for (Row r : {Row{0, -68}, Row{12.5, -34}, Row{25, 0}}) {
-        GameEngine2::gamePaused = true;  // the bar follows also while paused
-        GameEngine2::speed = r.speed;
+        JumpRace::gamePaused = true;  // the bar follows also while paused
+        JumpRace::speed = r.speed;
         ticks(1);
         EXPECT_NEAR(mask->x(), r.x, 1e-9) << r.speed;
     }
