@@ -213,21 +213,21 @@ struct Session {
         frame();
     }
 
-    /// The grown-up's gate passed as a grown-up does: the three numbers read and tapped.
+    /// The grown-up's gate passed as a grown-up does: the question ("seven times eight") read
+    /// and its answer tapped.
     void passGate() {
         frame(12);  // the gate grows in
         auto* q = dynamic_cast<stage::TextField*>(findPath(outer(), "grownUpGate/box/question"));
         if (!q) return;
         static const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-        std::string text = q->text();
-        for (std::size_t at = 0; at < text.size();) {
-            std::size_t end = text.find_first_of(", ", at);
-            std::string w = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            for (int d = 1; d <= 9; ++d)
-                if (w == words[d - 1]) tap("grownUpGate/box/key_" + std::to_string(d));
-            if (end == std::string::npos) break;
-            at = end + 1;
+        const std::string text = q->text();
+        int product = 1;
+        for (int d = 1; d <= 9; ++d) {
+            const std::string w = words[d - 1];
+            if (text.rfind(w + " ", 0) == 0) product *= d;
+            if (text.size() > w.size() && text.compare(text.size() - w.size() - 1, w.size() + 1, " " + w) == 0) product *= d;
         }
+        for (char d : std::to_string(product)) tap(std::string("grownUpGate/box/key_") + d);
         frame(10);
     }
 

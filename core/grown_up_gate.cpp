@@ -16,8 +16,7 @@ namespace glimmer {
 
 namespace {
 
-constexpr const char* kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-constexpr int kCodeLength = 3;
+constexpr int kAnswerLength = 2;  // every product of 6 to 9 has two digits, none of them 0
 constexpr double kGrowSeconds = 0.3;
 
 GrownUpGate* theGate() { return dynamic_cast<GrownUpGate*>(shell::panel(shell::Panel::GrownUpGate)); }
@@ -57,21 +56,36 @@ GrownUpGate::GrownUpGate() {
     boxX_ = b->x();
     for (int d = 1; d <= 9; ++d) onTap(b->getChildByName("key_" + std::to_string(d)), this, &GrownUpGate::pressKey);
     onTap(b->getChildByName("close"), this, &GrownUpGate::close);
+    // While the gate rests, any tap on it (the calm picture, the card, the dim) starts the wait
+    // again; the cross still closes it.
+    on(stage::Ev::Down, this, &GrownUpGate::pressWhileResting);
+    on(stage::Ev::EnterFrame, this, &GrownUpGate::watchRest);
+    showPad(true);
 }
 
 std::vector<std::string> GrownUpGate::contract() {
-    std::vector<std::string> names{"box/question", "box/close", "box/slot_1", "box/slot_2", "box/slot_3"};
+    std::vector<std::string> names{"box/title", "box/question", "box/close", "box/rest"};
+    for (int i = 1; i <= kAnswerLength; ++i) names.push_back("box/slot_" + std::to_string(i));
     for (int d = 1; d <= 9; ++d) names.push_back("box/key_" + std::to_string(d));
     return names;
 }
 
+std::string GrownUpGate::question(int a, int b) {
+    static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    if (a < 0 || a > 9 || b < 0 || b > 9) return {};
+    return std::string(kWords[a]) + " times " + kWords[b];
+}
+
 stage::Node* GrownUpGate::box() const { return getChildByName("box"); }
+
+double GrownUpGate::now() const { return stage() ? stage()->now() : 0; }
 
 void GrownUpGate::ask(stage::Object* owner, std::function<void()> onPassed) {
     onPassed_ = std::move(onPassed);
     owned_ = owner != nullptr;
     owner_ = owner ? owner->aliveToken() : std::weak_ptr<void>{};
     entered_.clear();
+    watchRest();  // a rest that ran out while the gate was closed is over
     newCode();
     drawSlots();
     // The web view is drawn above the whole game; the gate must not sit under a page.
@@ -91,49 +105,97 @@ void GrownUpGate::ask(stage::Object* owner, std::function<void()> onPassed) {
 }
 
 void GrownUpGate::newCode() {
-    code_.clear();
-    std::string words;
-    for (int i = 0; i < kCodeLength; ++i) {
-        int d = stage() ? stage()->random().between(1, 9) : i + 1;
-        code_.push_back(char('0' + d));
-        if (i) words += ", ";
-        words += kWords[d];
-    }
-    if (auto* b = box())
-        if (auto* q = b->child<stage::TextField>("question")) q->setText(words);
+    int a = stage() ? stage()->random().between(kLowest, kHighest) : 7;
+    int b = stage() ? stage()->random().between(kLowest, kHighest) : 8;
+    setQuestion(a, b);
+}
+
+void GrownUpGate::setQuestion(int a, int b) {
+    code_ = std::to_string(a * b);
+    entered_.clear();
+    if (auto* bx = box())
+        if (auto* q = bx->child<stage::TextField>("question")) q->setText(question(a, b));
+    drawSlots();
 }
 
 void GrownUpGate::drawSlots() {
     stage::Node* b = box();
     if (!b) return;
-    for (int i = 1; i <= kCodeLength; ++i)
+    for (int i = 1; i <= kAnswerLength; ++i)
         if (auto* s = b->child<stage::Clip>("slot_" + std::to_string(i))) s->gotoAndStop(i <= int(entered_.size()) ? 2 : 1);
 }
 
 void GrownUpGate::pressKey(stage::Event& e) {
-    if (!visible() || !e.current) return;
+    if (!visible() || resting_ || !e.current) return;
     const std::string& name = e.current->name();
     char digit = name.empty() ? '?' : name.back();
-    if (entered_.size() < code_.size() && digit == code_[entered_.size()]) {
+    if (digit < '1' || digit > '9') return;
+    entered_.push_back(digit);
+    drawSlots();
+    if (entered_.size() < code_.size()) {
         Data::playButtonSound();
-        entered_.push_back(digit);
-        drawSlots();
-        if (entered_.size() < code_.size()) return;
-        std::function<void()> passed = std::move(onPassed_);
-        onPassed_ = {};
-        bool ownerGone = owned_ && owner_.expired();
-        hide();
-        if (passed && !ownerGone) passed();
         return;
     }
-    // A wrong key starts over with new words, so tapping through the pad gets nowhere.
-    playEffect("WrongSound");
-    entered_.clear();
+    if (entered_ != code_) {
+        wrongAnswer();
+        return;
+    }
+    Data::playButtonSound();
+    wrongInARow_ = 0;
+    std::function<void()> passed = std::move(onPassed_);
+    onPassed_ = {};
+    bool ownerGone = owned_ && owner_.expired();
+    hide();
+    if (passed && !ownerGone) passed();
+}
+
+void GrownUpGate::wrongAnswer() {
+    // A new question each time, so tapping through the pad gets nowhere.
+    ++wrongInARow_;
     newCode();
-    drawSlots();
+    if (wrongInARow_ >= kWrongBeforeRest) {
+        startRest();
+        return;
+    }
+    playEffect("WrongSound");
     if (auto* b = box(); b && stage() && shakesAllowed())
         stage()->tweenFromTo(this, b, stage::Prop::X, boxX_ - 28, boxX_, stage::Duration::seconds(kGrowSeconds),
                              stage::Ease::BackOut);
+}
+
+void GrownUpGate::startRest() {
+    // Quietly: no sound, no shake, only the hourglass.
+    resting_ = true;
+    restUntil_ = now() + kRestSeconds;
+    if (auto* b = box()) b->setX(boxX_);
+    showPad(false);
+}
+
+void GrownUpGate::pressWhileResting() {
+    if (resting_) restUntil_ = now() + kRestSeconds;
+}
+
+void GrownUpGate::watchRest() {
+    if (resting_ && now() >= restUntil_) endRest();
+}
+
+void GrownUpGate::endRest() {
+    resting_ = false;
+    entered_.clear();
+    drawSlots();
+    showPad(true);
+}
+
+void GrownUpGate::showPad(bool pad) {
+    stage::Node* b = box();
+    if (!b) return;
+    for (const char* n : {"title", "question", "panel"})
+        if (auto* c = b->getChildByName(n)) c->setVisible(pad);
+    for (int i = 1; i <= kAnswerLength; ++i)
+        if (auto* c = b->getChildByName("slot_" + std::to_string(i))) c->setVisible(pad);
+    for (int d = 1; d <= 9; ++d)
+        if (auto* c = b->getChildByName("key_" + std::to_string(d))) c->setVisible(pad);
+    if (auto* r = b->getChildByName("rest")) r->setVisible(!pad);
 }
 
 void GrownUpGate::close() {

@@ -130,12 +130,19 @@ class Game:
         expect(self.state()["label"] == "view", "the stable view after play")
 
     def pass_gate(self):
-        """Passes the grown-up's gate as a grown-up does: reads the numbers in words, taps them."""
+        """Passes the grown-up's gate as a grown-up does: reads the question ("seven times eight"),
+        works it out and taps the answer's digits (after the gate's rest, if it is resting)."""
         self.tick(12)  # the gate grows in
-        words = self.text("grownUpGate/box/question").replace(",", " ").split()
-        expect(len(words) == 3 and all(w in NUMBER_WORDS for w in words), "three numbers in words", words)
-        for w in words:
-            self.tap("grownUpGate/box/key_%d" % (NUMBER_WORDS.index(w) + 1))
+        for _ in range(600):
+            if self.visible("grownUpGate/box/question"):
+                break
+            self.tick(1)
+        words = self.text("grownUpGate/box/question").split()
+        expect(len(words) == 3 and words[1] == "times" and words[0] in NUMBER_WORDS and words[2] in NUMBER_WORDS,
+               "a product in words", words)
+        product = (NUMBER_WORDS.index(words[0]) + 1) * (NUMBER_WORDS.index(words[2]) + 1)
+        for digit in str(product):
+            self.tap("grownUpGate/box/key_" + digit)
 
     def exit_event(self):
         """The line the driver writes when the program ends by itself; returns its code."""

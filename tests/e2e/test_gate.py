@@ -1,5 +1,6 @@
 """The grown-up's gate: every way out of the game asks for a grown-up first. Passing the gate
-opens the address once, closing it opens nothing, and no address ever opens without it."""
+(a product in words, answered with two digits) opens the address once, closing it opens nothing,
+and no address ever opens without it; three wrong answers make it rest a few seconds."""
 
 import os
 
@@ -120,23 +121,58 @@ def every_outbound_button_shows_the_gate_first_and_opens_only_when_passed(exe, d
             g.quit()
 
 
+def question(g):
+    """The gate's question as its two numbers and their product."""
+    words = g.text("grownUpGate/box/question").split()
+    expect(len(words) == 3 and words[1] == "times", "a product in words", words)
+    a, b = WORDS.index(words[0]) + 1, WORDS.index(words[2]) + 1
+    return a, b, a * b
+
+
+def answer(g, digits):
+    for d in digits:
+        g.tap("grownUpGate/box/key_" + d)
+
+
 @case
-def wrong_numbers_and_the_back_key_keep_the_game_in(exe, data_dir):
+def wrong_answers_and_the_back_key_keep_the_game_in(exe, data_dir):
     with privacy_page_game(exe, data_dir) as g:
         OUTBOUND[0][1](g)
         g.tick(12)
-        words = g.text("grownUpGate/box/question").replace(",", " ").split()
-        first = WORDS.index(words[0]) + 1
-        g.tap("grownUpGate/box/key_%d" % (first % 9 + 1))
-        expect(g.visible("grownUpGate"), "a wrong number keeps the gate shut")
-        for w in words:  # the old answer, after new words were drawn
-            g.tap("grownUpGate/box/key_%d" % (WORDS.index(w) + 1))
+        a, b, product = question(g)
+        expect(6 <= a <= 9 and 6 <= b <= 9, "two numbers from 6 to 9", a, b)
+        answer(g, str(product)[::-1])  # its digits the wrong way round
+        expect(g.visible("grownUpGate"), "a wrong answer keeps the gate shut")
+        if question(g)[2] != product:
+            answer(g, str(product))  # the old answer, after a new question was drawn
+            expect(g.visible("grownUpGate"), "the old answer does not pass the new question")
         g.ok("key", key="back")
         expect(not g.visible("grownUpGate"), "the back key closes the gate")
         expect(not g.visible("mcExitAnim"), "and does not open the exit panel behind it")
         expect(g.visible("privacy_panel"), "the privacy page is still open")
         g.tick(30)
         expect(opened(g) == [], "nothing opened")
+        g.quit()
+
+
+@case
+def three_wrong_answers_make_the_gate_rest_and_a_grown_up_then_passes(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_view()
+        g.tap("**/settings_button")
+        g.tick(12)
+        for _ in range(3):
+            answer(g, str(question(g)[2])[::-1])
+        expect(g.visible("grownUpGate/box/rest"), "the calm picture")
+        expect(not g.visible("grownUpGate/box/question") and not g.visible("grownUpGate/box/key_5"),
+               "no question and no keys meanwhile")
+        g.tap("grownUpGate/box/rest")  # a tap meanwhile starts the wait again
+        g.tick(100)
+        expect(g.visible("grownUpGate/box/rest"), "still resting")
+        g.tick(30)
+        expect(g.visible("grownUpGate/box/key_5") and not g.visible("grownUpGate/box/rest"), "the keys are back")
+        g.pass_gate()
+        expect(g.visible("settingsScreen"), "a grown-up gets the settings")
         g.quit()
 
 

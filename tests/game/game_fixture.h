@@ -81,26 +81,24 @@ protected:
         game->stage().pointerUp(c.x, c.y);
         game->stage().flushInput();
     }
-    /// Passes the grown-up's gate as a grown-up would: reads the words and taps their numbers.
+    /// Passes the grown-up's gate as a grown-up would: reads the question ("seven times eight"),
+    /// works it out and taps the answer's digits (after the gate's rest, if it is resting).
     void passGate() {
         ticks(10);  // the gate grows in
         ASSERT_TRUE(node("grownUpGate")->visible());
+        for (int i = 0; i < 600 && !node("grownUpGate/box/question")->visible(); ++i) ticks(1);
         static const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-        std::string q = text("grownUpGate/box/question");
-        std::vector<int> digits;
-        for (std::size_t at = 0; at < q.size();) {
-            int found = 0;
+        auto number = [](const std::string& w) {
             for (int d = 1; d <= 9; ++d)
-                if (q.compare(at, std::strlen(words[d - 1]), words[d - 1]) == 0) found = d;
-            if (found) {
-                digits.push_back(found);
-                at += std::strlen(words[found - 1]);
-            } else {
-                ++at;
-            }
-        }
-        ASSERT_EQ(digits.size(), 3u) << q;
-        for (int d : digits) tap(node("grownUpGate/box/key_" + std::to_string(d)));
+                if (w == words[d - 1]) return d;
+            return 0;
+        };
+        const std::string q = text("grownUpGate/box/question");
+        const auto sp1 = q.find(' '), sp2 = q.rfind(' ');
+        ASSERT_TRUE(sp1 != std::string::npos && sp2 != sp1 && q.substr(sp1, sp2 - sp1 + 1) == " times ") << q;
+        const int a = number(q.substr(0, sp1)), b = number(q.substr(sp2 + 1));
+        ASSERT_TRUE(a && b) << q;
+        for (char d : std::to_string(a * b)) tap(node(std::string("grownUpGate/box/key_") + d));
     }
     /// Whether every point of a `side` x `side` square centred on the node's picture lands on the
     /// node (or a part of it) when tapped: small art may take taps over a hit area bigger than it.

@@ -103,7 +103,7 @@ TEST_P(WordsTest, NoWordOfTheGateOrTheSettingsIsCutOff) {
         tap(node("grownUpGate/box/key_1"));
         if (!gate().showing()) tap(gear);
     }
-    ticks(60);  // a wrong answer's pause, if any
+    for (int i = 0; i < 600 && gate().resting(); ++i) ticks(1);  // the rest after wrong answers
     passTheGate();
     ticks(10);
     ASSERT_TRUE(node("settingsScreen")->visible());
