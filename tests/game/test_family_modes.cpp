@@ -121,8 +121,8 @@ TEST_F(FamilyModesTest, CalmModeSlowsThePanelsStopsTheShakeAndRestsTheTwinkles) 
         r.scaleAfterUsualGrow = node("grownUpGate/box")->scaleX();
         ticks(30);
         const double x = node("grownUpGate/box")->x();
-        char wrong = gate().code()[0] == '1' ? '2' : '1';
-        tap(node(std::string("grownUpGate/box/key_") + wrong));
+        const std::string code = gate().code();
+        for (char d : {code[1], code[0]}) tap(node(std::string("grownUpGate/box/key_") + d));  // a wrong answer
         ticks(2);
         r.boxMovesOnAWrongKey = node("grownUpGate/box")->x() != x;
         gate().close();
