@@ -8,6 +8,7 @@
 #include "core/data.h"
 #include "core/effects.h"
 #include "core/names.h"
+#include "core/places_panel.h"
 #include "core/promo_buttons.h"
 #include "core/screen.h"
 #include "core/shell.h"
@@ -19,7 +20,7 @@ namespace glimmer {
 std::vector<std::string> Settings::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
             "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "calm_btn",
-            "playtime_btn", "reset_btn", "rate_heading",
+            "playtime_btn", "places_btn", "places_panel", "reset_btn", "rate_heading",
             "reset_panel/yes", "reset_panel/no"};
 }
 
@@ -91,6 +92,7 @@ void Settings::wireFamilyButtons() {
     onTap(getChildByName("quiet_btn"), this, &Settings::toggleQuiet);
     onTap(getChildByName("calm_btn"), this, &Settings::toggleCalm);
     onTap(getChildByName("playtime_btn"), this, &Settings::stepPlaytime);
+    onTap(getChildByName("places_btn"), this, &Settings::openPlaces);
     onTap(getChildByName("reset_btn"), this, &Settings::askStartOver);
     if (auto* panel = getChildByName("reset_panel")) {
         onTap(panel->getChildByName("yes"), this, &Settings::startOver);
@@ -135,6 +137,11 @@ void Settings::stepPlaytime() {
     if (auto* bed = Bedtime::current()) bed->setMinutes(Bedtime::nextChoice(bed->minutes()));
     drawPlaytime();
     Data::playButtonSound();
+}
+
+void Settings::openPlaces() {
+    Data::playButtonSound();
+    if (auto* p = dynamic_cast<PlacesPanel*>(getChildByName("places_panel"))) p->open();
 }
 
 void Settings::askStartOver() {

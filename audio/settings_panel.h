@@ -38,6 +38,8 @@ public:
     void toggleCalm();
     /// The play time before bedtime: each tap the next choice (off, 15, 30, 45, 60 minutes).
     void stepPlaytime();
+    /// The card of the children's places (core/places_panel.h).
+    void openPlaces();
     void askStartOver();
     void keepGame();
     void startOver();

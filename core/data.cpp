@@ -62,12 +62,14 @@ bool Session::adsDisplayed;
 
 namespace {
 
-// The game's stores, each opened on first use: the progress, the family's settings, the answer to
-// the privacy notice and the bedtime's play time.
-std::unique_ptr<platform::Store> store, settingsStore, privacyStore, sleepStore;
+// The game's stores, each opened on first use: the progress (of the child's place in play), the
+// family's settings, the answer to the privacy notice, the bedtime's play time and the list of the
+// children's places.
+std::unique_ptr<platform::Store> store, settingsStore, privacyStore, sleepStore, placesListStore;
+std::string currentStoreName = "glimmerpet";
 
 platform::Store* gameStore() {
-    if (!store) store = platform::Store::open(services().dataDir, "glimmerpet");
+    if (!store) store = platform::Store::open(services().dataDir, currentStoreName);
     return store.get();
 }
 
@@ -401,6 +403,15 @@ platform::Store* Data::bedtimeStore() {
     return sleepStore.get();
 }
 
+platform::Store* Data::placesStore() {
+    if (!placesListStore) placesListStore = platform::Store::open(services().dataDir, "glimmerpetplaces");
+    return placesListStore.get();
+}
+
+std::unique_ptr<platform::Store> Data::openPlaceStore(const std::string& name) {
+    return platform::Store::open(services().dataDir, name, platform::Store::Mode::Sync);
+}
+
 bool Data::privacyNoticeAccepted() {
     platform::Store* s = noticeStore();
     return s && s->has("user");
@@ -428,7 +439,7 @@ bool Data::startOver() {
 }
 
 void Data::flushSaves() {
-    for (auto* s : {&store, &settingsStore, &privacyStore, &sleepStore})
+    for (auto* s : {&store, &settingsStore, &privacyStore, &sleepStore, &placesListStore})
         if (*s) (*s)->flush();
 }
 
@@ -437,7 +448,17 @@ void Data::closeStore() {
     settingsStore.reset();
     privacyStore.reset();
     sleepStore.reset();
+    placesListStore.reset();
 }
+
+void Data::useStore(const std::string& name) {
+    if (name == currentStoreName) return;
+    if (store) store->flush();
+    store.reset();
+    currentStoreName = name;
+}
+
+const std::string& Data::storeName() { return currentStoreName; }
 
 int Data::getLevel(int xp) {
     int idx = 0;

@@ -9,6 +9,7 @@
 //            next, the map's remembered position, the runner's lives. Never saved.
 // Every store the game keeps is opened here (data.cpp), and nowhere else.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,11 @@ struct Data {
     static void acceptPrivacyNotice();
     /// The bedtime's own record (core/bedtime.cpp reads and writes it).
     static platform::Store* bedtimeStore();
+    /// The list of the children's places ("glimmerpetplaces"; core/places.cpp reads and writes it).
+    static platform::Store* placesStore();
+    /// Another child's place's store, opened for a moment (core/places.cpp: its pony's look is
+    /// read, or the store is set aside as the place goes); Sync, closed when dropped.
+    static std::unique_ptr<platform::Store> openPlaceStore(const std::string& name);
     static int getLevel(int xp);
     static void playButtonSound();
     static void playPanelSound();
@@ -112,6 +118,11 @@ struct Data {
     static void flushSaves();
     /// Drops the open stores (tests restart the "program" with them).
     static void closeStore();
+    /// The store the saved fields are read from and written to: "glimmerpet" (the first child's
+    /// place, and every store written before there were places) unless core/places.h chose
+    /// another child's. Changing it drops the open store; the next read opens the new one.
+    static void useStore(const std::string& name);
+    static const std::string& storeName();
 };
 
 /// What lives for this start of the program only (never saved; Data::reset sets it back).

@@ -8,6 +8,7 @@
 #include "core/grown_up_gate.h"
 #include "core/hud.h"
 #include "core/names.h"
+#include "core/places.h"
 #include "core/screen.h"
 #include "core/services.h"
 #include "core/shell.h"
@@ -36,6 +37,7 @@ MainClass::MainClass() {
     current = this;
     for (int f = 1; f <= totalFrames(); ++f) addFrameScript(f, [this, f] { frameEntered(f); });
     stop();
+    places::load();
     Data::initData();
     bedtime_ = std::make_unique<Bedtime>();
     // Buttons shrink a little while pressed; one listener serves every button of the game.

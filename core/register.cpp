@@ -7,6 +7,7 @@
 #include "core/help_panel.h"
 #include "core/hud.h"
 #include "core/main_class.h"
+#include "core/places_panel.h"
 #include "core/promo_buttons.h"
 #include "core/registration.h"
 #include "core/screens.h"
@@ -27,6 +28,7 @@ void registerCore(stage::Library& lib) {
     bindClass<ExitSubPanel>(lib, "ExitSubPanel");
     bindClass<GrownUpGate>(lib, "GrownUpGate");
     bindClass<YawnPony>(lib, "YawnPony");
+    bindClass<PlacesPanel>(lib, "PlacesPanel");
     bindClass<PlaceholderScreen>(lib, "PlaceholderScreen");
     bindClass<GeneralButton>(lib, "GeneralButton");
     bindClass<ScreenLink>(lib, "ScreenLink");

@@ -1,9 +1,14 @@
 #include "core/screens.h"
 
+#include <algorithm>
+
 #include "core/data.h"
 #include "core/dressing.h"
+#include "core/effects.h"
 #include "core/hud.h"
 #include "core/main_class.h"
+#include "core/names.h"
+#include "core/places.h"
 #include "core/services.h"
 
 namespace glimmer {
@@ -21,7 +26,7 @@ void Intro::goTitle() {
 }
 
 std::vector<std::string> Titlescreen::contract() {
-    return {"play_button", "pony"};
+    return {"play_button", "pony", "ring", "place_1", "place_2", "place_3", "place_4", "place_1/horse", "place_1/badge"};
 }
 
 Titlescreen::Titlescreen() {
@@ -29,6 +34,42 @@ Titlescreen::Titlescreen() {
     // The pony out on the meadow is the child's own, in the outfit it wears in the stable.
     dress(getChildByName("pony"), Data::DECO_ARRAY[kHorseRow]);
     onTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    showPlaces();
+}
+
+void Titlescreen::showPlaces() {
+    const std::vector<int> used = places::inUse();
+    if (used.size() < 2) return;  // one child: the title as it always was
+    // Side by side across the meadow, as big as their number lets them be.
+    struct Row {
+        double first, step, scale;
+    };
+    static constexpr Row kRows[] = {{420, 440, 0.62}, {300, 340, 0.55}, {210, 290, 0.48}};
+    const Row& row = kRows[std::min<std::size_t>(used.size(), 4) - 2];
+    for (const char* n : {"pony", "play_button", "ring"})
+        if (auto* node = getChildByName(n)) node->setVisible(false);
+    offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        stage::Node* p = getChildByName("place_" + std::to_string(used[i]));
+        if (!p) continue;
+        p->setVisible(true);
+        p->setX(row.first + row.step * double(i));
+        p->setScaleX(row.scale);
+        p->setScaleY(row.scale);
+        dress(p->getChildByName("horse"), places::ponyLook(used[i]));
+        if (auto* badge = p->child<stage::Clip>("badge")) badge->gotoAndStop(used[i]);
+        onTap(p, this, &Titlescreen::ponyChosen);
+    }
+}
+
+void Titlescreen::ponyChosen(stage::Event& e) {
+    const int place = e.current ? nameNumber(e.current->name()) : 0;
+    if (!places::choose(place)) return;
+    for (int p = 1; p <= places::kMax; ++p) offTap(getChildByName("place_" + std::to_string(p)), this, &Titlescreen::ponyChosen);
+    ponyNods(e.current->getChildByName("horse"));
+    Data::playButtonSound();
+    // Our house ad comes first; its next frame leaves the title by the routing rule.
+    if (!openScreen("ad")) leaveRouting();
 }
 
 void Titlescreen::playPressed() {

@@ -25,6 +25,11 @@ public:
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void playPressed();
+    /// With more than one child's place: a child taps their own pony (place_N) to play.
+    void ponyChosen(stage::Event& e);
+
+private:
+    void showPlaces();
 };
 
 /// The exit confirmation (mcExitAnim): Yes saves and ends the program, No hides the panel.
