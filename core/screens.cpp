@@ -10,6 +10,7 @@
 #include "core/names.h"
 #include "core/places.h"
 #include "core/services.h"
+#include "stage/library.h"
 
 namespace glimmer {
 
@@ -26,7 +27,7 @@ void Intro::goTitle() {
 }
 
 std::vector<std::string> Titlescreen::contract() {
-    return {"play_button", "pony", "ring", "place_1", "place_2", "place_3", "place_4", "place_1/horse", "place_1/badge"};
+    return {"play_button", "pony", "ring"};
 }
 
 Titlescreen::Titlescreen() {
@@ -49,10 +50,17 @@ void Titlescreen::showPlaces() {
     for (const char* n : {"pony", "play_button", "ring"})
         if (auto* node = getChildByName(n)) node->setVisible(false);
     offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    // The ponies are made only when there is more than one: a title with one child's pony
+    // animates no hidden others.
+    stage::Library* lib = services().library;
+    stage::Node* pony = getChildByName("pony");
+    int at = pony ? childIndex(pony) + 1 : numChildren();
     for (std::size_t i = 0; i < used.size(); ++i) {
-        stage::Node* p = getChildByName("place_" + std::to_string(used[i]));
-        if (!p) continue;
-        p->setVisible(true);
+        stage::NodePtr made = lib ? lib->create("PlacePony") : nullptr;
+        if (!made) continue;
+        made->setName("place_" + std::to_string(used[i]));
+        stage::Node* p = addChildAt(made, at++);
+        p->setY(690);
         p->setX(row.first + row.step * double(i));
         p->setScaleX(row.scale);
         p->setScaleY(row.scale);
