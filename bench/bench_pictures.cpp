@@ -30,10 +30,10 @@ namespace {
 
 std::string tile(const std::string& kind) {
     if (kind == "png") {
-        stage::Image img(4096, 4096);
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) img.at(x, y) = stage::argb((x / 64 * 40) & 255, (y / 64 * 60) & 255, 90);
-        return img.encodePng();
+        // Written row by row: a whole 4096 x 4096 picture made here would be the peak measured.
+        return test_pictures::pngOf(4096, 4096, [](int x, int y) {
+            return std::uint32_t((x / 64 * 40) & 255) << 24 | std::uint32_t((y / 64 * 60) & 255) << 16 | 0x5AFFu;
+        });
     }
     if (kind == "jpeg") return test_pictures::jpegBytes(4096, 4096, {.progressive = true, .quality = 50});
     if (kind == "jpeg_1400") return test_pictures::jpegBytes(1400, 1400, {.progressive = true, .quality = 50});
