@@ -381,7 +381,7 @@ struct Session {
         playMinigames();
         playRace();
         playRewards();
-        st().key(stage::KeyCode::Back);  // the exit panel
+        st().key(stage::KeyCode::Home);  // the exit panel (back would go back on the screen)
         frame(30);
         mark("exit panel");
         tap("No");

@@ -3,6 +3,7 @@
 #include "core/data.h"
 #include "core/effects.h"
 #include "core/grown_up_gate.h"
+#include "core/help_panel.h"
 #include "core/main_class.h"
 #include "core/screen.h"
 #include "core/services.h"
@@ -56,6 +57,9 @@ void SettingsExitButton::tapped() {
 
 void HelpButton::tapped() {
     Data::playButtonSound();
+    // The pages are one per thing to do on the map, the title's and the map's help both begin
+    // with the first; where the last look stopped does not matter.
+    if (auto* help = dynamic_cast<HelpPanel*>(shell::panel(Panel::Help))) help->showPage(0);
     shell::showPanel(Panel::Help, true);
 }
 

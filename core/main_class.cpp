@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/bedtime.h"
+#include "core/buttons.h"
 #include "core/cross_promotion.h"
 #include "core/data.h"
 #include "core/grown_up_gate.h"
@@ -248,9 +249,40 @@ void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
     // Back again while the panel asks answers it as No does: a child who pressed back by mistake
     // gets out the way they came in.
     if (shown && e.key == stage::KeyCode::Back) exitKey = false;
+    // Back does what the way back on screen does: a panel open over the screen closes, then the
+    // screen goes back as its own back button would. Only a screen without one asks whether to
+    // leave the game.
+    if (!shown && e.key == stage::KeyCode::Back) {
+        if (closeTopPanel()) return;
+        if (Screen* screen = currentScreen(); screen && screen->backKey()) return;
+    }
     // The privacy page lies over the whole stage and would hide Yes and No: it closes first.
     if (exitKey && !shown) closePrivacyPage();
     shell::showPanel(shell::Panel::Exit, exitKey);
+}
+
+bool MainClass::closeTopPanel() {
+    stage::Node* privacy = shell::panel(shell::Panel::Privacy);
+    if (showing(privacy) || (services().web && services().web->attached())) {
+        dispose_hand();
+        return true;
+    }
+    // each panel closed by its own button, the topmost first
+    const std::pair<shell::Panel, const char*> panels[] = {{shell::Panel::Settings, "back"},
+                                                           {shell::Panel::Help, "close"},
+                                                           {shell::Panel::LuckyWheel, "exit_button"},
+                                                           {shell::Panel::DailyReward, "ok"}};
+    for (auto [which, button] : panels) {
+        stage::Node* p = shell::panel(which);
+        if (!showing(p)) continue;
+        pressAsTapped(p->getChildByName(button));
+        return true;  // a panel that cannot close now (the wheel turning) keeps the key
+    }
+    if (auto* menu = dynamic_cast<BuyMenu*>(shell::panel(shell::Panel::BuyMenu)); menu && showing(menu)) {
+        menu->hide();
+        return true;
+    }
+    return false;
 }
 
 // Sent to the background (the window minimised or hidden) the game falls silent and waits for

@@ -79,6 +79,8 @@ private:
     void releaseLook();
     void hidePrivacyBar();
     void closePrivacyPage();
+    /// The back key on a panel open over the screen: the panel closes. False when none is open.
+    bool closeTopPanel();
 
     std::shared_ptr<platform::Channel> bing_;
     std::unique_ptr<Bedtime> bedtime_;

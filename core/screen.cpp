@@ -3,6 +3,7 @@
 #include "core/effects.h"
 #include "core/main_class.h"
 #include "core/services.h"
+#include "core/shell.h"
 
 namespace glimmer {
 
@@ -31,6 +32,44 @@ bool mayStayAt(stage::Point p, bool statusBandToo) {
 Screen* currentScreen() {
     MainClass* m = MainClass::instance();
     return m && m->numChildren() > 0 ? dynamic_cast<Screen*>(m->childAt(0)) : nullptr;
+}
+
+bool showing(const stage::Node* n) {
+    if (!n || !n->onStage()) return false;
+    for (; n; n = n->parent())
+        if (!n->visible()) return false;
+    return true;
+}
+
+bool pressAsTapped(stage::Node* button) {
+    if (!showing(button) || !button->stage()) return false;
+    stage::Point at = button->bounds().center();
+    stage::Node* hit = button->stage()->hitTest(at);
+    bool inside = false;
+    for (stage::Node* n = hit; n && !inside; n = n->parent()) inside = n == button;
+    if (!inside) return false;  // under a panel, or off the stage: a tap there would not reach it
+    stage::Event click;
+    click.type = stage::Ev::Click;
+    click.stagePos = at;
+    click.bubbles = true;
+    click.target = hit;
+    hit->dispatch(click);
+    return true;
+}
+
+bool Screen::backKey() {
+    for (const char* question : {"back_pannel", "skip_pannel"})
+        if (stage::Node* q = getChildByName(question); showing(q)) {
+            pressAsTapped(q->getChildByName("no"));
+            return true;
+        }
+    bool anyWayBack = false;
+    for (stage::Node* b : {getChildByName("back"), getChildByName("done"), shell::backButton()}) {
+        if (!showing(b) || !b->hasListener(stage::Ev::Click)) continue;
+        if (pressAsTapped(b)) return true;
+        anyWayBack = true;  // covered by something of the screen's own: the key does nothing
+    }
+    return anyWayBack;
 }
 
 Screen::Screen() = default;

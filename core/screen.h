@@ -54,6 +54,11 @@ public:
     /// shell lies over it the shell holds its time still, and it goes on where it stood once the
     /// panel closes.
     virtual bool timedGame() const { return false; }
+    /// The back key (Escape) on this screen: does what the screen's own way back does, as a tap
+    /// on it would. By default: a question the screen asks (`back_pannel`, `skip_pannel`) is
+    /// answered No; otherwise its `back` (or `done`, or the shell's back button) is pressed.
+    /// Returns false only for a screen without any way back: then the exit question shows.
+    virtual bool backKey();
 
     /// A tap on a node of the shell (not this screen's) runs method; the connection belongs to the
     /// screen and is cut when the screen is left or removed.
@@ -87,6 +92,12 @@ private:
 
 /// The screen of the current outer frame (its bottom child), if it is one.
 Screen* currentScreen();
+
+/// Presses `button` as a tap at its middle would: only when it shows and nothing covers it there;
+/// the tap goes to what it hits (the button or a part of it). Returns whether it was pressed.
+bool pressAsTapped(stage::Node* button);
+/// Whether `n` and every node above it show.
+bool showing(const stage::Node* n);
 
 /// The band at the top of the stage where the status display stands (stage y below this).
 constexpr double kStatusBand = 175;

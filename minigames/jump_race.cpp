@@ -75,6 +75,22 @@ JumpRaceScreen::JumpRaceScreen() {
 JumpRace* JumpRaceScreen::engine() const { return child<JumpRace>("engine"); }
 JumpRaceHud* JumpRaceScreen::hud() const { return child<JumpRaceHud>("ui"); }
 
+bool JumpRaceScreen::backKey() {
+    JumpRaceHud* u = hud();
+    if (!u) return false;
+    for (const char* end : {"winPanel", "losePanel"})
+        if (stage::Node* p = u->getChildByName(end); showing(p)) {
+            pressAsTapped(p->getChildByName("next"));
+            return true;
+        }
+    if (stage::Node* p = u->getChildByName("pausePanel"); showing(p)) {
+        pressAsTapped(p->getChildByName("resume"));
+        return true;
+    }
+    pressAsTapped(u->getChildByName("pauseButton"));
+    return true;
+}
+
 void JumpRaceScreen::frameBuilt() {
     // The frame's placement is applied after construction: the race's scale is set again here.
     setScale(kScale);

@@ -29,6 +29,9 @@ public:
     static std::vector<std::string> contract();
     void frameBuilt() override;
     bool timedGame() const override { return true; }
+    /// The back key in the race: pauses it, and on the pause panel goes on; on an end panel it
+    /// presses that panel's next.
+    bool backKey() override;
     /// The lose panel's way out: to the running map, without saving.
     void leaveLost();
 

@@ -261,6 +261,20 @@ void Running::frameBuilt() {
     rewards_ = std::make_unique<RewardCounters>(*this);
 }
 
+bool Running::backKey() {
+    auto shown = [this](const char* n) { return showing(getChildByName(n)); };
+    if (ended_) {
+        if (stage::Node* p = resultsPanel()) pressAsTapped(p->getChildByName("restart"));
+    } else if (shown("continueMenu")) {
+        // the ring is filling: the child answers with a tap
+    } else if (shown("pauseMenu")) {
+        pressAsTapped(getChildByName("pauseMenu")->getChildByName("unpause"));
+    } else {
+        pressAsTapped(getChildByName("pauseButton"));
+    }
+    return true;
+}
+
 void Running::showStatusBars(bool shown) {
     auto s = shell::status();
     for (stage::Clip* bar : {s.stableBar, s.cleanBar, s.horseshoeBar, s.facialBar, s.doctorBar, s.feedBar})

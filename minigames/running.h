@@ -113,6 +113,9 @@ public:
     ~Running() override;
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    /// The back key in a run: pauses it, and on the pause panel goes on; on the results it goes
+    /// on to the maps as the results' button does. The continue question waits for a tap.
+    bool backKey() override;
     bool timedGame() const override { return true; }
 
     // --- the run -------------------------------------------------------------------------------

@@ -264,7 +264,8 @@ def play(w, where):
         for p in where["leave"][b]:
             w.tap(p, wait=0.8)
         time.sleep(0.5)
-    w.key("Escape", wait=1.0)  # the exit panel
+    w.key("Escape", wait=1.5)  # back from the map to the stable view, as the map's back button goes
+    w.key("Escape", wait=1.0)  # the stable view has no way back: the exit panel
     note("exit panel")
     return rss, cpu
 

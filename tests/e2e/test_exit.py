@@ -26,11 +26,16 @@ def the_exit_panel_is_usable_over_the_privacy_page(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_title()
         # No answers the panel; back again answers it the same way.
+        g.tap("learn_more")
+        expect(g.visible("privacy_panel"), "the privacy page open")
+        g.ok("key", key="back")
+        expect(not g.visible("privacy_panel"), "back closes the page, as its own close does")
+        expect(not g.visible("mcExitAnim"), "and asks nothing")
         for answer in ("No", "back"):
             g.tap("learn_more")
             expect(g.visible("privacy_panel"), "the privacy page open")
-            g.ok("key", key="back")
-            expect(g.visible("mcExitAnim"), "back shows the exit panel over the page")
+            g.ok("key", key="home")
+            expect(g.visible("mcExitAnim"), "home shows the exit panel over the page")
             for button in ("Yes", "No"):
                 n = g.node("mcExitAnim/" + button)["bounds"]
                 hit = g.ok("pointer", action="move", x=n["x"] + n["w"] / 2, y=n["y"] + n["h"] / 2)["hit"]
@@ -45,6 +50,27 @@ def the_exit_panel_is_usable_over_the_privacy_page(exe, data_dir):
         tap = g.tap("**/play_button")
         expect(within(tap["hit"], "title/play_button"), "the title answers taps again", tap)
         expect(g.state()["label"] == "view", "on to the stable")
+        g.quit()
+
+
+@case
+def back_goes_back_where_the_screen_has_a_way_back(exe, data_dir):
+    with Game(exe, data_dir) as g:
+        g.to_view()
+        g.tap("screen_13/play_button")
+        g.tick(4)
+        if g.visible("day_reward"):
+            g.tap("day_reward/ok")
+        expect(g.state()["label"] == "LS", "on the activity map")
+        g.ok("key", key="back")
+        expect(not g.visible("mcExitAnim"), "the map has a way back: no exit question")
+        g.tick(2)
+        expect(g.state()["label"] == "view", "back on the map goes to the stable, as its back button does",
+               g.state()["label"])
+        g.ok("key", key="back")
+        expect(g.visible("mcExitAnim"), "the stable view has no way back: the exit question")
+        g.ok("key", key="back")
+        expect(not g.visible("mcExitAnim"), "back again answers it No")
         g.quit()
 
 

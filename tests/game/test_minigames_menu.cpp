@@ -84,6 +84,23 @@ TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
     EXPECT_NEAR(panelScale(), 1, 1e-9);
 }
 
+// Leaving the games is not leaving the game: the question shows the way back (the back button's
+// arrow) out of the games' row, not the pony of the exit question.
+TEST_F(MiniGamesMenuTest, TheLeaveQuestionShowsTheWayOutOfTheGamesNotTheExitQuestion) {
+    tap(node("screen_20/back"));
+    ticks(12);
+    stage::Node* q = node("screen_20/back_pannel");
+    ASSERT_TRUE(q->visible());
+    for (const char* n : {"way_back", "game_1", "game_2", "game_3"}) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(q->getChildByName(n), nullptr);
+        EXPECT_TRUE(q->getChildByName(n)->visible());
+    }
+    EXPECT_EQ(q->getChildByName("pony"), nullptr) << "no pony asking as the exit question does";
+    // the arrow points the way the back button does: left, before the games
+    EXPECT_LT(q->getChildByName("way_back")->bounds().right(), q->getChildByName("game_1")->bounds().x);
+}
+
 TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
     Session::firstTime = false;
     Session::skipStep = false;

@@ -87,6 +87,23 @@ TEST_F(PanelsTest, TheMapHasAHelpButtonToo) {
     EXPECT_TRUE(node("helpScreen")->visible());
 }
 
+// Every opening starts at the beginning, wherever the last look stopped, from the title and the map.
+TEST_F(PanelsTest, HelpOpensOnItsFirstPageEveryTime) {
+    toTitle();
+    for (const char* label : {"TS", "LS", "TS"}) {
+        SCOPED_TRACE(label);
+        outer().gotoAndStop(label);
+        ticks(2);
+        tap(node("help_button"));
+        ASSERT_TRUE(node("helpScreen")->visible());
+        EXPECT_EQ(help().page(), 0);
+        EXPECT_EQ(stripX(), 250);
+        help().showPage(9);  // looked as far as page ten
+        tap(node("helpScreen/close"));
+        ticks(2);
+    }
+}
+
 struct Swipe {
     const char* what;
     int startPage;

@@ -697,7 +697,7 @@ TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
             EXPECT_EQ(text("coins_mc/money_text"), shownCoins) << "the prize shows when the wheel stops";
         }
         if (c.yes) {
-            game->stage().key(stage::KeyCode::Back);
+            game->stage().key(stage::KeyCode::Home);  // back would only try the wheel's own cross
             game->stage().flushInput();
             ticks(12);
             tap(node("mcExitAnim/Yes"));

@@ -51,9 +51,9 @@ protected:
     };
     std::vector<Panel> panels() {
         return {
-            {"exit question (back key)",
+            {"exit question (home key)",
              [this] {
-                 game->stage().key(stage::KeyCode::Back);
+                 game->stage().key(stage::KeyCode::Home);
                  game->stage().flushInput();
              },
              [this] { tap(node("mcExitAnim/No")); }, "mcExitAnim"},
@@ -182,7 +182,7 @@ TEST_F(TimedUnderPanelsTest, TheRunnerGoesOnFromWhereItStoodNotCatchingUp) {
     ticks(1);
     perTick = run->distance - perTick;
     ASSERT_GT(perTick, 0);
-    game->stage().key(stage::KeyCode::Back);
+    game->stage().key(stage::KeyCode::Home);
     game->stage().flushInput();
     ticks(1);
     double held = run->distance;
