@@ -78,15 +78,10 @@ JumpRaceHud* JumpRaceScreen::hud() const { return child<JumpRaceHud>("ui"); }
 bool JumpRaceScreen::backKey() {
     JumpRaceHud* u = hud();
     if (!u) return false;
+    // the end panels wait off the stage until they come in: only one a tap reaches counts
     for (const char* end : {"winPanel", "losePanel"})
-        if (stage::Node* p = u->getChildByName(end); showing(p)) {
-            pressAsTapped(p->getChildByName("next"));
-            return true;
-        }
-    if (stage::Node* p = u->getChildByName("pausePanel"); showing(p)) {
-        pressAsTapped(p->getChildByName("resume"));
-        return true;
-    }
+        if (stage::Node* p = u->getChildByName(end); p && pressAsTapped(p->getChildByName("next"))) return true;
+    if (stage::Node* p = u->getChildByName("pausePanel"); p && pressAsTapped(p->getChildByName("resume"))) return true;
     pressAsTapped(u->getChildByName("pauseButton"));
     return true;
 }

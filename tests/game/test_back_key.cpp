@@ -10,6 +10,7 @@
 #include "core/screen.h"
 #include "core/shell.h"
 #include "game_fixture.h"
+#include "minigames/jump_race.h"
 #include "minigames/running.h"
 
 using glimmer::Data;
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         toTitle();
-        Data::firstTime = false;
+        glimmer::Session::firstTime = false;
     }
     void back() {
         game->stage().key(stage::KeyCode::Back);
@@ -129,7 +130,7 @@ TEST_F(BackKeyTest, APanelOverTheScreenClosesFirst) {
 
 // In a run the key pauses and goes on again; on the results it goes on to the maps.
 TEST_F(BackKeyTest, InARunBackPausesAndGoesOn) {
-    Data::currentLevel = 1;
+    glimmer::Session::currentLevel = 1;
     open("game");
     auto* run = dynamic_cast<glimmer::Running*>(glimmer::currentScreen());
     ASSERT_NE(run, nullptr);
@@ -152,6 +153,26 @@ TEST_F(BackKeyTest, InARunBackPausesAndGoesOn) {
     ticks(2);
     EXPECT_EQ(outer().currentFrameLabel(), "LSRUN");
     EXPECT_FALSE(asked());
+}
+
+
+TEST_F(BackKeyTest, InTheJumpRaceBackPausesAndGoesOn) {
+    glimmer::Session::currentLevel = 1;
+    open("view");
+    outer().gotoAndStop(21);
+    ticks(20);
+    auto* race = dynamic_cast<glimmer::race::JumpRaceScreen*>(glimmer::currentScreen());
+    ASSERT_NE(race, nullptr);
+    back();
+    ticks(1);
+    EXPECT_TRUE(glimmer::showing(race->hud()->getChildByName("pausePanel")));
+    EXPECT_TRUE(glimmer::race::JumpRace::gamePaused);
+    EXPECT_FALSE(asked());
+    back();
+    ticks(1);
+    EXPECT_FALSE(glimmer::showing(race->hud()->getChildByName("pausePanel")));
+    EXPECT_FALSE(glimmer::race::JumpRace::gamePaused);
+    EXPECT_EQ(outer().currentFrame(), 21);
 }
 
 }  // namespace
