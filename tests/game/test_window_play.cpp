@@ -156,21 +156,34 @@ protected:
         SDL_Window* w = gWindowId ? SDL_GetWindowFromID(gWindowId) : nullptr;
         SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
         if (!s || want.width != lb.w || want.height != lb.h) return "no window framebuffer of the picture's size";
-        int worst = 0, off = 0, firstX = -1, firstY = -1, lastY = -1;
+        // Alike within a tiny tolerance: 2 levels a channel, and differences no wider than an
+        // outline. Art turning as it moves (a tail swishing) is drawn in the window from the
+        // pictures it moved through and fresh in the drawing, and their edges differ by a pixel
+        // or two; a part of the picture not drawn or drawn wrong differs over an area. So a
+        // difference counts only where a pixel and all eight round it differ, and at most 64 may.
+        std::vector<char> differs(std::size_t(lb.w) * lb.h, 0);
+        int worst = 0, off = 0;
         for (int y = 0; y < lb.h; ++y)
             for (int x = 0; x < lb.w; ++x) {
                 std::uint32_t a = static_cast<const std::uint32_t*>(s->pixels)[(y + lb.y) * (s->pitch / 4) + x + lb.x];
                 std::uint32_t b = want.pixels[std::size_t(y) * lb.w + x];
                 int d = 0;
                 for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 0xFF) - int((b >> sh) & 0xFF)));
-                if (d > 2) {
-                    if (firstX < 0) firstX = x, firstY = y;
-                    lastY = y;
-                    ++off;
-                }
+                if (d > 2) differs[std::size_t(y) * lb.w + x] = 1, ++off;
                 worst = std::max(worst, d);
             }
-        if (off == 0) return "";
+        int solid = 0, firstX = -1, firstY = -1, lastY = -1;
+        for (int y = 1; y + 1 < lb.h; ++y)
+            for (int x = 1; x + 1 < lb.w; ++x) {
+                bool all = true;
+                for (int dy = -1; dy <= 1 && all; ++dy)
+                    for (int dx = -1; dx <= 1 && all; ++dx) all = differs[std::size_t(y + dy) * lb.w + x + dx];
+                if (!all) continue;
+                if (firstX < 0) firstX = x, firstY = y;
+                lastY = y;
+                ++solid;
+            }
+        if (solid <= 64) return "";
         if (const char* keep = std::getenv("GLIMMER_WINDOW_DIFFS")) {
             // Both pictures, to look at: the window's and the drawing's.
             stage::Image got(lb.w, lb.h);
@@ -182,7 +195,8 @@ protected:
             got.savePng(std::string(keep) + "/window-" + std::to_string(n) + ".png");
             want.savePng(std::string(keep) + "/drawing-" + std::to_string(n++) + ".png");
         }
-        return std::to_string(off) + " pixels differ (worst by " + std::to_string(worst) + "), from " +
+        return std::to_string(off) + " pixels differ (worst by " + std::to_string(worst) + "), " +
+               std::to_string(solid) + " of them in areas, from " +
                std::to_string(firstX) + "," + std::to_string(firstY) + " down to y " + std::to_string(lastY);
     }
     stage::Node* find(const std::string& name, stage::Node* from = nullptr) {
@@ -293,6 +307,7 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
         std::function<void()> open;         // brings the game there, before the window opens
         std::function<void(int)> inWindow;  // then plays on in the window, step by step
         int settle;                         // steps in the window before the pictures are compared
+        bool everySize = true;              // or only at the window's own size on a 1280 × 800 display
     };
     stage::Point item, zone;
     const Case cases[] = {
@@ -319,12 +334,43 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
              if (step == 3) push(SDL_MOUSEBUTTONUP, zone.x, zone.y);
          },
          100},
+        // The rest of a window session, at the size the window opens at on a 1280 × 800 display.
+        {"the grown-up's gate over the stable view",
+         [&] {
+             glimmer::openScreen("view");
+             ticks(20);
+             stage::Node* gear = find("settings_button");
+             ASSERT_NE(gear, nullptr);
+             item = gear->bounds().center();
+         },
+         [&](int step) {
+             if (step == 1) tapAt(item);
+         },
+         40, false},
+        {"the exit panel over the map", [] { glimmer::openScreen("LS"); },
+         [&](int step) {
+             if (step != 1) return;
+             SDL_Event e{};
+             e.type = SDL_KEYDOWN;
+             e.key.windowID = gWindowId;
+             e.key.keysym.sym = SDLK_ESCAPE;
+             SDL_PushEvent(&e);
+         },
+         40, false},
+        {"horse washing", [] { glimmer::openScreen(4); }, {}, 60, false},
+        {"stable cleaning", [] { glimmer::openScreen(5); }, {}, 60, false},
+        {"the running map", [] { glimmer::openScreen("LSRUN"); }, {}, 40, false},
+        {"the decoration chooser", [] { glimmer::openScreen("decoration"); }, {}, 40, false},
+        {"the horse shop", [] { glimmer::openScreen("horse"); }, {}, 40, false},
+        {"the jump race", [] { glimmer::openScreen(21); }, {}, 60, false},
+        {"feeding", [] { glimmer::openScreen("eating"); }, {}, 60, false},
     };
     struct Size {
         int w, h;
     } sizes[] = {{1280, 800}, {1177, 736}, {1600, 1000}};
     for (const Size& size : sizes)
     for (const Case& c : cases) {
+        if (!c.everySize && size.w != 1177) continue;
         SCOPED_TRACE(std::string(c.name) + " in a window of " + std::to_string(size.w) + "x" + std::to_string(size.h));
         boot();
         toTitle();
