@@ -167,7 +167,7 @@ struct Session {
         for (int i = 0; i < 3 && !on("view"); ++i) {
             if (!tap("back")) break;
             frame(15);
-            for (const char* yes : {"back_pannel/yes", "yes"})
+            for (const char* yes : {"leave_panel/yes", "yes"})
                 if (tap(yes)) {
                     frame(10);
                     break;

@@ -57,8 +57,8 @@ void FallingObj::moveObj() {
 
 std::vector<std::string> Catch::contract() {
     return {"bucket", "bucket/hitbox", "bucket/anim", "bucket/sparkle", "bucket/spill", "loading",
-            "mistake", "bg2", "hint", "hint/button", "cheer", "back", "back_pannel", "back_pannel/yes",
-            "back_pannel/no"};
+            "mistake", "bg2", "hint", "hint/button", "cheer", "back", "leave_panel", "leave_panel/yes",
+            "leave_panel/no"};
 }
 
 Catch::Catch() {
@@ -80,7 +80,7 @@ Catch::Catch() {
         m->setMouseChildren(false);
     }
     onTap(getChildByName("back"), this, &Catch::goBack);
-    if (auto* p = getChildByName("back_pannel")) {
+    if (auto* p = getChildByName("leave_panel")) {
         p->setScale(0);
         p->setVisible(false);
         onTap(p->getChildByName("yes"), this, &Catch::pressYes);
@@ -221,12 +221,12 @@ void Catch::finish() {
 }
 
 void Catch::goBack() {
-    growPanel(getChildByName("back_pannel"));
+    growPanel(getChildByName("leave_panel"));
     Data::playPanelSound();
 }
 
 void Catch::pressNo() {
-    shrinkPanel(getChildByName("back_pannel"));
+    shrinkPanel(getChildByName("leave_panel"));
     Data::playPanelSound();
 }
 

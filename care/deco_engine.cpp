@@ -370,7 +370,7 @@ void DecoEngine::backToCategories() {
 
 void DecoEngine::goBack() {
     if (popupOpen_) return;
-    if (auto* fl = clip("fluturi")) fl->stop();
+    if (auto* fl = clip("butterflies")) fl->stop();
     offTap(getChildByName("done"), this, &DecoEngine::goBack);
     Data::saveData();
     leaveRouting();

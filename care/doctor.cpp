@@ -42,7 +42,7 @@ std::vector<std::string> Doctor::contract() {
     std::vector<std::string> nodes{"item",       "item/circle",     "zone",          "plate",         "flies",
                                    "xray_frame", "xray_mask",       "minigame_panel", "minigame_panel2", "overlay",
                                    "fader",      "hint_mc",         "finish_btn",    "horse",         "back",
-                                   "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes", "skip_pannel/no"};
+                                   "leave_panel/yes", "leave_panel/no", "skip", "skip_panel/yes", "skip_panel/no"};
     for (int i = 1; i <= 5; ++i) {
         nodes.push_back("spot_" + std::to_string(i));
         nodes.push_back("zone_" + std::to_string(i));
@@ -55,7 +55,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
     gotoAndStop(page_);
     on(stage::Ev::EnterFrame, this, &Doctor::checkTool);
 
-    if (auto* p = getChildByName("skip_pannel")) {
+    if (auto* p = getChildByName("skip_panel")) {
         p->setVisible(false);
         onTap(p->getChildByName("yes"), this, &Doctor::acceptSkip);
         onTap(p->getChildByName("no"), this, &Doctor::closeSkip);
@@ -103,7 +103,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
         }
 
     onTap(getChildByName("back"), this, &Doctor::goBack);
-    if (auto* p = getChildByName("back_pannel")) {
+    if (auto* p = getChildByName("leave_panel")) {
         p->setScale(0);
         p->setVisible(false);
         onTap(p->getChildByName("yes"), this, &Doctor::pressYes);
@@ -449,17 +449,17 @@ void Doctor::finishVisit() {
 // --- the activity frame --------------------------------------------------------------------------
 
 void Doctor::goBack() {
-    growPanel(getChildByName("back_pannel"));
+    growPanel(getChildByName("leave_panel"));
     Data::playPanelSound();
 }
 
 void Doctor::pressNo() {
-    shrinkPanel(getChildByName("back_pannel"), [this] { invBackPannel(); });
+    shrinkPanel(getChildByName("leave_panel"), [this] { hideLeavePanel(); });
     Data::playPanelSound();
 }
 
-void Doctor::invBackPannel() {
-    if (auto* p = getChildByName("back_pannel")) p->setVisible(false);
+void Doctor::hideLeavePanel() {
+    if (auto* p = getChildByName("leave_panel")) p->setVisible(false);
 }
 
 void Doctor::pressYes() {
@@ -475,11 +475,11 @@ void Doctor::pressYes() {
 }
 
 void Doctor::showSkip() {
-    if (auto* p = getChildByName("skip_pannel")) p->setVisible(true);
+    if (auto* p = getChildByName("skip_panel")) p->setVisible(true);
 }
 
 void Doctor::closeSkip() {
-    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
+    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
 }
 
 void Doctor::acceptSkip() {
@@ -493,7 +493,7 @@ void Doctor::acceptSkip() {
 
 void Doctor::removeListeners() {
     offTap(getChildByName("back"), this, &Doctor::goBack);
-    if (auto* p = getChildByName("back_pannel")) {
+    if (auto* p = getChildByName("leave_panel")) {
         offTap(p->getChildByName("yes"), this, &Doctor::pressYes);
         offTap(p->getChildByName("no"), this, &Doctor::pressNo);
     }

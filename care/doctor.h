@@ -72,7 +72,7 @@ public:
     // --- the activity frame --------------------------------------------------------------------
     void goBack();
     void pressNo();
-    void invBackPannel();
+    void hideLeavePanel();
     void pressYes();
     void showSkip();
     void closeSkip();

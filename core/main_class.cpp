@@ -111,7 +111,7 @@ void MainClass::startUp() {
     Data::saveData();
     shell::showPanel(shell::Panel::Exit, false);
     stage::Node& root = stage()->root();
-    root.on(stage::Ev::Key, this, &MainClass::fl_OptionsMenuHandler);
+    root.on(stage::Ev::Key, this, &MainClass::onBackKey);
     // A silent loop that keeps the sound device awake for as long as the program runs
     // (one is enough: entering the title again does not start another).
     if (!bing_ || !bing_->playing()) {
@@ -120,10 +120,10 @@ void MainClass::startUp() {
     root.on(stage::Ev::Activate, this, &MainClass::activateListener);
     root.on(stage::Ev::Deactivate, this, &MainClass::deactivateListener);
     if (Data::privacyNoticeAccepted()) hidePrivacyBar();
-    onTap(getChildByName("close_privacy"), this, &MainClass::fl_TapHandler);
-    for (const char* b : {"learn_more", "privacy_button"}) onTap(getChildByName(b), this, &MainClass::hand_show);
+    onTap(getChildByName("close_privacy"), this, &MainClass::acceptPrivacy);
+    for (const char* b : {"learn_more", "privacy_button"}) onTap(getChildByName(b), this, &MainClass::openPrivacyPage);
     if (auto* panel = shell::panel(shell::Panel::Privacy))
-        onTap(panel->getChildByName("dispose"), this, &MainClass::dispose_hand);
+        onTap(panel->getChildByName("dispose"), this, &MainClass::hidePrivacyPage);
     bedtime_->atStartUp();
 }
 
@@ -205,17 +205,17 @@ void MainClass::enterEndScreen() {
     // The end screen's button may sit on the outer timeline or inside the end screen itself.
     stage::Node* n = getChildByName("next");
     if (!n && childAt(0)) n = childAt(0)->getChildByName("next");
-    onTap(n, this, &MainClass::goRep);
+    onTap(n, this, &MainClass::backToTitle);
     playSound("EndSound", 1.0);
 }
 
-void MainClass::goRep() { openScreen("TS"); }
+void MainClass::backToTitle() { openScreen("TS"); }
 
 void MainClass::gotoScreen(stage::Event& e) {
     stage::Node* link = e.current ? e.current : e.target;
     if (!link) return;
     if (auto* screen = dynamic_cast<stage::Clip*>(childAt(0)))
-        if (auto* fl = dynamic_cast<stage::Clip*>(screen->getChildByName("fluturi"))) fl->stop();
+        if (auto* fl = dynamic_cast<stage::Clip*>(screen->getChildByName("butterflies"))) fl->stop();
     std::string label(nameField(link->name(), 1));
     if (!label.empty()) openScreen(label);
     Data::playButtonSound();
@@ -229,7 +229,7 @@ bool MainClass::gotoScreenLabel(const std::string& label) {
     return gotoAndStop(label);
 }
 
-void MainClass::fl_OptionsMenuHandler(stage::Event& e) {
+void MainClass::onBackKey(stage::Event& e) {
     e.preventDefault();
     e.stopPropagation();
     bool exitKey = e.keyValue == 95 || e.key == stage::KeyCode::Back || e.key == stage::KeyCode::Menu ||
@@ -301,12 +301,12 @@ void MainClass::hidePrivacyBar() {
         if (auto* n = getChildByName(name)) n->setVisible(false);
 }
 
-void MainClass::fl_TapHandler() {
+void MainClass::acceptPrivacy() {
     Data::acceptPrivacyNotice();
     hidePrivacyBar();
 }
 
-void MainClass::hand_show() {
+void MainClass::openPrivacyPage() {
     shell::showPanel(shell::Panel::Privacy, true);
     auto* web = services().web;
     if (!web) return;
@@ -321,7 +321,7 @@ void MainClass::onLocationChanging(const std::string& url, bool& cancel) {
     openOutside(url);
 }
 
-void MainClass::dispose_hand() {
+void MainClass::hidePrivacyPage() {
     if (auto* web = services().web) web->detach();
     shell::showPanel(shell::Panel::Privacy, false);
 }
@@ -329,7 +329,7 @@ void MainClass::dispose_hand() {
 void MainClass::closePrivacyPage() {
     stage::Node* page = shell::panel(shell::Panel::Privacy);
     auto* web = services().web;
-    if ((page && page->visible()) || (web && web->attached())) dispose_hand();
+    if ((page && page->visible()) || (web && web->attached())) hidePrivacyPage();
 }
 
 void MainClass::pressLook(stage::Event& e) {

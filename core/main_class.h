@@ -44,13 +44,13 @@ public:
     void giveReward();
     void initInterface();
     void showDaily();
-    void goRep();
-    void fl_OptionsMenuHandler(stage::Event& e);
+    void backToTitle();
+    void onBackKey(stage::Event& e);
     void activateListener();
     void deactivateListener();
-    void fl_TapHandler();
-    void hand_show();
-    void dispose_hand();
+    void acceptPrivacy();
+    void openPrivacyPage();
+    void hidePrivacyPage();
     void onLocationChanging(const std::string& url, bool& cancel);
     void initAds();
     void onAdOpened();

@@ -46,17 +46,17 @@ void ActivityFrame::enterActivity() {
         c->setVisible(false);
     }
     onTap(getChildByName("back"), this, &ActivityFrame::goBack);
-    if (auto* p = getChildByName("back_pannel")) {
+    if (auto* p = getChildByName("leave_panel")) {
         p->setScale(0);
         p->setVisible(false);
     }
-    onTap(inPanel("back_pannel", "no"), this, &ActivityFrame::pressNo);
-    onTap(inPanel("back_pannel", "yes"), this, &ActivityFrame::pressYes);
+    onTap(inPanel("leave_panel", "no"), this, &ActivityFrame::pressNo);
+    onTap(inPanel("leave_panel", "yes"), this, &ActivityFrame::pressYes);
     gotoAndStop(1);
     if (auto* t = shell::overlay()) t->setVisible(false);
-    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
-    onTap(inPanel("skip_pannel", "yes"), this, &ActivityFrame::acceptSkip);
-    onTap(inPanel("skip_pannel", "no"), this, &ActivityFrame::closeSkip);
+    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
+    onTap(inPanel("skip_panel", "yes"), this, &ActivityFrame::acceptSkip);
+    onTap(inPanel("skip_panel", "no"), this, &ActivityFrame::closeSkip);
     onTap(getChildByName("skip"), this, &ActivityFrame::showSkip);
     startToolCheck();
     setUpActivity();
@@ -87,21 +87,21 @@ RewardCounters& ActivityFrame::rewards() {
 }
 
 void ActivityFrame::goBack() {
-    growPanel(getChildByName("back_pannel"));
+    growPanel(getChildByName("leave_panel"));
     if (panelSounds_) Data::playPanelSound();
 }
 
 void ActivityFrame::pressNo() {
-    shrinkPanel(getChildByName("back_pannel"), [this] { invBackPannel(); });
+    shrinkPanel(getChildByName("leave_panel"), [this] { hideLeavePanel(); });
     if (panelSounds_) Data::playPanelSound();
 }
 
-void ActivityFrame::invBackPannel() {
-    if (auto* p = getChildByName("back_pannel")) p->setVisible(false);
+void ActivityFrame::hideLeavePanel() {
+    if (auto* p = getChildByName("leave_panel")) p->setVisible(false);
 }
 
 void ActivityFrame::pressYes() {
-    stopFluturi();
+    stopButterflies();
     removeCheck();
     removeListeners();
     Data::saveData();
@@ -111,11 +111,11 @@ void ActivityFrame::pressYes() {
 }
 
 void ActivityFrame::showSkip() {
-    if (auto* p = getChildByName("skip_pannel")) p->setVisible(true);
+    if (auto* p = getChildByName("skip_panel")) p->setVisible(true);
 }
 
 void ActivityFrame::closeSkip() {
-    if (auto* p = getChildByName("skip_pannel")) p->setVisible(false);
+    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
 }
 
 void ActivityFrame::acceptSkip() {
@@ -126,7 +126,7 @@ void ActivityFrame::acceptSkip() {
 }
 
 void ActivityFrame::goNext() {
-    stopFluturi();
+    stopButterflies();
     removeCheck();
     if (auto* d = getChildByName("done")) d->off(stage::Ev::Click, this, &ActivityFrame::goNext);
     removeListeners();
@@ -139,7 +139,7 @@ void ActivityFrame::goNext() {
 
 void ActivityFrame::removeListeners() {
     if (auto* b = getChildByName("back")) b->off(stage::Ev::Click, this, &ActivityFrame::goBack);
-    if (auto* p = getChildByName("back_pannel")) {
+    if (auto* p = getChildByName("leave_panel")) {
         if (auto* y = p->getChildByName("yes")) y->off(stage::Ev::Click, this, &ActivityFrame::pressYes);
         if (auto* n = p->getChildByName("no")) n->off(stage::Ev::Click, this, &ActivityFrame::pressNo);
     }
@@ -147,8 +147,8 @@ void ActivityFrame::removeListeners() {
 
 void ActivityFrame::leaveRouting() { glimmer::leaveRouting(); }
 
-void ActivityFrame::stopFluturi() {
-    if (auto* f = asClip(getChildByName("fluturi"))) f->stop();
+void ActivityFrame::stopButterflies() {
+    if (auto* f = asClip(getChildByName("butterflies"))) f->stop();
 }
 
 void ActivityFrame::onRemovedFromStage() {

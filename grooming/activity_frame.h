@@ -4,7 +4,7 @@
 //
 // A subclass sets itself up in its constructor and then calls enterActivity(), which runs the
 // entry in its fixed order and calls the subclass's hooks at the right moments:
-//   cursor reset -> back wired -> back_pannel closed and wired -> frame 1 -> tranz_mc hidden ->
+//   cursor reset -> back wired -> leave_panel closed and wired -> frame 1 -> tranz_mc hidden ->
 //   reward_anim at rest -> skip panel hidden and wired -> startToolCheck() -> setUpActivity() ->
 //   status display refreshed, diamonds_anim hidden.
 //
@@ -34,7 +34,7 @@ public:
     // --- leave confirmation -----------------------------------------------------------------
     void goBack();
     void pressNo();
-    void invBackPannel();
+    void hideLeavePanel();
     void pressYes();
     // --- skip offer ------------------------------------------------------------------------------
     void showSkip();
@@ -58,8 +58,8 @@ protected:
     virtual void setUpActivity() {}
     /// The variant of the reward counters.
     virtual RewardCounters::Variant rewardVariant() { return {}; }
-    /// Stops fluturi where the activity has it.
-    void stopFluturi();
+    /// Stops butterflies where the activity has it.
+    void stopButterflies();
     /// An activity made while its frame is built (straight from the title, say) comes before the
     /// status display does: the entry's last step then waits for the frame.
     void frameBuilt() override;

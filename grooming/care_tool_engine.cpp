@@ -414,7 +414,7 @@ void CareToolEngine::tranzInv() {
 void CareToolEngine::startDone() {
     // Nothing is left to skip once the work is done.
     if (auto* skip = getChildByName("skip")) skip->setVisible(false);
-    if (auto* offer = getChildByName("skip_pannel")) offer->setVisible(false);
+    if (auto* offer = getChildByName("skip_panel")) offer->setVisible(false);
     if (s_.horseSoundAtDone && st()) st()->delay(this, 0.5, [this] { playHorseSound(); });
     onTap(getChildByName("done"), this, &ActivityFrame::goNext);
     addDiamonds(1);

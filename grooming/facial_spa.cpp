@@ -16,7 +16,7 @@ CareSettings facialSpaSettings() {
     s.alphaAddVal = 0.005;
     s.horseSoundAtDone = true;
     s.kinds = unsigned(StepKind::Paint) | unsigned(StepKind::Drop) | unsigned(StepKind::Minigame);
-    s.hasFluturi = false;
+    s.hasButterflies = false;
     s.paint.canvasWidth = 1200;
     s.paint.percentVar = {2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {2, 4, 6};
@@ -29,8 +29,8 @@ CareSettings facialSpaSettings() {
 }
 
 std::vector<std::string> FacialSpa::contract() {
-    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "back_pannel/yes", "back_pannel/no",
-                                   "skip", "skip_pannel/yes", "skip_pannel/no", "done", "deco_mc", "animTool_8",
+    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "leave_panel/yes", "leave_panel/no",
+                                   "skip", "skip_panel/yes", "skip_panel/no", "done", "deco_mc", "animTool_8",
                                    "zone_1", "zone_2", "anim_1", "anim_2", "minigameTool_9", "overlay",
                                    "minigame_panel"};
     for (int n = 1; n <= 7; ++n)

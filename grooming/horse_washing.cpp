@@ -14,9 +14,9 @@ CareSettings horseWashingSettings() {
     s.delayNr = 0.5;
     s.alphaAddVal = 0.005;
     s.horseSoundAtDone = true;
-    s.hiddenWhileHeld = {"item_holder", "galeata"};
+    s.hiddenWhileHeld = {"item_holder", "bucket"};
     s.kinds = unsigned(StepKind::Paint);
-    s.hasFluturi = true;
+    s.hasButterflies = true;
     s.paint.canvasWidth = 1200;
     s.paint.percentVar = {2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {3, 4};
@@ -30,9 +30,9 @@ CareSettings horseWashingSettings() {
 }
 
 std::vector<std::string> HorseWashing::contract() {
-    std::vector<std::string> nodes{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder", "galeata",
-                                   "fluturi", "back", "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
-                                   "skip_pannel/no", "done"};
+    std::vector<std::string> nodes{"horse", "deco_mc2", "hitZone", "hint_mc", "cursor", "item_holder", "bucket",
+                                   "butterflies", "back", "leave_panel/yes", "leave_panel/no", "skip", "skip_panel/yes",
+                                   "skip_panel/no", "done"};
     for (int k = 1; k <= 5; ++k) nodes.push_back("deco_mc2/holder_" + std::to_string(k));
     for (int n = 1; n <= 6; ++n)
         for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})

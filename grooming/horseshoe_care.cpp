@@ -19,7 +19,7 @@ CareSettings horseshoeCareSettings() {
     s.skippedFrame = 8;
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Click) | unsigned(StepKind::Paint) |
               unsigned(StepKind::Rub);
-    s.hasFluturi = false;
+    s.hasButterflies = false;
     s.paint.canvasWidth = 800;
     s.paint.percentVar = {0, 0, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.refreshEvery = 8;
@@ -30,8 +30,8 @@ CareSettings horseshoeCareSettings() {
 }
 
 std::vector<std::string> HorseshoeCare::contract() {
-    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "back_pannel/yes", "back_pannel/no",
-                                   "skip", "skip_pannel/yes", "skip_pannel/no", "done", "deco_mc", "deco_mc2",
+    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "back", "leave_panel/yes", "leave_panel/no",
+                                   "skip", "skip_panel/yes", "skip_panel/no", "done", "deco_mc", "deco_mc2",
                                    "tool_1", "clickTool_2", "tool_8", "tool_9", "alphaTool_10", "move_1_1",
                                    "drop_1_1"};
     for (int k = 1; k <= 5; ++k) nodes.push_back("deco_mc2/holder_" + std::to_string(k));

@@ -15,7 +15,7 @@ CareSettings stableCleaningSettings() {
     s.horseSoundAtDone = false;
     s.hiddenWhileHeld = {"item_holder"};
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Paint) | unsigned(StepKind::Rub);
-    s.hasFluturi = true;
+    s.hasButterflies = true;
     s.paint.canvasWidth = 800;
     s.paint.percentVar = {0, 0, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {};
@@ -27,9 +27,9 @@ CareSettings stableCleaningSettings() {
 }
 
 std::vector<std::string> StableCleaning::contract() {
-    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "item_holder", "fluturi", "back",
-                                   "back_pannel/yes", "back_pannel/no", "skip", "skip_pannel/yes",
-                                   "skip_pannel/no", "done", "tool_1", "alphaTool_6", "showItem_1"};
+    std::vector<std::string> nodes{"hitZone", "hint_mc", "cursor", "item_holder", "butterflies", "back",
+                                   "leave_panel/yes", "leave_panel/no", "skip", "skip_panel/yes",
+                                   "skip_panel/no", "done", "tool_1", "alphaTool_6", "showItem_1"};
     for (int i = 1; i <= 3; ++i) {
         nodes.push_back("move_1_" + std::to_string(i));
         nodes.push_back("drop_1_" + std::to_string(i));

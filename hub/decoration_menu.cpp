@@ -17,7 +17,7 @@ DecorationMenu::DecorationMenu() {
 void DecorationMenu::frameBuilt() { initInterface(); }
 
 void DecorationMenu::goBack() {
-    if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
+    if (auto* fl = child<stage::Clip>("butterflies")) fl->stop();
     openScreen("LS");
     Data::playButtonSound();
 }

@@ -18,7 +18,7 @@ constexpr int kDecorationButton = 44;
 
 std::vector<std::string> LevelSelect::contract() {
     return {"map/b_1",  "map/b_2",  "map/b_3",  "map/b_4",  "map/b_5",  "map/b_6",      "map/b_15",
-            "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo", "map/fluturi",
+            "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo", "map/butterflies",
             "drag_area"};
 }
 
@@ -80,7 +80,7 @@ void LevelSelect::goView() {
 
 void LevelSelect::stopButterflies() {
     if (stage::Clip* strip = map())
-        if (auto* fl = strip->child<stage::Clip>("fluturi")) fl->stop();
+        if (auto* fl = strip->child<stage::Clip>("butterflies")) fl->stop();
 }
 
 }  // namespace glimmer

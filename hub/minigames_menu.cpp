@@ -12,7 +12,7 @@ namespace {
 }
 
 std::vector<std::string> MiniGamesMenu::contract() {
-    std::vector<std::string> c{"back", "back_pannel", "back_pannel/yes", "back_pannel/no"};
+    std::vector<std::string> c{"back", "leave_panel", "leave_panel/yes", "leave_panel/no"};
     for (const auto& p : kPages) c.push_back("goTo_" + p);
     return c;
 }
@@ -25,7 +25,7 @@ MiniGamesMenu::MiniGamesMenu() {
     if (!gotoAndStop(std::string("bubbles"))) stage::logWarn("minigames: no page \"bubbles\"");
     wireTabs();
     onTap(getChildByName("back"), this, &MiniGamesMenu::goBack);
-    if (auto* panel = getChildByName("back_pannel")) {
+    if (auto* panel = getChildByName("leave_panel")) {
         panel->setScale(0);
         panel->setVisible(false);
         onTap(panel->getChildByName("no"), this, &MiniGamesMenu::pressNo);
@@ -67,12 +67,12 @@ void MiniGamesMenu::onGoToClick(stage::Event& e) {
 }
 
 void MiniGamesMenu::goBack() {
-    growPanel(getChildByName("back_pannel"));
+    growPanel(getChildByName("leave_panel"));
     Data::playPanelSound();
 }
 
 void MiniGamesMenu::pressNo() {
-    shrinkPanel(getChildByName("back_pannel"));
+    shrinkPanel(getChildByName("leave_panel"));
     Data::playPanelSound();
 }
 

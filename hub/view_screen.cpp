@@ -13,7 +13,7 @@ namespace glimmer {
 
 
 std::vector<std::string> ViewScreen::contract() {
-    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "fluturi", "shine"};
+    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "butterflies", "shine"};
 }
 
 ViewScreen::ViewScreen() {
@@ -25,7 +25,7 @@ ViewScreen::ViewScreen() {
         // Butterflies come in from a warm day only: not on a winter's day, not after dark.
         std::string outside = maps->currentFrameLabel();
         if (outside == "evening" || outside == "snow")
-            if (auto* fl = child<stage::Clip>("fluturi")) {
+            if (auto* fl = child<stage::Clip>("butterflies")) {
                 fl->stop();
                 fl->setVisible(false);
             }
@@ -124,7 +124,7 @@ void ViewScreen::ruffleHay(stage::Event& e) {
 }
 
 void ViewScreen::goLSS() {
-    if (auto* fl = child<stage::Clip>("fluturi")) fl->stop();
+    if (auto* fl = child<stage::Clip>("butterflies")) fl->stop();
     offTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
     openScreen("LS");
     Data::playButtonSound();

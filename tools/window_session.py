@@ -93,7 +93,7 @@ def learn(exe):
                 taps.append(middle(g.node(way)["bounds"]))
                 g.tap(way)
                 g.tick(15)
-                for yes in (screen + "/back_pannel/yes", "**/back_pannel/yes", "**/yes"):
+                for yes in (screen + "/leave_panel/yes", "**/leave_panel/yes", "**/yes"):
                     if g.visible(yes):
                         taps.append(middle(g.node(yes)["bounds"]))
                         g.tap(yes)

@@ -39,8 +39,8 @@ def leaving_halfway_keeps_the_coins_and_the_map_position_is_remembered(exe, data
         wash_step(g, 1)
         g.tap("**/back")
         g.tick(12)
-        expect(g.node("**/back_pannel")["scaleX"] == 1, "the leave panel grew to full size")
-        g.tap("**/back_pannel/yes")
+        expect(g.node("**/leave_panel")["scaleX"] == 1, "the leave panel grew to full size")
+        g.tap("**/leave_panel/yes")
         expect(g.state()["label"] == "view", "leaving lands on the stable view", g.state())
         expect(g.data("TOTAL_MONEY") == 6010, "the step's coins stay", g.data("TOTAL_MONEY"))
         expect(g.data("STABLE_HEALTH") == 40, "the bar is unchanged", g.data("STABLE_HEALTH"))
@@ -60,8 +60,8 @@ def every_map_button_opens_its_frame(exe, data_dir):
             # every screen opened from the map has a way back (the shop's is its done arrow)
             g.tap("**/done" if g.state()["frame"] in (18, 22, 23, 24) else "**/back")
             g.tick(12)
-            if g.visible("**/back_pannel"):  # an activity asks first
-                g.tap("**/back_pannel/yes")
+            if g.visible("**/leave_panel"):  # an activity asks first
+                g.tap("**/leave_panel/yes")
                 g.tick(3)
             if g.state()["label"] == "view":
                 g.tap("**/play_button")

@@ -48,7 +48,7 @@ def leaving_the_catching_game_through_back_keeps_the_carrots_used_up(exe, data_d
         expect(g.node("screen_15/bg2")["frame"] == 2, "the carrot garden", g.node("screen_15/bg2")["frame"])
         g.tap("screen_15/back")
         g.tick(12)
-        g.tap("screen_15/back_pannel/yes")
+        g.tap("screen_15/leave_panel/yes")
         expect(g.state()["label"] == "view", "yes leads to the stable view", g.state()["label"])
         expect(g.data("count_2") == 10, "the carrots stay used up", g.data("count_2"))
 

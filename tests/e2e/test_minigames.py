@@ -37,8 +37,8 @@ def a_child_shoots_bubbles_visits_every_page_and_leaves(exe, data_dir):
         expect(balls(g) == 45, "back on the bubbles: a new game", balls(g))
         g.tap("screen_20/back")
         g.tick(12)
-        expect(g.visible("screen_20/back_pannel"), "the back question")
-        g.tap("screen_20/back_pannel/yes")
+        expect(g.visible("screen_20/leave_panel"), "the back question")
+        g.tap("screen_20/leave_panel/yes")
         g.tick(3)
         expect(g.state()["label"] == "view", "yes leads to the stable", g.state()["label"])
 

@@ -50,8 +50,8 @@ def screen_changes_keep_the_status_display_as_it_was(exe, data_dir):
         for way in ("**/play_button", "**/b_1", "**/back"):
             before = looks(g)
             g.tap(way)
-            if way == "**/back" and g.visible("**/back_pannel"):
-                g.tap("**/back_pannel/yes")
+            if way == "**/back" and g.visible("**/leave_panel"):
+                g.tap("**/leave_panel/yes")
             expect(looks(g) == before, "no flash of other values after " + way, looks(g), before)
             g.tick(5)
         expect(g.text("coins_mc/money_text") == "4321", "the refresh shows the new balance")

@@ -68,7 +68,7 @@ def butterflies_only_on_warm_days(exe, data_dir):
         g.to_view()
         for _ in range(30):
             outside = g.node(VIEW + "/maps")["label"]
-            butterflies = g.visible(VIEW + "/fluturi")
+            butterflies = g.visible(VIEW + "/butterflies")
             expect(butterflies == (outside not in ("evening", "snow")),
                    "butterflies indoors only while it is warm and light outside", outside, butterflies)
             seen.add(outside)

@@ -217,7 +217,7 @@ TEST_F(VetTest, EveryPageOpensDressedWithItsHintAndFadesInFromThePreviousOne) {
         EXPECT_EQ(doctor()->currentFrame(), page);
         EXPECT_EQ(clip("hint_mc")->currentFrame(), page);
         EXPECT_TRUE(at("hint_mc")->visible());
-        EXPECT_FALSE(at("back_pannel")->visible());
+        EXPECT_FALSE(at("leave_panel")->visible());
         EXPECT_EQ(node("tranz_mc")->visible(), page > 1) << "the overlay fades away from the previous page";
         seconds(1.1);
         EXPECT_FALSE(node("tranz_mc")->visible());
@@ -435,8 +435,8 @@ TEST_F(VetTest, SkippingOnPageThreeLeavesThePageForTheNextVisit) {
     enter(3);
     double diamonds = Data::DIAMONDS;
     tapNode(at("skip"));
-    EXPECT_TRUE(at("skip_pannel")->visible());
-    tapIn("skip_pannel", "yes");
+    EXPECT_TRUE(at("skip_panel")->visible());
+    tapIn("skip_panel", "yes");
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_TRUE(Session::skipStep);
     EXPECT_EQ(Session::stepToSkip, 2);
@@ -459,8 +459,8 @@ TEST_F(VetTest, BackKeepsTheCoinsAndTheNextVisitStartsOnPageOne) {
     Session::selectedColor = 4;
     tapNode(at("back"));
     seconds(0.4);
-    EXPECT_DOUBLE_EQ(at("back_pannel")->scaleX(), 1);
-    tapIn("back_pannel", "yes");
+    EXPECT_DOUBLE_EQ(at("leave_panel")->scaleX(), 1);
+    tapIn("leave_panel", "yes");
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Session::doctorInstance, 1);
     EXPECT_EQ(Session::selectedColor, 1);
@@ -505,11 +505,11 @@ TEST_F(VetTest, ALeftVetScreenNeverMovesOnToItsNextPage) {
         c.until();
         if (c.skip) {
             tapNode(at("skip"));
-            tapIn("skip_pannel", "yes");
+            tapIn("skip_panel", "yes");
         } else {
             doctor()->goBack();
             seconds(0.4);
-            tapIn("back_pannel", "yes");
+            tapIn("leave_panel", "yes");
         }
         ASSERT_EQ(outer().currentFrameLabel(), "view");
         seconds(5);

@@ -530,12 +530,12 @@ TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
     open(1);
     startQuiet();
     ticks(100);
-    auto* panel = node("screen_15/back_pannel");
+    auto* panel = node("screen_15/leave_panel");
     tap(node("screen_15/back"));
     ticks(12);
     EXPECT_TRUE(panel->visible());
     EXPECT_DOUBLE_EQ(panel->scaleX(), 1);
-    tap(node("screen_15/back_pannel/no"));
+    tap(node("screen_15/leave_panel/no"));
     ticks(12);
     EXPECT_FALSE(panel->visible());
     EXPECT_EQ(outer().currentFrameLabel(), "catch");
@@ -548,7 +548,7 @@ TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
     stage::Ref<stage::Node> thing = falling->ref();
     tap(node("screen_15/back"));
     ticks(12);
-    tap(node("screen_15/back_pannel/yes"));
+    tap(node("screen_15/leave_panel/yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_FALSE(Catch::playing);
     EXPECT_FALSE(thing) << "falling things go with the screen";

@@ -204,7 +204,7 @@ TEST_F(CleaningTest, LeavingHalfwayKeepsTheCoinsAndTheBar) {
     nextStep();
     tap(at("back"));
     seconds(0.4);
-    tap(at("back_pannel")->getChildByName("yes"));
+    tap(at("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 20);
     EXPECT_EQ(Data::CLEAN_HEALTH, bar);
@@ -218,7 +218,7 @@ TEST_F(CleaningTest, TheSkipOfferCleansTheStableOnTheNextMapEntryButLeavesTheBar
     Data::STABLE_CLEAN = 1;
     int bar = Data::CLEAN_HEALTH;
     tap(at("skip"));
-    tap(at("skip_pannel")->getChildByName("yes"));
+    tap(at("skip_panel")->getChildByName("yes"));
     EXPECT_TRUE(Session::skipStep);
     EXPECT_EQ(Session::stepToSkip, 4);
     EXPECT_EQ(outer().currentFrameLabel(), "view");

@@ -169,7 +169,7 @@ TEST_F(GroomingTest, TheDoneStepPaysADiamondAtOnceAndTheHorseNeighsHalfASecondLa
 }
 
 TEST_F(GroomingTest, LeavePanelGrowsShrinksAndAReopenReplacesTheClosing) {
-    stage::Node* panel = at("back_pannel");
+    stage::Node* panel = at("leave_panel");
     EXPECT_FALSE(panel->visible());
     EXPECT_EQ(panel->scaleX(), 0);
     audio->takePlays();
@@ -209,7 +209,7 @@ TEST_F(GroomingTest, LeavingKeepsStepCoinsAndTheBarAndSkippingStoresTheOffer) {
     seconds(0.6);
     tap(at("back"));
     seconds(0.4);
-    tap(at("back_pannel")->getChildByName("yes"));
+    tap(at("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
     EXPECT_EQ(Data::STABLE_HEALTH, bar);
@@ -217,11 +217,11 @@ TEST_F(GroomingTest, LeavingKeepsStepCoinsAndTheBarAndSkippingStoresTheOffer) {
     outer().gotoAndStop(8);
     startOn(1);
     tap(at("skip"));
-    EXPECT_TRUE(at("skip_pannel")->visible());
-    tap(at("skip_pannel")->getChildByName("no"));
-    EXPECT_FALSE(at("skip_pannel")->visible());
+    EXPECT_TRUE(at("skip_panel")->visible());
+    tap(at("skip_panel")->getChildByName("no"));
+    EXPECT_FALSE(at("skip_panel")->visible());
     tap(at("skip"));
-    tap(at("skip_pannel")->getChildByName("yes"));
+    tap(at("skip_panel")->getChildByName("yes"));
     EXPECT_TRUE(Session::skipStep);
     EXPECT_EQ(Session::stepToSkip, 3);
     EXPECT_EQ(Data::STABLE_HEALTH, bar);

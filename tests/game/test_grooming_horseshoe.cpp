@@ -156,13 +156,13 @@ TEST_F(HorseshoeTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextM
     playTo(4);
     tap(at("back"));
     seconds(0.4);
-    tap(at("back_pannel")->getChildByName("yes"));
+    tap(at("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 30);
     EXPECT_EQ(Data::HORSESHOE_HEALTH, bar);
     enter(6);
     tap(at("skip"));
-    tap(at("skip_pannel")->getChildByName("yes"));
+    tap(at("skip_panel")->getChildByName("yes"));
     EXPECT_EQ(Session::stepToSkip, 5);
     EXPECT_EQ(Data::HORSESHOE_HEALTH, bar);
     outer().gotoAndStop("LS");

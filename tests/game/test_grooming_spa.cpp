@@ -220,13 +220,13 @@ TEST_F(SpaTest, LeavingHalfwayKeepsTheCoinsAndTheSkipRewardComesOnTheNextMapEntr
     paintStep(1200);
     tap(at("back"));
     seconds(0.4);
-    tap(at("back_pannel")->getChildByName("yes"));
+    tap(at("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 20);
     EXPECT_EQ(Data::FACIAL_HEALTH, bar);
     enter(7);
     tap(at("skip"));
-    tap(at("skip_pannel")->getChildByName("yes"));
+    tap(at("skip_panel")->getChildByName("yes"));
     EXPECT_EQ(Session::stepToSkip, 1);
     outer().gotoAndStop("LS");
     EXPECT_EQ(Data::FACIAL_HEALTH, 100);

@@ -80,8 +80,8 @@ protected:
 TEST_F(WashingTest, EntryDressesTheHorseAndHidesThePanelsAndTheOverlay) {
     EXPECT_EQ(washing->currentFrame(), 1);
     EXPECT_FALSE(node("tranz_mc")->visible());
-    EXPECT_FALSE(washing->getChildByName("back_pannel")->visible());
-    EXPECT_FALSE(washing->getChildByName("skip_pannel")->visible());
+    EXPECT_FALSE(washing->getChildByName("leave_panel")->visible());
+    EXPECT_FALSE(washing->getChildByName("skip_panel")->visible());
     EXPECT_FALSE(washing->getChildByName("cursor")->visible());
     EXPECT_EQ(washing->currentTool.get(), washing->getChildByName("drawTool_1"));
     stage::Node* horse = washing->getChildByName("horse");
@@ -125,7 +125,7 @@ TEST_F(WashingTest, LeavingAfterFourStepsKeepsFortyCoinsAndTheBar) {
     }
     tap(washing->getChildByName("back"));
     seconds(0.4);
-    tap(washing->getChildByName("back_pannel")->getChildByName("yes"));
+    tap(washing->getChildByName("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 40);
     EXPECT_EQ(Data::STABLE_HEALTH, bar);
@@ -137,7 +137,7 @@ TEST_F(WashingTest, TheSkipOfferIsPaidOnTheNextMapEntry) {
     double diamonds = Data::DIAMONDS;
     int bar = Data::STABLE_HEALTH;
     tap(washing->getChildByName("skip"));
-    tap(washing->getChildByName("skip_pannel")->getChildByName("yes"));
+    tap(washing->getChildByName("skip_panel")->getChildByName("yes"));
     EXPECT_TRUE(Session::skipStep);
     EXPECT_EQ(Session::stepToSkip, 3);
     EXPECT_EQ(outer().currentFrameLabel(), "view");
@@ -149,7 +149,7 @@ TEST_F(WashingTest, TheSkipOfferIsPaidOnTheNextMapEntry) {
 }
 
 TEST_F(WashingTest, LeavePanelTweensAndAReopenWhileClosing) {
-    stage::Node* panel = washing->getChildByName("back_pannel");
+    stage::Node* panel = washing->getChildByName("leave_panel");
     tap(washing->getChildByName("back"));
     ticks(3);
     EXPECT_TRUE(panel->visible());
@@ -175,7 +175,7 @@ TEST_F(WashingTest, LeavingDuringATransitionLeavesTheOverlayHidden) {
     ASSERT_GT(tranz->alpha(), 0);
     tap(washing->getChildByName("back"));
     seconds(0.4);
-    tap(washing->getChildByName("back_pannel")->getChildByName("yes"));
+    tap(washing->getChildByName("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     seconds(5);
     EXPECT_FALSE(tranz->visible());

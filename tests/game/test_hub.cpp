@@ -442,7 +442,7 @@ TEST_F(HubTest, TheMapsSunIsNotHiddenByTheStatusDisplay) {
     ASSERT_EQ(mapX(), kStart);
     for (auto& n : outer().children())
         if (n.get() != outer().childAt(0)) n->setVisible(false);
-    if (auto* fl = node("screen_3/map/fluturi")) fl->setVisible(false);
+    if (auto* fl = node("screen_3/map/butterflies")) fl->setVisible(false);
     stage::Renderer r(1280, 800);
     const stage::Image& img = r.render(game->stage());
     auto sunny = [](std::uint32_t c) {

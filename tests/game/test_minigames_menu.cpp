@@ -29,7 +29,7 @@ protected:
     }
     MiniGamesMenu* menu() { return dynamic_cast<MiniGamesMenu*>(node("screen_20")); }
     BubblesHost* bubbles() { return dynamic_cast<BubblesHost*>(node("screen_20/bubbles_page")); }
-    double panelScale() { return node("screen_20/back_pannel")->scaleX(); }
+    double panelScale() { return node("screen_20/leave_panel")->scaleX(); }
 };
 
 TEST_F(MiniGamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
@@ -62,7 +62,7 @@ TEST_F(MiniGamesMenuTest, AlwaysOpensOnTheBubblesAndAPageComeBackToIsANewGame) {
 }
 
 TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
-    auto* panel = node("screen_20/back_pannel");
+    auto* panel = node("screen_20/leave_panel");
     EXPECT_FALSE(panel->visible());
     EXPECT_EQ(panelScale(), 0);
     tap(node("screen_20/back"));
@@ -71,7 +71,7 @@ TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
     double grown = panelScale();
     ASSERT_GT(grown, 0);
     ASSERT_LT(grown, 1);
-    tap(node("screen_20/back_pannel/no"));
+    tap(node("screen_20/leave_panel/no"));
     ticks(1);
     EXPECT_LE(panelScale(), grown + 0.05) << "no jump to full size first";
     EXPECT_GT(panelScale(), 0) << "no jump to nothing";
@@ -107,7 +107,7 @@ TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
     Data::TOTAL_MONEY = 4321;
     tap(node("screen_20/back"));
     ticks(12);
-    tap(node("screen_20/back_pannel/yes"));
+    tap(node("screen_20/leave_panel/yes"));
     ticks(1);
     EXPECT_EQ(outer().currentLabel(), "view");
     Data::flushSaves();
