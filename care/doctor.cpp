@@ -1,5 +1,7 @@
 #include "care/doctor.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "care/minigame_puzzle.h"
@@ -20,9 +22,12 @@ namespace glimmer {
 //   1 tweezers  open (frame 2) over zone k with spot k still there: pick it (frame 3, Cui);
 //               holding one (frame 3) over the plate: the plate shows one more (frame 2, Cui).
 //               Ends when the plate shows frame 6.
-//   2 cloth     over spot_1 and the pointer moved: spot_1 fades by 0.02 (TowelSound). Ends at 0.1.
-//   3 pad       the first spot under the tool fades by 0.03 when the pointer moved; at 0.1 it goes.
-//               Ends when every spot is gone.
+//   2 cloth     over spot_1: spot_1 fades by 0.02 for every 10 px the finger moved (TowelSound).
+//               Ends at 0.1.
+//   3 pad       the first spot under the tool fades by 0.03 for every 10 px the finger moved; at
+//               0.1 it goes. Ends when every spot is gone.
+//   (Rubbing counts the distance, not the pointer events or the ticks: a fast rub in a window
+//   sends fewer events, and slow and fast rubbing finish after the same rubbing.)
 //   4 plasters  touching a bare scrape: its plaster goes on, the tool is back home at once and
 //               must be picked up again (Sparkle). Ends 3 s after the last plaster.
 //   5 spray     over the bugs' zone: the squish game opens (this test runs on after a release).
@@ -223,11 +228,41 @@ void Doctor::goHome(stage::Node& n, stage::Point to) {
 void Doctor::startRule() {
     on(stage::Ev::EnterFrame, this, &Doctor::pageRule);
     ruleOn_ = true;
+    rubPath = 0;
+    if (stage::Clip* t = tool()) lastToolPoint_ = t->localToGlobal({0, 0});
+    if (st()) st()->root().on(stage::Ev::Move, this, &Doctor::fingerMoved);
 }
 
 void Doctor::stopRule() {
     off(stage::Ev::EnterFrame, this, &Doctor::pageRule);
+    if (st()) st()->root().off(stage::Ev::Move, this, &Doctor::fingerMoved);
     ruleOn_ = false;
+}
+
+// The dragged tool has already followed the finger when its move reaches the stage's listeners:
+// the way its point went since the last move, walked in short steps, counts where it lay over a
+// spot still to rub.
+void Doctor::fingerMoved() {
+    stage::Clip* t = tool();
+    if (!t) return;
+    const stage::Point from = lastToolPoint_, to = t->localToGlobal({0, 0});
+    lastToolPoint_ = to;
+    if (page_ != 2 && page_ != 3) return;
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    constexpr double kSample = 2;
+    const int samples = std::max(1, int(std::ceil(length / kSample)));
+    int over = 0;
+    for (int k = 1; k <= samples; ++k) {
+        double f = double(k) / samples;
+        if (onRubSpot({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f})) ++over;
+    }
+    rubPath += length * over / samples;
+}
+
+bool Doctor::onRubSpot(stage::Point p) const {
+    for (int i = 1; i <= (page_ == 2 ? 1 : spotCount); ++i)
+        if (stage::Node* s = spot(i); s && s->visible() && s->bounds().contains(p)) return true;
+    return false;
 }
 
 void Doctor::playRubSound() {
@@ -237,15 +272,19 @@ void Doctor::playRubSound() {
 
 void Doctor::rub(int i, double by) {
     stage::Node* s = spot(i);
-    s->setAlpha(std::max(0.0, s->alpha() - by));
-    if (st()) lastPointer = st()->pointer();
+    s->setAlpha(std::max(0.0, s->alpha() - by * rubPath / kRubStep));
     playRubSound();
 }
 
 void Doctor::pageRule() {
     stage::Clip* t = tool();
     if (!t || stepFinished_) return;
-    const bool moved = st() && (st()->pointer().x != lastPointer.x || st()->pointer().y != lastPointer.y);
+    // What the finger travelled since the last look is used up now, over a spot or not.
+    const bool moved = rubPath > 0;
+    struct UseUp {
+        double& path;
+        ~UseUp() { path = 0; }
+    } useUp{rubPath};
     switch (page_) {
         case 1: {
             auto* plate = asClip(getChildByName("plate"));

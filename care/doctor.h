@@ -85,6 +85,11 @@ public:
     int spotsDone = 0;
     int xrayVariant = 1;
     stage::Point lastPointer;
+    /// How far the tool has been rubbed over the spots since the page's rule last looked (px): the
+    /// wipe and the pad rub by the distance, one fade step per kRubStep px, however many pointer
+    /// events carried it.
+    double rubPath = 0;
+    static constexpr double kRubStep = 10;
 
     bool holding() const { return held_; }
     bool canGrab() const { return canGrab_; }
@@ -101,6 +106,9 @@ private:
     bool toolOn(const stage::Node* n) const;
     void startRule();
     void stopRule();
+    void fingerMoved();
+    bool onRubSpot(stage::Point p) const;
+    stage::Point lastToolPoint_;
     void letGo(bool armAgain);
     void goHome(stage::Node& n, stage::Point to);
     void rub(int i, double by);

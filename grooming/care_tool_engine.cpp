@@ -328,25 +328,45 @@ void CareToolEngine::startDragAlphaTool() {
         if (auto* item = getChildByName("showItem_" + std::to_string(i)); item && item->alpha() < 1)
             itemListening_[std::size_t(i)] = true;
     rubbing_ = true;
+    if (st()) lastRub_ = st()->pointer();
     pointerSurface().on(stage::Ev::Move, this, &CareToolEngine::pointerMoved);
 }
 
 void CareToolEngine::pointerMoved(stage::Event& e) {
     if (!rubbing_) return;
+    // The way from the last move to this one, walked in short steps: what lies over an item
+    // counts for it.
+    const stage::Point from = lastRub_, to = e.stagePos;
+    lastRub_ = to;
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    constexpr double kSample = 2;
+    const int samples = std::max(1, int(std::ceil(length / kSample)));
     for (int i = 1; i < int(itemListening_.size()) && rubbing_; ++i) {
         if (!itemListening_[std::size_t(i)]) continue;
         auto* item = getChildByName("showItem_" + std::to_string(i));
-        if (item && item->hitTestPoint(e.stagePos, true)) changeAlpha(i);
+        if (!item) continue;
+        if (rubAmount(i) >= 1) {
+            // A blow, not a rub: it lands where the finger is.
+            if (item->hitTestPoint(to, true)) changeAlpha(i);
+            continue;
+        }
+        int over = 0;
+        for (int k = 1; k <= samples; ++k) {
+            double f = double(k) / samples;
+            if (item->hitTestPoint({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f}, true)) ++over;
+        }
+        if (over > 0) changeAlpha(i, length * over / samples / kRubStep);
     }
 }
 
-void CareToolEngine::changeAlpha(int i) {
+void CareToolEngine::changeAlpha(int i, double steps) {
     stage::Clip* t = currentTool.get();
     auto* item = getChildByName("showItem_" + std::to_string(i));
-    if (!t || !item) return;
+    if (!t || !item || steps <= 0) return;
     t->gotoAndStop(std::min(2, t->totalFrames()));
     auto* hide = getChildByName("hideItem_" + std::to_string(i));
-    const double add = rubAmount(i);
+    const double per = rubAmount(i);
+    const double add = per >= 1 ? per : per * steps;
     item->setAlpha(item->alpha() + add);
     if (hide) hide->setAlpha(hide->alpha() - add);
     // Sums of small steps land a hair below the threshold they mean to reach.

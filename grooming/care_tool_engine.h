@@ -53,7 +53,9 @@ public:
     // rub
     void startDragAlphaTool();
     void stopDragAlphaTool();
-    void changeAlpha(int item);
+    void changeAlpha(int item, double steps = 1);
+    /// The finger's travel one rub step stands for (px).
+    static constexpr double kRubStep = 10;
     // cursor
     void setCustomMouse();
     void setDefaultMouse();
@@ -119,8 +121,9 @@ protected:
     }
     /// Step `step` is set up (its frame shown, its tool ready).
     virtual void stepSetUp(int step) { (void)step; }
-    /// How much opacity one pointer move over reveal item i adds (1 reveals it at once, as
-    /// horseshoe care's hammer does).
+    /// How much opacity rubbing over reveal item i adds for every kRubStep px the finger moves
+    /// over it (1 reveals it at the first move over it, as horseshoe care's hammer does). Rubbing
+    /// counts the distance, not the pointer events: a fast rub in a window sends fewer of them.
     virtual double rubAmount(int item) {
         (void)item;
         return alphaAddVal;
@@ -160,6 +163,7 @@ private:
     bool clickUsed_ = false;     // the click tool already went
     bool rubbing_ = false;       // reveal items listen to moves
     std::vector<bool> itemListening_;
+    stage::Point lastRub_;       // where the finger was at the last move of a rub
     int completed_ = 0;
     int stepOfTool_ = 0;
 };

@@ -272,10 +272,10 @@ TEST_F(VetTest, TheFifthDeliveryEndsTheTweezersPageEvenWithBurrsLeft) {
 
 // --- pages 2 and 3 ------------------------------------------------------------------------------
 
-TEST_F(VetTest, RubbingFadesOnlyWhileThePointerMovesAndTheLowerSpotFirst) {
+TEST_F(VetTest, RubbingFadesByTheDistanceRubbedOverASpotAndTheLowerSpotFirst) {
     struct Case {
         int page;
-        double step;
+        double step;  // for every 10 px rubbed
     } cases[] = {{2, 0.02}, {3, 0.03}};
     for (auto& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page));
@@ -284,11 +284,14 @@ TEST_F(VetTest, RubbingFadesOnlyWhileThePointerMovesAndTheLowerSpotFirst) {
         stage::Point m = middle("spot_1");
         toolTo(m);
         double a = at("spot_1")->alpha();
-        EXPECT_NEAR(a, 1 - c.step, 1e-9) << "moving onto it rubs once";
+        EXPECT_LT(a, 1) << "the way onto it rubs what lay over it";
+        EXPECT_GT(a, 0.1);
         ticks(20);  // held still
         EXPECT_EQ(at("spot_1")->alpha(), a);
-        toolTo({m.x + 5, m.y});
+        toolTo({m.x + 10, m.y});
         EXPECT_NEAR(at("spot_1")->alpha(), a - c.step, 1e-9);
+        toolTo({m.x - 10, m.y});
+        EXPECT_NEAR(at("spot_1")->alpha(), a - 3 * c.step, 1e-9) << "20 px in one move";
         if (c.page == 3) {
             at("spot_2")->setPos(at("spot_1")->x(), at("spot_1")->y());  // two dusty spots under the pad
             double a1 = at("spot_1")->alpha(), a2 = at("spot_2")->alpha();

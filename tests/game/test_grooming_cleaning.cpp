@@ -160,7 +160,7 @@ TEST_F(CleaningTest, AStrokeKeepsDrawingOverTheStatusDisplayAndOutOfTheWindowAnd
     EXPECT_TRUE(at("hint_mc")->visible());
 }
 
-TEST_F(CleaningTest, TheStrawGrowsInAHundredthPerMoveAndKeepsWhatItReachedWhenLetGo) {
+TEST_F(CleaningTest, TheStrawGrowsAHundredthPerTenPixelsRubbedAndKeepsWhatItReachedWhenLetGo) {
     tidy({2, 3, 1});
     up(600, 600);
     nextStep();
@@ -173,22 +173,24 @@ TEST_F(CleaningTest, TheStrawGrowsInAHundredthPerMoveAndKeepsWhatItReachedWhenLe
     EXPECT_EQ(straw->alpha(), 0);
     pressTool("alphaTool_6");
     EXPECT_EQ(straw->alpha(), 0);
-    rub(1);
-    EXPECT_NEAR(straw->alpha(), 0.01, 1e-9);
-    rub(39);
-    EXPECT_NEAR(straw->alpha(), 0.40, 1e-9);
+    move(420, 700);  // the way from the shelf counts where it lies over the floor
+    double in = straw->alpha();
+    for (int i = 0; i < 20; ++i) move(i % 2 ? 420 : 400, 700);  // 20 px a move
+    EXPECT_NEAR(straw->alpha(), in + 0.40, 1e-9);
+    double reached = straw->alpha();
     up(400, 700);
     EXPECT_TRUE(act->canSelectTool);
-    EXPECT_NEAR(straw->alpha(), 0.40, 1e-9);
+    EXPECT_NEAR(straw->alpha(), reached, 1e-9);
     seconds(0.4);
-    EXPECT_NEAR(straw->alpha(), 0.40, 1e-9);
+    EXPECT_NEAR(straw->alpha(), reached, 1e-9);
     move(420, 700);  // not held: nothing grows
-    EXPECT_NEAR(straw->alpha(), 0.40, 1e-9);
+    EXPECT_NEAR(straw->alpha(), reached, 1e-9);
     pressTool("alphaTool_6");
-    rub(49);
-    EXPECT_NEAR(straw->alpha(), 0.89, 1e-9) << "partly grown straw goes on from where it was";
-    EXPECT_EQ(act->completedSteps(), 5);
-    rub(1);
+    move(420, 700);
+    EXPECT_TRUE(straw->alpha() > reached || act->completedSteps() == 6) << "partly grown straw goes on from where it was";
+    int moves = 0;
+    for (; act->completedSteps() == 5 && moves < 100; ++moves) move(moves % 2 ? 420 : 400, 700);
+    EXPECT_LE(moves, 16) << "what was left of it: at most 0.3 at 0.02 a move";
     EXPECT_EQ(straw->alpha(), 1);
     EXPECT_EQ(act->completedSteps(), 6);
 }

@@ -1,5 +1,6 @@
 // The step engine on a small activity of our own: drag, rub and click steps, the held tool and
 // its cursor, step rewards and the transition, and the activity's leave and skip panels.
+#include <cmath>
 #include "test_grooming_fixture.h"
 
 using glimmer::Data;
@@ -96,34 +97,46 @@ TEST_F(GroomingTest, TheTopBandHidesTheHeldToolAndCursorUntilTheyComeBack) {
     EXPECT_TRUE(at("tool_1")->visible());
 }
 
-TEST_F(GroomingTest, RubRevealsItemsByMovesOverTheirShape) {
+TEST_F(GroomingTest, RubRevealsItemsByTheDistanceRubbedOverTheirShape) {
     startOn(2);
     ASSERT_EQ(fx->totalIteration, 2);
     ASSERT_EQ(at("showItem_1")->alpha(), 0);
     int coins = Data::TOTAL_MONEY;
-    struct Case {
-        double start, expectShow, expectHide;
-    } cases[] = {{0.0, 0.05, 0.95}, {0.85, 1.0, 0.0}};
-    for (auto c : cases) {
-        at("showItem_1")->setAlpha(c.start);
-        at("hideItem_1")->setAlpha(1 - c.start);
+    // 0.05 for every 10 px the finger travels over an item (showItem_1 covers 300..500 square).
+    for (double start : {0.0, 0.85}) {
+        SCOPED_TRACE(start);
+        at("showItem_1")->setAlpha(start);
+        at("hideItem_1")->setAlpha(1 - start);
         down(200, 650);
         move(600, 650);  // over nothing
-        EXPECT_EQ(at("showItem_1")->alpha(), c.start);
-        move(400, 400);
+        EXPECT_EQ(at("showItem_1")->alpha(), start);
+        move(450, 450);  // the way in: its last quarter lies over it
         EXPECT_EQ(clipAt("alphaTool_2")->currentFrame(), 2);
-        EXPECT_NEAR(at("showItem_1")->alpha(), c.expectShow, 1e-12);
-        EXPECT_NEAR(at("hideItem_1")->alpha(), c.expectHide, 1e-12);
-        up(400, 400);
+        if (start == 0) {
+            double in = at("showItem_1")->alpha();
+            EXPECT_NEAR(in, 0.05 * 62.5 / 10, 0.02);  // a quarter of the 250 px way
+            move(460, 450);
+            EXPECT_NEAR(at("showItem_1")->alpha(), in + 0.05, 1e-9) << "10 px over it";
+            move(420, 450);
+            EXPECT_NEAR(at("showItem_1")->alpha(), in + 0.25, 1e-9) << "40 px more in one move";
+            EXPECT_NEAR(at("hideItem_1")->alpha(), 1 - (in + 0.25), 1e-9);
+        } else {
+            EXPECT_EQ(at("showItem_1")->alpha(), 1.0) << "past 0.9: shown whole";
+        }
+        up(450, 450);
+        ticks(30);  // the tool back home
     }
     EXPECT_EQ(at("showItem_1")->alpha(), 1.0) << "exactly 1";
     EXPECT_EQ(at("hideItem_1")->alpha(), 0.0) << "exactly 0";
     EXPECT_EQ(fx->totalIteration, 1);
-    // A revealed item no longer takes moves; the second reaches 0.9 after 18 moves of 0.05.
+    // A revealed item no longer takes rubbing; the second (700..900) needs 180 px rubbed over it.
     down(200, 650);
-    for (int i = 0; i < 17; ++i) move(800 + (i % 2), 400);
+    move(800, 650);
+    move(800, 400);  // 100 px of the way lie over it: 0.5
+    for (int i = 0; i < 7; ++i) move(i % 2 ? 800 : 810, 400);
     EXPECT_EQ(Data::TOTAL_MONEY, coins);
-    move(790, 400);
+    EXPECT_LT(at("showItem_2")->alpha(), 0.9);
+    move(800, 400);
     EXPECT_EQ(at("showItem_2")->alpha(), 1.0);
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
     EXPECT_FALSE(fx->currentTool);

@@ -50,6 +50,8 @@ protected:
         keep = n;
         outer().addChild(n);
         if (frame != 1) {
+            // Step 1's end would take its release listener off; jumping over it does not.
+            game->stage().root().off(stage::Ev::Up, fx, &glimmer::CareToolEngine::stopDragTool);
             fx->gotoAndStop(frame);
             fx->initMove();
         }
