@@ -264,7 +264,7 @@ void MainClass::onBackKey(stage::Event& e) {
 bool MainClass::closeTopPanel() {
     stage::Node* privacy = shell::panel(shell::Panel::Privacy);
     if (showing(privacy) || (services().web && services().web->attached())) {
-        dispose_hand();
+        hidePrivacyPage();
         return true;
     }
     // each panel closed by its own button, the topmost first

@@ -58,7 +58,7 @@ bool pressAsTapped(stage::Node* button) {
 }
 
 bool Screen::backKey() {
-    for (const char* question : {"back_pannel", "skip_pannel"})
+    for (const char* question : {"leave_panel", "skip_panel"})
         if (stage::Node* q = getChildByName(question); showing(q)) {
             pressAsTapped(q->getChildByName("no"));
             return true;

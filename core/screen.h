@@ -55,7 +55,7 @@ public:
     /// panel closes.
     virtual bool timedGame() const { return false; }
     /// The back key (Escape) on this screen: does what the screen's own way back does, as a tap
-    /// on it would. By default: a question the screen asks (`back_pannel`, `skip_pannel`) is
+    /// on it would. By default: a question the screen asks (`leave_panel`, `skip_panel`) is
     /// answered No; otherwise its `back` (or `done`, or the shell's back button) is pressed.
     /// Returns false only for a screen without any way back: then the exit question shows.
     virtual bool backKey();

@@ -42,7 +42,7 @@ protected:
     std::string where() {
         std::string w = outer().currentFrameLabel();
         if (auto* s = glimmer::currentScreen())
-            for (const char* q : {"back_pannel", "skip_pannel"})
+            for (const char* q : {"leave_panel", "skip_panel"})
                 if (glimmer::showing(s->getChildByName(q))) w += std::string(" + ") + q;
         if (asked()) w += " + exit question";
         return w;
@@ -81,14 +81,14 @@ TEST_F(BackKeyTest, BackAsksAnActivitysQuestionAndBackAgainAnswersNo) {
         ticks(5);
         auto* s = glimmer::currentScreen();
         ASSERT_NE(s, nullptr);
-        ASSERT_NE(s->getChildByName("back_pannel"), nullptr);
+        ASSERT_NE(s->getChildByName("leave_panel"), nullptr);
         back();
         ticks(12);
-        EXPECT_TRUE(glimmer::showing(s->getChildByName("back_pannel")));
+        EXPECT_TRUE(glimmer::showing(s->getChildByName("leave_panel")));
         EXPECT_FALSE(asked());
         back();
         ticks(12);
-        EXPECT_FALSE(glimmer::showing(s->getChildByName("back_pannel")));
+        EXPECT_FALSE(glimmer::showing(s->getChildByName("leave_panel")));
         EXPECT_EQ(outer().currentFrame(), frame) << "still playing";
         EXPECT_FALSE(asked());
     }

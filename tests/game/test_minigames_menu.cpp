@@ -89,7 +89,7 @@ TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
 TEST_F(MiniGamesMenuTest, TheLeaveQuestionShowsTheWayOutOfTheGamesNotTheExitQuestion) {
     tap(node("screen_20/back"));
     ticks(12);
-    stage::Node* q = node("screen_20/back_pannel");
+    stage::Node* q = node("screen_20/leave_panel");
     ASSERT_TRUE(q->visible());
     for (const char* n : {"way_back", "game_1", "game_2", "game_3"}) {
         SCOPED_TRACE(n);
