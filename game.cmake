@@ -1,6 +1,6 @@
 # The game in layers, one library per folder:
 #   game_core             on stage and platform only
-#   game_<screen folder>  on game_core (and on nothing else of the game)
+#   game_<screen folder>  on game_core (and on nothing else of the game, nor on the platform)
 #   game                  the composition root (root/): binds every screen class; app, tests
 #                         and benchmarks link it
 #
@@ -33,7 +33,10 @@ function(glimmer_game_library target folder)
   add_dependencies(${target} ${target}_includes)
 endfunction()
 
-glimmer_game_library(game_core core platform stage)
+glimmer_game_library(game_core core stage)
+# The platform is core's alone: a screen folder (on game_core only) finds no platform/ header on
+# its include path, so "#include "platform/…"" in a screen does not resolve. Its code still links.
+target_link_libraries(game_core PRIVATE platform)
 target_compile_definitions(game_core PUBLIC GLIMMER_ASSETS="${GLIMMER_ASSETS_DIR}" GLIMMER_GENERATED="${GLIMMER_GENERATED_DIR}")
 
 # The screen folders. A new folder is one more name here (its target appears once it has code)
@@ -47,4 +50,4 @@ foreach(folder ${GLIMMER_SCREEN_FOLDERS})
   endif()
 endforeach()
 
-glimmer_game_library(game root game_core ${GLIMMER_SCREEN_TARGETS})
+glimmer_game_library(game root game_core ${GLIMMER_SCREEN_TARGETS} platform)

@@ -19,10 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "audio/music_handler.h"
 #include "core/data.h"
 #include "root/game.h"
 #include "core/main_class.h"
+#include "core/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
@@ -421,10 +421,8 @@ private:
         json played = json::array();
         for (const auto& p : audio_.takePlays()) played.push_back(json{{"name", p.name}, {"volume", p.volume}});
         json music = nullptr;
-        if (auto* h = dynamic_cast<MusicHandler*>(stage().root().findDescendant("music_handler"))) {
-            platform::Channel* ch = h->channel();
-            music = json{{"track", h->currentMusic()}, {"volume", ch ? ch->volume() : 0.0}};
-        }
+        if (auto* m = dynamic_cast<shell::MusicPlayer*>(shell::music()))
+            music = json{{"track", m->track()}, {"volume", m->trackVolume()}};
         json j = ok();
         j["played"] = played;
         j["music"] = music;

@@ -3,7 +3,6 @@
 #include "core/data.h"
 #include "core/notices.h"
 #include "core/services.h"
-#include "platform/audio.h"
 
 namespace glimmer {
 
@@ -21,18 +20,18 @@ MusicHandler::MusicHandler() {
 
 void MusicHandler::rest() {
     resting_ = true;
-    if (musicChannel_) musicChannel_->setVolume(0);
+    musicChannel_.setVolume(0);
 }
 
 void MusicHandler::endRest() {
     if (!resting_) return;
     resting_ = false;
     currentVolume_ = Data::musicVolume;
-    if (musicChannel_) musicChannel_->setVolume(currentVolume_);
+    musicChannel_.setVolume(currentVolume_);
 }
 
 MusicHandler::~MusicHandler() {
-    if (musicChannel_) musicChannel_->stop();
+    musicChannel_.stop();
 }
 
 void MusicHandler::playCurrent() {
@@ -47,11 +46,11 @@ void MusicHandler::playCurrent() {
 void MusicHandler::followVolume() {
     if (resting_ || Data::musicVolume == currentVolume_) return;
     currentVolume_ = Data::musicVolume;
-    if (musicChannel_) musicChannel_->setVolume(currentVolume_);
+    musicChannel_.setVolume(currentVolume_);
 }
 
 void MusicHandler::changeMusic(const std::string& music) {
-    if (musicChannel_) musicChannel_->stop();
+    musicChannel_.stop();
     currentMusic_ = music;
     playCurrent();
 }
@@ -59,13 +58,13 @@ void MusicHandler::changeMusic(const std::string& music) {
 void MusicHandler::setMusicVolumeToZero() {
     Data::musicVolume = 0;
     currentVolume_ = 0;
-    if (musicChannel_) musicChannel_->setVolume(0);
+    musicChannel_.setVolume(0);
 }
 
 void MusicHandler::setMusicVolumeToNormal() {
     Data::musicVolume = 1;
     currentVolume_ = 1;
-    if (musicChannel_) musicChannel_->setVolume(1);
+    musicChannel_.setVolume(1);
 }
 
 }  // namespace glimmer

@@ -3,15 +3,13 @@
 #include <memory>
 #include <string>
 
+#include "core/services.h"
+#include "core/shell.h"
 #include "stage/clip.h"
-
-namespace platform {
-class Channel;
-}
 
 namespace glimmer {
 
-class MusicHandler : public stage::Clip {
+class MusicHandler : public stage::Clip, public shell::MusicPlayer {
 public:
     MusicHandler();
     ~MusicHandler() override;
@@ -32,14 +30,16 @@ public:
 
     const std::string& currentMusic() const { return currentMusic_; }
     double currentVolume() const { return currentVolume_; }
-    platform::Channel* channel() const { return musicChannel_.get(); }
+    const Sound& sound() const { return musicChannel_; }
+    const std::string& track() const override { return currentMusic_; }
+    double trackVolume() const override { return musicChannel_.volume(); }
 
 private:
     void playCurrent();
     void followVolume();
 
     std::string currentMusic_;
-    std::shared_ptr<platform::Channel> musicChannel_;
+    Sound musicChannel_;
     double currentVolume_ = 1;
     unsigned serial_ = 0;
     bool resting_ = false;

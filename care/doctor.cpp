@@ -13,7 +13,6 @@
 #include "core/notices.h"
 #include "core/services.h"
 #include "core/shell.h"
-#include "platform/audio.h"
 
 namespace glimmer {
 
@@ -266,8 +265,8 @@ bool Doctor::onRubSpot(stage::Point p) const {
 }
 
 void Doctor::playRubSound() {
-    if (rubSound_ && rubSound_->playing()) return;
-    if (auto* a = services().audio) rubSound_ = a->play("TowelSound", Data::effectsVolume * Session::effectsVolMultiplier, 1);
+    if (rubSound_.playing()) return;
+    rubSound_ = playKept("TowelSound", Data::effectsVolume * Session::effectsVolMultiplier, false);
 }
 
 void Doctor::rub(int i, double by) {
@@ -548,7 +547,7 @@ void Doctor::leave() {
     puzzleOpening_.cancel();
     plasterWait_.cancel();
     fadeWait_.cancel();
-    if (rubSound_) rubSound_->stop();
+    rubSound_.stop();
     if (stage::Clip* t = tool()) t->stopDrag();
     if (auto* tz = shell::overlay()) {
         if (st()) st()->killTweens(tz);

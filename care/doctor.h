@@ -30,12 +30,9 @@
 
 #include "core/hud.h"
 #include "core/screen.h"
+#include "core/services.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
-
-namespace platform {
-class Channel;
-}
 
 namespace glimmer {
 
@@ -124,7 +121,7 @@ private:
     bool stepFinished_ = false;
     bool gameOpened_ = false;
     bool left_ = false;
-    std::shared_ptr<platform::Channel> rubSound_;
+    Sound rubSound_;
     std::unique_ptr<RewardCounters> rewards_;
     stage::Delayed puzzleOpening_, plasterWait_, fadeWait_;
 };

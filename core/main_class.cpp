@@ -83,7 +83,6 @@ void MainClass::frameEntered(int frame) {
         case 1: stop(); break;
         case 2: startUp(); break;
         case 3: enterActivityMap(); break;
-        case 10: if (auto* ads = services().ads) ads->hideBanner(); break;  // a failure changes nothing
         case 11: enterEndScreen(); break;
         case 12: openScreen(int(Session::frameToGo)); break;
         case 14: openScreen("LS"); break;
@@ -135,21 +134,17 @@ void MainClass::initAds() {
     adsStarted_ = true;
     auto setting = [](const char* name) { return services().settings ? services().settings->get(name) : std::string(); };
     ads->start(stage()->root(), setting("ads_app_id"));
-    ads->listen([ref = ref()](platform::AdNotice n, platform::AdKind k) {
+    ads->listen([ref = ref()](platform::AdNotice n, platform::AdKind) {
         auto* self = dynamic_cast<MainClass*>(ref.get());
         if (!self) return;
         switch (n) {
             case platform::AdNotice::Opened: self->onAdOpened(); break;
             case platform::AdNotice::LeftApplication: self->onAdLeftApp(); break;
-            case platform::AdNotice::Closed: self->onAdClosed(k == platform::AdKind::Interstitial); break;
-            case platform::AdNotice::Failed: self->onAdFailed(); break;
-            case platform::AdNotice::Loaded: self->onAdLoaded(); break;
-            case platform::AdNotice::BannerSizeMeasured: self->onBannerAdSizeReceived(); break;
+            case platform::AdNotice::Closed: self->onAdClosed(); break;
+            case platform::AdNotice::Failed:
+            case platform::AdNotice::Loaded: break;
         }
     });
-    ads->setUpBanner(setting("ads_banner_unit"), platform::BannerSize::AdaptiveLandscape);
-    ads->loadBanner(platform::AdRequest{.childDirected = true});
-    ads->hideBanner();
     ads->setUpInterstitial(setting("ads_interstitial_unit"));
     ads->loadInterstitial(platform::AdRequest{.childDirected = true});
 }
@@ -162,10 +157,9 @@ void MainClass::onAdLeftApp() {
     if (auto* a = services().audio) a->setGlobalVolume(0);
 }
 
-void MainClass::onAdClosed(bool interstitial) {
+void MainClass::onAdClosed() {
     if (auto* a = services().audio) a->setGlobalVolume(1);
-    if (interstitial)
-        if (auto* ads = services().ads) ads->loadInterstitial(platform::AdRequest{.childDirected = true});
+    if (auto* ads = services().ads) ads->loadInterstitial(platform::AdRequest{.childDirected = true});
 }
 
 void MainClass::enterActivityMap() {

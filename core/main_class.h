@@ -56,10 +56,7 @@ public:
     void onAdOpened();
     void onAdLeftApp();
     /// Sound back on; a closed interstitial makes way for the next one.
-    void onAdClosed(bool interstitial);
-    void onAdFailed() {}
-    void onAdLoaded() {}
-    void onBannerAdSizeReceived() {}
+    void onAdClosed();
 
 private:
     /// Frames 3-10 and 12-24: the screens shown under the status display.

@@ -4,7 +4,6 @@
 #include "core/data.h"
 #include "core/main_class.h"
 #include "core/services.h"
-#include "platform/ads.h"
 #include "platform/settings.h"
 #include "stage/log.h"
 
@@ -46,7 +45,6 @@ void MoreGamesButton::open(Blur blur) {
         if (auto* b = outer->getChildByName("blur")) b->setVisible(false);
         else if (blur == Blur::Hide) stage::logInfo("more games: this frame has no blur layer to hide");
     }
-    if (auto* ads = services().ads) ads->hideBanner();  // a banner that would not hide changes nothing
 }
 
 // Made with the outer frame, the button may come before the carousel and the prompt exist; the

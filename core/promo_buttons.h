@@ -14,8 +14,8 @@ bool moreGamesOffered();
 /// then, so that no star leads nowhere.
 bool ratingOffered();
 
-/// Shows the more-games carousel (`ad_mc2` of the outer timeline) and hides the banner advert
-/// (a failure to hide it changes nothing). The three kinds differ only in the `blur` layer.
+/// Shows the more-games carousel (`ad_mc2` of the outer timeline). The three kinds differ only in
+/// the `blur` layer.
 /// The button shows only once the feed has given a tile: without a feed address, or with a feed
 /// that cannot be reached or gives no picture, there is nothing to show.
 class MoreGamesButton : public TapButton {

@@ -50,14 +50,47 @@ struct Services {
 /// The running game's services (set by the app; tests set their own).
 Services& services();
 
+// What the screens reach of the platform, through core alone (no screen includes platform/):
+
+/// A sound that was started: the handle a screen keeps to change or stop it. Empty without audio.
+class Sound {
+public:
+    Sound() = default;
+    explicit Sound(std::shared_ptr<platform::Channel> channel) : channel_(std::move(channel)) {}
+    explicit operator bool() const { return channel_ != nullptr; }
+    /// Started and neither stopped nor ended.
+    bool playing() const;
+    double volume() const;
+    void setVolume(double v);
+    /// Ends it now (no end notice follows).
+    void stop();
+    void reset() { channel_.reset(); }
+
+private:
+    std::shared_ptr<platform::Channel> channel_;
+};
+
+/// The device's clock, in milliseconds since 1970 (0 without one).
+double deviceNowMs();
+/// A setting of the game (`--set NAME=VALUE`, the environment, the built-in defaults); "" unset.
+std::string setting(const std::string& name);
+/// A number setting; `fallback` when it is unset, out of its range or no number.
+double settingNumber(const std::string& name, double fallback);
+/// Whether the advertising service shows adverts at all.
+bool advertsOffered();
+/// Shows the full-screen advert if one is loaded (false when none is).
+bool showInterstitialIfLoaded();
+
 /// Plays a sound effect once at the effects volume (effectsVolume × effectsVolMultiplier, fixed
 /// when it starts).
 void playEffect(const std::string& name);
 /// Plays a sound at an explicit volume (before the global volume).
 void playSound(const std::string& name, double volume);
 /// Plays a sound once at an explicit volume; when it ends by itself, onEnd runs on behalf of
-/// `owner` (never once the owner is gone, never after the channel is stopped). Null without audio.
-std::shared_ptr<platform::Channel> playSoundThen(stage::Object& owner, const std::string& name, double volume,
-                                                 std::function<void()> onEnd);
+/// `owner` (never once the owner is gone, never after the sound is stopped). Empty without audio.
+Sound playSoundThen(stage::Object& owner, const std::string& name, double volume, std::function<void()> onEnd);
+/// Plays a sound at an explicit volume, once or over and over until stopped, and keeps its
+/// handle. Like playSoundThen it plays in quiet mode too: the caller checks Data::quietMode.
+Sound playKept(const std::string& name, double volume, bool loop);
 
 }  // namespace glimmer

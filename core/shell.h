@@ -5,6 +5,8 @@
 // title, and lives for the whole run (one node of each, whatever the screen); each call answers
 // nullptr before then, and for the nodes that belong to one frame (the map's back button, the
 // stable view's shop menu) on the other frames.
+#include <string>
+
 #include "stage/clip.h"
 #include "stage/content.h"
 
@@ -74,5 +76,15 @@ public:
 
 /// The background music's node (class MusicHandler of audio/).
 stage::Node* music();
+
+/// What the background music's node tells the rest of the game (the driver reports it).
+class MusicPlayer {
+public:
+    virtual ~MusicPlayer() = default;
+    /// The track playing ("" before the first).
+    virtual const std::string& track() const = 0;
+    /// Its volume now (0 when nothing plays).
+    virtual double trackVolume() const = 0;
+};
 
 }  // namespace glimmer::shell

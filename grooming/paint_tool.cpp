@@ -5,7 +5,6 @@
 
 #include "core/data.h"
 #include "core/services.h"
-#include "platform/audio.h"
 #include "stage/render.h"
 
 namespace glimmer {

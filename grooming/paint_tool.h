@@ -17,15 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "grooming/step_tool.h"
 #include "stage/clip.h"
 #include "stage/content.h"
 #include "stage/image.h"
 #include "stage/stage.h"
-
-namespace platform {
-class Channel;
-}
 
 namespace glimmer {
 
@@ -123,7 +120,7 @@ private:
     stage::Ref<stage::Node> obj_, layer_, hitZone_;
     stage::Point before_;               // the pointer sample before (_oldX, _oldY)
     stage::Node* upSurface_ = nullptr;  // the activity or the stage root: both outlive this
-    std::shared_ptr<platform::Channel> sound_;
+    Sound sound_;
 };
 
 }  // namespace glimmer

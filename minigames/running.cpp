@@ -8,7 +8,6 @@
 #include "core/notices.h"
 #include "core/services.h"
 #include "core/shell.h"
-#include "platform/audio.h"
 #include "stage/content.h"
 #include "stage/library.h"
 #include "stage/log.h"
@@ -172,7 +171,7 @@ Running::Running() {
     }
     // 8: the ambient loop, at the effects volume (none in the family's quiet mode)
     if (services().audio && !Data::quietMode)
-        ambient_ = services().audio->play("AmbientSound", effectsVolume(), platform::kLoopForever);
+        ambient_ = playKept("AmbientSound", effectsVolume(), true);
     // 10: the panels
     for (const char* n : {"pauseMenu", "continueMenu", "endMenu"})
         if (auto* p = getChildByName(n)) p->setVisible(false);
@@ -239,7 +238,7 @@ Running::Running() {
 }
 
 Running::~Running() {
-    if (ambient_) ambient_->stop();
+    ambient_.stop();
     if (stage::Stage* s = st()) s->root().off(stage::Ev::Up, this, &Running::goDown);
     // The flags are the whole game's: leave them as a fresh run finds them.
     pause = collided = goingUp = shieldUp = false;
@@ -282,7 +281,7 @@ void Running::showStatusBars(bool shown) {
 }
 
 void Running::applyAmbientVolume() {
-    if (ambient_) ambient_->setVolume(effectsVolume());
+    ambient_.setVolume(effectsVolume());
 }
 
 void Running::setTicking(bool on) {
@@ -784,7 +783,7 @@ void Running::endGame() {
         h->offNotice(notices::startRun, this, &Running::startRun);
         h->offNotice(notices::gotUp, this, &Running::restartRun);
     }
-    if (ambient_) ambient_->stop();
+    ambient_.stop();
     ambient_.reset();
     volumeTimer_.stop();
     for (Item* i : items()) removeChild(i);

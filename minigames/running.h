@@ -26,13 +26,10 @@
 
 #include "core/hud.h"
 #include "core/screen.h"
+#include "core/services.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
 #include "stage/tween.h"
-
-namespace platform {
-class Channel;
-}
 
 namespace glimmer {
 
@@ -229,7 +226,7 @@ private:
     double removeUpdateLeft_ = -1;  // seconds left of a freeze held up by a panel
     double removeUpdateDue_ = 0;
     stage::Timer contTimer, volumeTimer_;
-    std::shared_ptr<platform::Channel> ambient_;
+    Sound ambient_;
     std::unique_ptr<RewardCounters> rewards_;
     double distanceSteps_ = 0;  // distance in hundredths of a metre, kept whole so the tally is exact
     bool ticking_ = false, ended_ = false, wings_ = false, continueArmed_ = false;

@@ -7,9 +7,8 @@
 #include "core/dressing.h"
 #include "core/grown_up_gate.h"
 #include "core/main_class.h"
+#include "core/downloads.h"
 #include "core/services.h"
-#include "platform/http.h"
-#include "platform/settings.h"
 #include "promo/house_ad.h"
 #include "stage/content.h"
 #include "stage/image.h"
@@ -23,10 +22,6 @@ constexpr double kDefaultWaitSeconds = 5;
 // left and above: a bigger one is shown smaller, never cut by the edge.
 constexpr double kPictureW = 1280 - 2 * AdsScreen::kPictureX;
 constexpr double kPictureH = 800 - 2 * AdsScreen::kPictureY;
-
-std::string setting(const char* name) {
-    return services().settings ? services().settings->get(name) : std::string();
-}
 }  // namespace
 
 std::vector<std::string> AdsScreen::contract() { return {"adsPlace", "pony"}; }
@@ -55,26 +50,23 @@ void AdsScreen::start() {
     // A plain tap rather than a button's: the shared pressed look shrinks a node towards its
     // origin, and the frame's origin is the stage's corner. The gate is the tap's answer.
     if (auto* place = getChildByName("adsPlace")) place->on(stage::Ev::Click, this, &AdsScreen::openClickThrough);
-    platform::Http* http = services().http;
-    if (portal_.empty() || !http) {
+    if (portal_.empty() || !downloadsAvailable()) {
         // No portal of our own: nothing to ask, so nothing to wait for.
         continueTimeline();
         return;
     }
     state_ = State::Querying;
-    double wait = services().settings ? services().settings->getNumber("house_ad_wait_seconds", kDefaultWaitSeconds)
-                                      : kDefaultWaitSeconds;
+    double wait = settingNumber("house_ad_wait_seconds", kDefaultWaitSeconds);
     if (!(wait > 0)) wait = kDefaultWaitSeconds;
     waitLimit_ = stage()->delay(this, wait, [this] {
         if (state_ != State::Querying) return;
         stage::logInfo("house ad: no answer in time; going on without it");
         continueTimeline();
     });
-    http->get(aliveToken(), houseAdQueryUrl(portal_, game_, host_), http->limits().textBytes,
-              [this](platform::HttpReply r) { replied(r); });
+    fetchText(*this, houseAdQueryUrl(portal_, game_, host_), [this](Download r) { replied(r); });
 }
 
-void AdsScreen::replied(const platform::HttpReply& reply) {
+void AdsScreen::replied(const Download& reply) {
     // Replies are handed over between ticks, outside any of the stage's own calls: this screen
     // may be taken off the tree below, and must outlive its own code.
     stage::Stage::Hold hold(stage());
@@ -102,17 +94,16 @@ void AdsScreen::replied(const platform::HttpReply& reply) {
     }
     state_ = State::Showing;
     if (place) place->setVisible(true);
-    platform::Http* http = services().http;
     // Decoded and shrunk on the download thread: the largest picture allowed neither stalls a
     // frame nor stays in memory at full size.
-    http->getPicture(aliveToken(), *pictureUrl, static_cast<int>(std::max(kPictureW, kPictureH)),
-                     [this](platform::HttpReply r, stage::Image img) { pictureArrived(r, std::move(img)); });
+    fetchPicture(*this, *pictureUrl, static_cast<int>(std::max(kPictureW, kPictureH)),
+                 [this](Download r, stage::Image img) { pictureArrived(r, std::move(img)); });
     timer_ = stage()->timer(this, kShowMs, 1);
     timer_.onTimer([this] { timerFired(); });
     timer_.start();
 }
 
-void AdsScreen::pictureArrived(const platform::HttpReply& reply, stage::Image img) {
+void AdsScreen::pictureArrived(const Download& reply, stage::Image img) {
     stage::Stage::Hold hold(stage());
     auto* place = getChildByName("adsPlace");
     if (state_ != State::Showing || !place) return;

@@ -18,13 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "core/downloads.h"
 #include "core/screen.h"
 #include "stage/image.h"
 #include "stage/stage.h"
-
-namespace platform {
-struct HttpReply;
-}
 
 namespace glimmer {
 
@@ -44,8 +41,8 @@ public:
 private:
     enum class State { Waiting, Querying, Showing, Continued };
     void start();
-    void replied(const platform::HttpReply& reply);
-    void pictureArrived(const platform::HttpReply& reply, stage::Image img);
+    void replied(const Download& reply);
+    void pictureArrived(const Download& reply, stage::Image img);
     void timerFired();
     void goOnWhenGateCloses();
     void continueTimeline();

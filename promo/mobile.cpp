@@ -6,9 +6,8 @@
 #include "core/grown_up_gate.h"
 #include "core/names.h"
 #include "core/screen.h"
+#include "core/downloads.h"
 #include "core/services.h"
-#include "platform/http.h"
-#include "platform/settings.h"
 #include "stage/content.h"
 #include "stage/log.h"
 
@@ -22,9 +21,6 @@ std::shared_ptr<Mobile>& theInstance() {
 stage::Ref<stage::Clip>& theRoot() {
     static stage::Ref<stage::Clip> r;
     return r;
-}
-std::string setting(const char* name) {
-    return services().settings ? services().settings->get(name) : std::string();
 }
 std::string tileName(int n) { return "inside_" + std::to_string(n); }
 }  // namespace
@@ -82,12 +78,11 @@ void Mobile::attach() {
     if (feedAsked_) return;
     feedAsked_ = true;
     std::string url = setting("more_games_feed_url");
-    if (url.empty() || !services().http) {
+    if (url.empty() || !downloadsAvailable()) {
         stage::logInfo("more games: no feed address; the tiles stay empty");
         return;
     }
-    services().http->get(aliveToken(), url, services().http->limits().textBytes,
-                         [this](platform::HttpReply r) { feedLoaded(std::move(r)); });
+    fetchText(*this, url, [this](Download r) { feedLoaded(std::move(r)); });
 }
 
 stage::Node* Mobile::strip() const { return carousel() ? carousel()->getChildByName("buttons_mc") : nullptr; }
@@ -104,7 +99,7 @@ void Mobile::armArrows() {
         }
 }
 
-void Mobile::feedLoaded(platform::HttpReply reply) {
+void Mobile::feedLoaded(Download reply) {
     if (!reply.ok) {
         stage::logInfo("more games: the feed did not load (" + reply.error + "); the tiles stay empty");
         return;
@@ -118,16 +113,14 @@ void Mobile::feedLoaded(platform::HttpReply reply) {
 }
 
 void Mobile::loadTile(int n) {
-    platform::Http* http = services().http;
-    if (!http) return;
     // An empty address fails like any other (and stops the later tiles with it). The picture is
     // decoded off the game thread and comes shrunk to the tile, so a big one costs no frame and
     // holds no memory beyond what shows.
-    http->getPicture(aliveToken(), imagesArray[n], int(kTileSide),
-                     [this, n](platform::HttpReply r, stage::Image img) { tileLoaded(n, std::move(r), std::move(img)); });
+    fetchPicture(*this, imagesArray[n], int(kTileSide),
+                 [this, n](Download r, stage::Image img) { tileLoaded(n, std::move(r), std::move(img)); });
 }
 
-void Mobile::tileLoaded(int n, platform::HttpReply reply, stage::Image img) {
+void Mobile::tileLoaded(int n, Download reply, stage::Image img) {
     if (!reply.ok || img.empty()) {
         stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" + reply.error +
                        "); the later tiles stay empty");
@@ -176,7 +169,7 @@ void Mobile::tileTapped(stage::Event& e) {
     Data::playButtonSound();
     const std::string& link = linksArray[n];
     // Only web pages leave from a tile: the feed comes from outside and names anything it likes.
-    if (!platform::isFetchableUrl(link)) {
+    if (!isWebAddress(link)) {
         stage::logInfo("more games: tile " + std::to_string(n) + " links to no web page; nothing opens");
         return;
     }

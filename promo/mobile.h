@@ -18,15 +18,12 @@
 #include <vector>
 
 #include "core/cross_promotion.h"
+#include "core/downloads.h"
 #include "promo/feed.h"
 #include "stage/clip.h"
 #include "stage/image.h"
 #include "stage/stage.h"
 #include "stage/tween.h"
-
-namespace platform {
-struct HttpReply;
-}
 
 namespace glimmer {
 
@@ -80,9 +77,9 @@ private:
     /// may come from a button made before them on the same frame).
     void attach();
     void armArrows();
-    void feedLoaded(platform::HttpReply reply);
+    void feedLoaded(Download reply);
     void loadTile(int n);
-    void tileLoaded(int n, platform::HttpReply reply, stage::Image img);
+    void tileLoaded(int n, Download reply, stage::Image img);
     void showTile(int n);
     void setPage(bool second);
     void turnPage(bool toSecond);

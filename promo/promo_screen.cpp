@@ -4,7 +4,6 @@
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/services.h"
-#include "platform/ads.h"
 #include "promo/mobile.h"
 
 namespace glimmer {
@@ -31,7 +30,6 @@ void PromoScreen::frameBuilt() {
         // The page is all carousel: no dimming, so back stays in reach.
         m->showCarousel(false, this, [this] { carouselClosed(); });
     }
-    if (auto* ads = services().ads) ads->hideBanner();
 }
 
 void PromoScreen::carouselClosed() { openScreen("LS"); }

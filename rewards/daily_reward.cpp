@@ -9,7 +9,6 @@
 #include "core/screen.h"
 #include "core/services.h"
 #include "core/words.h"
-#include "platform/clock.h"
 #include "stage/content.h"
 #include "stage/library.h"
 #include "stage/log.h"
@@ -93,7 +92,7 @@ DailyReward::~DailyReward() = default;
 double DailyReward::now() const {
     // In the saved claim's own range: a clock past the year 9999 would otherwise stand ever more
     // than a day after a claim saved as the end of that year.
-    double t = services().clock ? services().clock->nowMs() : 0;
+    double t = deviceNowMs();
     return std::isnan(t) ? 0 : std::clamp(t, 0.0, Data::kLatestTimeMs);
 }
 

@@ -5,7 +5,6 @@
 #include "core/data.h"
 #include "core/screen.h"
 #include "core/services.h"
-#include "platform/ads.h"
 #include "stage/content.h"
 #include "stage/tween.h"
 
@@ -49,8 +48,7 @@ LuckyWheel::LuckyWheel() {
     stop();
     // Without an advertising service there is no advert to watch for a ticket: the button goes,
     // and tickets come from the runner's pickups alone.
-    auto* ads = services().ads;
-    if (auto* b = getChildByName("ad_button")) b->setVisible(ads && ads->offersAdverts());
+    if (auto* b = getChildByName("ad_button")) b->setVisible(advertsOffered());
     onTap(getChildByName("ad_button"), this, &LuckyWheel::adTapped);
     showTickets();
     setSpinLook(Data::LOTTERY_TICKETS >= 1 ? 1 : 2);
@@ -181,7 +179,7 @@ void LuckyWheel::adTapped() {
     if (auto* b = getChildByName("ad_button"); b && !b->visible()) return;
     Data::playButtonSound();
     adArmed_ = false;
-    if (auto* ads = services().ads; ads && ads->interstitialLoaded()) ads->showInterstitial();
+    showInterstitialIfLoaded();
     if (auto* st = services().stage) st->delay(this, kAdTicketSeconds, [this] { adTicket(); });
 }
 

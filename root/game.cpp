@@ -29,7 +29,6 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     // identifiers are the service's own and mean nothing to ours.
     s.setDefault("ads", "unavailable");
     s.setDefault("ads_app_id", "glimmerpet");
-    s.setDefault("ads_banner_unit", "banner");
     s.setDefault("ads_interstitial_unit", "interstitial");
     // The settings panel's social and download buttons: without an address they do not show.
     s.setDefault("social_url", "");

@@ -6,21 +6,13 @@
 
 namespace platform {
 
-namespace {
-const char* kindName(AdKind k) { return k == AdKind::Banner ? "banner" : "interstitial"; }
-}  // namespace
-
 bool AdService::admit(AdKind k, const AdRequest& r) {
     if (!r.childDirected) {
-        stage::logWarn(std::string("ads: ") + kindName(k) + " request without the child-directed flag was not sent");
+        stage::logWarn("ads: interstitial request without the child-directed flag was not sent");
         return false;
     }
     requests_.emplace_back(k, r);
     return true;
-}
-
-void AdService::loadBanner(const AdRequest& r) {
-    if (admit(AdKind::Banner, r)) sendBannerLoad(r);
 }
 
 void AdService::loadInterstitial(const AdRequest& r) {

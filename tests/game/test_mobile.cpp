@@ -366,7 +366,6 @@ TEST_F(MobileTest, TheThreeMoreGamesButtonsAndTheRateButtonsKinds) {
         EXPECT_TRUE(node("ad_mc2")->visible());
         EXPECT_TRUE(node("ad_mc2/shade")->visible());
         EXPECT_EQ(node("blur")->visible(), c.blurShownAfter);
-        EXPECT_FALSE(game->ads().bannerVisible());
         tap(node("ad_mc2/close"));
         EXPECT_FALSE(node("ad_mc2")->visible());
         EXPECT_TRUE(node("blur")->visible()) << "closing shows blur again";

@@ -787,7 +787,6 @@ TEST_F(AdsTest, NoServiceNoAdvertButtonAndNoTicketForNothing) {
     clock->set(kT0);
     toMap();
     EXPECT_EQ(dynamic_cast<platform::UnavailableAds*>(&game->ads()) != nullptr, true) << "the default";
-    EXPECT_FALSE(game->ads().bannerVisible());
     Data::LOTTERY_TICKETS = 0;
     openWheel();
     EXPECT_FALSE(node("wheelScreen/ad_button")->visible());
@@ -855,7 +854,6 @@ TEST_F(AdsTest, AnAdvertTicketDuringASpinNeverStartsASecondOne) {
 
 TEST_F(AdsTest, TheInterstitialSilencesTheGameUntilClosedAndANewOneIsRequested) {
     toMap();
-    EXPECT_FALSE(game->ads().bannerVisible()) << "no banner, ever";
     ASSERT_TRUE(game->ads().interstitialLoaded());
     EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 1);
     Data::LOTTERY_TICKETS = 0;
@@ -902,7 +900,6 @@ TEST_F(AdsTest, EveryRequestIsChildDirectedAndOneWithoutTheFlagNeverLeaves) {
         tap(house().panel()->getChildByName("close"));
     }
     ASSERT_EQ(requestsOf(platform::AdKind::Interstitial), 4);
-    ASSERT_EQ(requestsOf(platform::AdKind::Banner), 1);
     for (auto& [kind, r] : game->ads().requests()) EXPECT_TRUE(r.childDirected);
     ticks(2);
     std::size_t before = game->ads().requests().size();
@@ -927,7 +924,6 @@ TEST_F(AdsTest, ASecondTitleEntryStartsNothingTwice) {
     toMap();
     endScreenToTitle();
     endScreenToTitle();
-    EXPECT_EQ(requestsOf(platform::AdKind::Banner), 1);
     EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 1);
     tap(node("title/play_button"));
     ticks(4);
@@ -939,7 +935,6 @@ TEST_F(AdsTest, ASecondTitleEntryStartsNothingTwice) {
     ASSERT_TRUE(house().interstitialShowing());
     tap(house().panel()->getChildByName("close"));
     EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 2) << "one listener: one new request";
-    EXPECT_FALSE(game->ads().bannerVisible());
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(GameTest, MusicLoopsFollowsTheVolumeAndSwitchesTracks) {
     EXPECT_EQ(plays.front().name, "Music");
     Data::musicVolume = 0.3;
     ticks(1);
-    EXPECT_DOUBLE_EQ(music->channel()->volume(), 0.3);
+    EXPECT_DOUBLE_EQ(music->sound().volume(), 0.3);
     double len = audio->lengthOf("Music");
     ASSERT_GT(len, 30);
     ticks(int(len * 30) + 5);

@@ -1,6 +1,6 @@
 #pragma once
-// The advertising service: a banner along the screen's edge and a full-screen interstitial.
-// The game asks for both at start-up and shows the interstitial only when the player asks for it.
+// The advertising service: a full-screen interstitial. The game asks for one at start-up and shows
+// it only when the player asks for it (no banner: the game never shows one).
 //
 // Every request that leaves through this port is marked as meant for children: the flag cannot be
 // left out (a request without it is refused and logged) and no device identifier is ever part of
@@ -29,10 +29,8 @@ namespace platform {
 
 class Settings;
 
-enum class AdKind { Banner, Interstitial };
-enum class AdNotice { Closed, Failed, LeftApplication, Loaded, Opened, BannerSizeMeasured };
-/// The banner size the service picks for a landscape screen.
-enum class BannerSize { AdaptiveLandscape };
+enum class AdKind { Interstitial };
+enum class AdNotice { Closed, Failed, LeftApplication, Loaded, Opened };
 
 struct AdRequest {
     bool childDirected = true;
@@ -51,13 +49,6 @@ public:
     /// Adds a listener for every notice.
     void listen(AdListener l) { listeners_.push_back(std::move(l)); }
 
-    virtual void setUpBanner(const std::string& unitId, BannerSize size) = 0;
-    /// Loads the banner (it stays hidden until shown, and the game never shows it).
-    void loadBanner(const AdRequest& r);
-    /// Hides the banner; false when the call failed (callers ignore that).
-    virtual bool hideBanner() = 0;
-    virtual bool bannerVisible() const = 0;
-
     virtual void setUpInterstitial(const std::string& unitId) = 0;
     void loadInterstitial(const AdRequest& r);
     virtual bool interstitialLoaded() const = 0;
@@ -72,7 +63,6 @@ public:
     const std::vector<std::pair<AdKind, AdRequest>>& requests() const { return requests_; }
 
 protected:
-    virtual void sendBannerLoad(const AdRequest& r) = 0;
     virtual void sendInterstitialLoad(const AdRequest& r) = 0;
     void notify(AdNotice n, AdKind k);
 
@@ -87,30 +77,23 @@ class UnavailableAds : public AdService {
 public:
     void start(stage::Node& root, const std::string& applicationId) override;
     bool offersAdverts() const override { return false; }
-    void setUpBanner(const std::string&, BannerSize) override {}
-    bool hideBanner() override { return false; }
-    bool bannerVisible() const override { return false; }
     void setUpInterstitial(const std::string&) override {}
     bool interstitialLoaded() const override { return false; }
     bool showInterstitial() override { return false; }
     bool interstitialShowing() const override { return false; }
 
 protected:
-    void sendBannerLoad(const AdRequest&) override { notify(AdNotice::Failed, AdKind::Banner); }
     void sendInterstitialLoad(const AdRequest&) override { notify(AdNotice::Failed, AdKind::Interstitial); }
 };
 
 /// Our own interstitial: a promotion panel from the scene library, shown on top of everything.
-/// A load takes one tick (the panel is made then); the banner is never offered.
+/// A load takes one tick (the panel is made then).
 class HouseAds : public AdService {
 public:
     HouseAds(stage::Stage& stage, stage::Library& library);
     ~HouseAds() override;
 
     void start(stage::Node& root, const std::string& applicationId) override;
-    void setUpBanner(const std::string&, BannerSize) override {}
-    bool hideBanner() override { return true; }
-    bool bannerVisible() const override { return false; }
     void setUpInterstitial(const std::string& unitId) override { unit_ = unitId; }
     bool interstitialLoaded() const override { return bool(ready_); }
     bool showInterstitial() override;
@@ -120,7 +103,6 @@ public:
     void closeInterstitial() override;
 
 protected:
-    void sendBannerLoad(const AdRequest&) override { notify(AdNotice::Failed, AdKind::Banner); }
     void sendInterstitialLoad(const AdRequest& r) override;
 
 private:
