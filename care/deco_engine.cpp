@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "core/shell.h"
 #include "stage/content.h"
+#include "stage/library.h"
 #include "stage/log.h"
 
 namespace glimmer {
@@ -201,6 +202,7 @@ void DecoEngine::openItemPanel() {
         grow(b, kStagger * i);
         onTap(b, this, &DecoEngine::chooseItem);
     }
+    showOwnedTicks();
     if (auto* back = getChildByName("b_0")) {
         back->setVisible(true);
         back->setScale(0);
@@ -208,6 +210,29 @@ void DecoEngine::openItemPanel() {
         grow(back, kStagger * children);
     }
     catTapsAllowed_ = true;
+}
+
+void DecoEngine::showOwnedTicks() {
+    // Every item of the open list that is owned wears a tick in its corner.
+    stage::Node* panel = getChildByName("buttons_mc");
+    stage::Library* lib = services().library;
+    if (!panel || !lib) return;
+    for (int i = 1; i <= itemCount(catalogue_, category_); ++i) {
+        stage::Node* b = panel->getChildByName("b_" + std::to_string(i));
+        if (!b) continue;
+        stage::Node* tick = b->getChildByName("owned");
+        if (!tick && owned(category_, i)) {
+            auto made = lib->create("ShopOwnedTick");
+            if (!made) return;
+            made->setName("owned");
+            made->setMouseEnabled(false);
+            made->setMouseChildren(false);
+            made->setPos(kTickX, kTickY);
+            b->addChild(made);
+            tick = made.get();
+        }
+        if (tick) tick->setVisible(owned(category_, i));
+    }
 }
 
 void DecoEngine::showOnScene(int item) {
@@ -222,10 +247,30 @@ void DecoEngine::placeTag(stage::Node* tag, int item) {
     if (!tag || !b) return;
     tag->setX(b->x());
     tag->setY(b->y());
+    tag->setScale(1);
+    keepTagOffPreview(tag);
     tag->setScale(0);
     tag->setVisible(true);
     if (stage::Stage* st = stage())
         st->tween(this, tag, stage::Prop::Scale, 1, stage::Duration::seconds(0.5), stage::Ease::BackOut);
+}
+
+void DecoEngine::keepTagOffPreview(stage::Node* tag) {
+    // The tag points at the list from beside the item tried on, never over it: where it would
+    // cover the item it moves up or down the list's edge, below the item where there is room.
+    stage::Node* scene = getChildByName("deco_mc");
+    stage::Node* item = scene ? scene->getChildByName("holder_" + std::to_string(category_)) : nullptr;
+    stage::Node* parent = tag->parent();
+    if (!item || !parent || !item->visible()) return;
+    stage::Rect covered = item->bounds(), t = tag->bounds();
+    if (covered.empty() || !t.intersects(covered)) return;
+    const double h = stage() ? stage()->height() : 800;
+    double centre = covered.bottom() + kTagGap + t.h / 2;
+    if (centre + t.h / 2 > h) centre = covered.y - kTagGap - t.h / 2;
+    if (centre - t.h / 2 < kStatusBand) return;  // no room above or below: it stays by its row
+    stage::Point now = parent->globalToLocal({0, t.y + t.h / 2});
+    stage::Point want = parent->globalToLocal({0, centre});
+    tag->setY(tag->y() + want.y - now.y);
 }
 
 void DecoEngine::chooseItem(stage::Event& e) {
@@ -296,6 +341,7 @@ void DecoEngine::buyInPopup() {
             if (auto* buy = panel->getChildByName("buy_button")) buy->setVisible(false);
         Data::DECO_ARRAY[std::size_t(row())][std::size_t(cat)] = item;
         Data::BUYED_ARRAY[std::size_t(row())][std::size_t(cat)].push_back(item);
+        if (cat == category_) showOwnedTicks();
         Data::PLAYER_XP = Data::addCount(Data::PLAYER_XP, experienceFor(price));
         // The new balance, level and experience at once: no rolling counter for spending.
         initInterface();

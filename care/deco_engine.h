@@ -58,6 +58,11 @@ private:
     void armCategoryScroll();
     void armItemScroll();
     void showOnScene(int item);
+    /// A tick on each owned item of the open list.
+    void showOwnedTicks();
+    void keepTagOffPreview(stage::Node* tag);
+    static constexpr double kTagGap = 12;
+    static constexpr double kTickX = 30, kTickY = -34;  // the tick's place on an item button
     void placeTag(stage::Node* tag, int item);
     void grow(stage::Node* n, double delay, double seconds = 0.4);
     void shrink(stage::Node* n, double delay, std::function<void()> then = nullptr);

@@ -17,8 +17,8 @@ from shop import SCREENS, buy_shown, open_category, open_shop, try_item  # noqa:
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-shop")
 os.makedirs(out, exist_ok=True)
 exe = os.path.join(here, "..", "build", "glimmerpet")
-# (shop, category, an item to try on)
-VISITS = [("stable", 5, 2), ("horse", 10, 5), ("makeup", 12, 3), ("girl", 10, 3)]
+# (shop, category, an item to try on): the stable's curtains, the pony's wings, ...
+VISITS = [("stable", 3, 2), ("horse", 10, 5), ("makeup", 12, 3), ("girl", 10, 3)]
 with Game(exe, tempfile.mkdtemp(prefix="glimmer-shop-")) as g:
     def shot(name):
         g.ok("screenshot", path=os.path.join(out, name + ".png"))

@@ -217,6 +217,75 @@ TEST_F(ShopTest, BuyingAtTheEdgeOfTheCoins) {
     EXPECT_EQ(Data::TOTAL_MONEY, 0);
 }
 
+// What is owned wears a tick in its button's corner: the first item of every list, and whatever
+// is bought, at once and whenever the list opens again; nothing else has one.
+TEST_F(ShopTest, OwnedItemsWearATick) {
+    auto ticked = [this](int k) {
+        stage::Node* t = at("buttons_mc/b_" + std::to_string(k) + "/owned");
+        return t && t->visible();
+    };
+    Data::TOTAL_MONEY = 100000;
+    open("stable");
+    openCategory(3);
+    EXPECT_TRUE(ticked(1));
+    for (int k = 2; k <= 4; ++k) EXPECT_FALSE(ticked(k)) << k;
+    tapItem(2);
+    tap(at("buttons_mc/buy_button"));
+    ticks(20);
+    tap(at("buy_pop/buy_in_popup"));
+    ticks(30);
+    EXPECT_TRUE(ticked(2)) << "bought: ticked at once";
+    EXPECT_FALSE(ticked(3));
+    backToCategories();
+    openCategory(3);
+    EXPECT_TRUE(ticked(1));
+    EXPECT_TRUE(ticked(2));
+    EXPECT_FALSE(ticked(3));
+    // the tick stays inside its button
+    auto b = at("buttons_mc/b_2")->bounds();
+    auto t = at("buttons_mc/b_2/owned")->bounds();
+    EXPECT_LE(t.right(), b.right() + 4);
+    EXPECT_GE(t.y, b.y - 4);
+}
+
+// The stable behind the shop's lists reaches the left edge: no strip of what lies behind it.
+TEST_F(ShopTest, TheSceneFillsTheScreenUpToTheLists) {
+    for (const char* label : {"stable", "horse"}) {
+        SCOPED_TRACE(label);
+        open(label);
+        stage::Node* scene = at(std::string(label) == "stable" ? "deco_mc" : "deco_mc2");
+        ASSERT_NE(scene, nullptr);
+        auto b = scene->bounds();
+        EXPECT_LE(b.x, 0);
+        EXPECT_GE(b.right(), at("list_back")->bounds().x);
+    }
+}
+
+// The price tag stands beside the item tried on, never over it: the curtains show whole.
+TEST_F(ShopTest, ThePriceTagLeavesTheItemTriedOnInView) {
+    struct Case {
+        const char* label;
+        int category, item;
+    } cases[] = {{"stable", 3, 2}, {"stable", 3, 4}, {"stable", 4, 3}, {"horse", 6, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + std::to_string(c.category) + "/" + std::to_string(c.item));
+        Data::TOTAL_MONEY = 100000;
+        open(c.label);
+        openCategory(c.category);
+        tapItem(c.item);
+        ticks(20);
+        ASSERT_TRUE(shown("buttons_mc/buy_button"));
+        auto tag = at("buttons_mc/buy_button")->bounds();
+        auto item = at("deco_mc/holder_" + std::to_string(c.category))->bounds();
+        EXPECT_FALSE(tag.intersects(item)) << "tag " << tag.x << "," << tag.y << " " << tag.w << "x" << tag.h;
+        // and it still points at the list from its edge
+        EXPECT_NEAR(tag.right(), at("list_back")->bounds().x, 40);
+        backToCategories();
+        tap(at("done"));
+        ticks(10);
+    }
+}
+
 // One coin short: the tag wiggles and nothing opens.
 TEST_F(ShopTest, ShortOfCoinsTheTagWiggles) {
     Data::TOTAL_MONEY = 1499;
