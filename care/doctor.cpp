@@ -513,11 +513,15 @@ void Doctor::pressYes() {
 }
 
 void Doctor::showSkip() {
-    if (auto* p = getChildByName("skip_panel")) p->setVisible(true);
+    if (auto* p = getChildByName("skip_panel")) {
+        shell::statusUnder(*p);
+        p->setVisible(true);
+    }
 }
 
 void Doctor::closeSkip() {
     if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
+    shell::statusBack();
 }
 
 void Doctor::acceptSkip() {

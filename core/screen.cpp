@@ -102,6 +102,7 @@ constexpr double kPanelSeconds = 0.3;
 void Screen::growPanel(stage::Node* panel) {
     stage::Stage* st = stage();
     if (!panel || !st) return;
+    shell::statusUnder(*panel);  // the question stands above the status display
     panel->setVisible(true);
     st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
               panelEase(stage::Ease::BackOut));
@@ -115,7 +116,10 @@ void Screen::shrinkPanel(stage::Node* panel, std::function<void()> done) {
     };
     st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
               panelEase(stage::Ease::BackIn))
-        .onComplete(std::move(done));
+        .onComplete([done = std::move(done)] {
+            done();
+            shell::statusBack();
+        });
 }
 
 }  // namespace glimmer

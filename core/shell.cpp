@@ -1,5 +1,9 @@
 #include "core/shell.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/main_class.h"
 
 namespace glimmer::shell {
@@ -10,16 +14,89 @@ stage::Node* outer(const char* name) {
     return m ? m->getChildByName(name) : nullptr;
 }
 
+constexpr const char* kPieces[] = {"xp_mc",    "reward_anim", "coins_mc", "diamonds_mc",   "stable_mc", "clean_mc",
+                                   "horseShoe_mc", "facial_mc", "doctor_mc", "feed_mc", "diamonds_anim", "xpAnim_mc"};
+
+bool isPiece(const std::string& name) {
+    for (const char* p : kPieces)
+        if (name == p) return true;
+    return false;
+}
+
+// The pieces moved under a screen's question, each with its place among the outer timeline's
+// children, and the question they stand under.
+struct Moved {
+    stage::Ref<stage::Node> node;
+    int index;
+};
+std::vector<Moved>& moved() {
+    static std::vector<Moved> m;
+    return m;
+}
+stage::Ref<stage::Node>& movedUnder() {
+    static stage::Ref<stage::Node> q;
+    return q;
+}
+
 template <class T>
-T* outerAs(const char* name) {
-    return dynamic_cast<T*>(outer(name));
+T* pieceAs(const char* name) {
+    return dynamic_cast<T*>(statusPiece(name));
 }
 
 stage::TextField* textIn(const char* holder, const char* text) {
-    stage::Node* h = outer(holder);
+    stage::Node* h = statusPiece(holder);
     return h ? h->child<stage::TextField>(text) : nullptr;
 }
 }  // namespace
+
+stage::Node* statusPiece(const char* name) {
+    if (stage::Node* n = outer(name)) return n;
+    for (auto& m : moved())
+        if (stage::Node* n = m.node.get(); n && n->name() == name) return n;
+    return nullptr;
+}
+
+void statusUnder(stage::Node& question) {
+    MainClass* m = MainClass::instance();
+    stage::Node* parent = question.parent();
+    if (!m || !parent || !m->contains(parent) || parent == m) return;
+    // Screens stand at the stage's origin, unscaled: the pieces keep their places there.
+    stage::Point o = parent->localToGlobal({0, 0}), e = parent->localToGlobal({1, 1});
+    if (o.x != 0 || o.y != 0 || e.x != 1 || e.y != 1) return;
+    auto& mv = moved();
+    // Pieces left in a screen that has gone since are no longer the status display.
+    bool stale = mv.empty() || std::any_of(mv.begin(), mv.end(), [m](const Moved& p) {
+                     return !p.node.get() || !m->contains(p.node.get());
+                 });
+    if (stale) {
+        mv.clear();
+        for (int i = 0; i < m->numChildren(); ++i)
+            if (stage::Node* c = m->childAt(i); isPiece(c->name())) moved().push_back({c->ref(), i});
+    }
+    movedUnder() = question.ref();
+    for (auto& piece : moved()) {
+        stage::NodePtr n = piece.node.get() ? piece.node.get()->shared_from_this() : nullptr;
+        if (!n) continue;
+        if (n->parent()) n->parent()->removeChild(n.get());
+        parent->addChildAt(n, parent->childIndex(&question));
+    }
+}
+
+void statusBack() {
+    MainClass* m = MainClass::instance();
+    auto pieces = std::move(moved());
+    moved().clear();
+    movedUnder() = {};
+    if (!m) return;
+    for (auto& piece : pieces) {
+        stage::Node* n = piece.node.get();
+        // Gone with a screen that left, or already back: the outer timeline has its own.
+        if (!n || n->parent() == m || !n->parent() || !m->contains(n->parent())) continue;
+        stage::NodePtr keep = n->shared_from_this();
+        n->parent()->removeChild(n);
+        m->addChildAt(keep, std::min(piece.index, m->numChildren()));
+    }
+}
 
 StatusDisplay status() {
     StatusDisplay s;
@@ -27,22 +104,21 @@ StatusDisplay status() {
     s.xp = textIn("xp_mc", "xp_text");
     s.coins = textIn("coins_mc", "money_text");
     s.diamonds = textIn("diamonds_mc", "diamonds_text");
-    s.stableBar = outerAs<stage::Clip>("stable_mc");
-    s.cleanBar = outerAs<stage::Clip>("clean_mc");
-    s.horseshoeBar = outerAs<stage::Clip>("horseShoe_mc");
-    s.facialBar = outerAs<stage::Clip>("facial_mc");
-    s.doctorBar = outerAs<stage::Clip>("doctor_mc");
-    s.feedBar = outerAs<stage::Clip>("feed_mc");
-    s.rewardBurst = outerAs<stage::Clip>("reward_anim");
-    s.diamondSparkle = outerAs<stage::Clip>("diamonds_anim");
-    s.xpSparkle = outerAs<stage::Clip>("xpAnim_mc");
+    s.stableBar = pieceAs<stage::Clip>("stable_mc");
+    s.cleanBar = pieceAs<stage::Clip>("clean_mc");
+    s.horseshoeBar = pieceAs<stage::Clip>("horseShoe_mc");
+    s.facialBar = pieceAs<stage::Clip>("facial_mc");
+    s.doctorBar = pieceAs<stage::Clip>("doctor_mc");
+    s.feedBar = pieceAs<stage::Clip>("feed_mc");
+    s.rewardBurst = pieceAs<stage::Clip>("reward_anim");
+    s.diamondSparkle = pieceAs<stage::Clip>("diamonds_anim");
+    s.xpSparkle = pieceAs<stage::Clip>("xpAnim_mc");
     return s;
 }
 
 void showStatusDisplay(bool shown) {
-    for (const char* piece : {"xp_mc", "reward_anim", "coins_mc", "diamonds_mc", "stable_mc", "clean_mc", "horseShoe_mc",
-                              "facial_mc", "doctor_mc", "feed_mc", "diamonds_anim", "xpAnim_mc"})
-        if (auto* n = outer(piece)) n->setVisible(shown);
+    for (const char* piece : kPieces)
+        if (auto* n = statusPiece(piece)) n->setVisible(shown);
 }
 
 stage::Node* overlay() { return outer("tranz_mc"); }

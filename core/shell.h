@@ -34,6 +34,16 @@ StatusDisplay status();
 /// as it leaves.
 void showStatusDisplay(bool shown);
 
+/// A piece of the status display by its name ("coins_mc"), wherever it stands just now.
+stage::Node* statusPiece(const char* name);
+/// A screen's own question (leaving, skipping: a panel of the screen) stands above the status
+/// display, which the outer timeline draws over the screen: while it shows, the status display is
+/// moved into the question's parent just under it, and statusBack() puts it back over the screen.
+/// A screen that leaves meanwhile takes the moved pieces with it, and the outer timeline makes the
+/// next screen's own.
+void statusUnder(stage::Node& question);
+void statusBack();
+
 /// tranz_mc: the cover that fades in and out between the steps of an activity.
 stage::Node* overlay();
 /// The outer back button of the activity map's frame.

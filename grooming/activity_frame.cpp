@@ -111,11 +111,15 @@ void ActivityFrame::pressYes() {
 }
 
 void ActivityFrame::showSkip() {
-    if (auto* p = getChildByName("skip_panel")) p->setVisible(true);
+    if (auto* p = getChildByName("skip_panel")) {
+        shell::statusUnder(*p);
+        p->setVisible(true);
+    }
 }
 
 void ActivityFrame::closeSkip() {
     if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
+    shell::statusBack();
 }
 
 void ActivityFrame::acceptSkip() {

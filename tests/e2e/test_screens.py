@@ -31,7 +31,8 @@ def screen_changes_keep_the_status_display_as_it_was(exe, data_dir):
     bars = ("stable_mc", "clean_mc", "horseShoe_mc", "facial_mc", "doctor_mc", "feed_mc")
 
     def looks(g):
-        return ([g.text(p) for p in STATUS] + [g.node(b)["frame"] for b in bars])
+        # Found wherever it stands: under a screen's own question it is drawn inside the screen.
+        return ([g.text("**/" + p) for p in STATUS] + [g.node("**/" + b)["frame"] for b in bars])
 
     with Game(exe, data_dir) as g:
         g.to_title()
@@ -54,7 +55,7 @@ def screen_changes_keep_the_status_display_as_it_was(exe, data_dir):
                 g.tap("**/leave_panel/yes")
             expect(looks(g) == before, "no flash of other values after " + way, looks(g), before)
             g.tick(5)
-        expect(g.text("coins_mc/money_text") == "4321", "the refresh shows the new balance")
+        expect(g.text("**/coins_mc/money_text") == "4321", "the refresh shows the new balance")
         g.quit()
 
 

@@ -2,10 +2,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "audio/music_handler.h"
 #include "core/hud.h"
 #include "core/screen.h"
+#include "core/shell.h"
 #include "stage/render.h"
 #include "game_fixture.h"
 #include "platform/store.h"
@@ -382,4 +384,89 @@ TEST_F(GameTest, BigCountsStayOnTheirPlatesClearOfTheirCoinAndDiamond) {
             EXPECT_GE(ink.h, 12) << "still big enough to read";
         }
     }
+}
+
+namespace {
+/// Where each node comes in the order the stage is drawn (later is on top).
+void paintOrder(stage::Node& n, std::map<const stage::Node*, int>& order) {
+    order[&n] = int(order.size());
+    for (auto& c : n.children()) paintOrder(*c, order);
+}
+}  // namespace
+
+// A screen's own question (leaving, skipping) stands above the status display, which the pony's
+// portrait and the diamond of the skip offer reach into; once it goes, the status display is the
+// shell's again, and it shows and counts as before.
+TEST_F(GameTest, AScreensQuestionStandsAboveTheStatusDisplay) {
+    const char* pieces[] = {"xp_mc", "coins_mc", "diamonds_mc", "stable_mc", "clean_mc", "horseShoe_mc", "facial_mc",
+                            "doctor_mc", "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc"};
+    struct Case {
+        const char* what;
+        int frame;
+        const char* open;
+        const char* panel;
+        const char* close;
+    } cases[] = {
+        {"spa, leaving", 7, "back", "leave_panel", "leave_panel/no"},
+        {"spa, skipping", 7, "skip", "skip_panel", "skip_panel/no"},
+        {"vet, leaving", 19, "back", "leave_panel", "leave_panel/no"},
+        {"vet, skipping", 19, "skip", "skip_panel", "skip_panel/no"},
+        {"catching game, leaving", 15, "back", "leave_panel", "leave_panel/no"},
+        {"washing, leaving", 4, "back", "leave_panel", "leave_panel/no"},
+    };
+    toTitle();
+    Session::firstTime = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        outer().gotoAndStop("view");
+        ticks(1);
+        outer().gotoAndStop(c.frame);
+        ticks(5);
+        stage::Node* screen = outer().childAt(0);
+        const std::string at = screen->name() + "/";
+        tap(node(at + c.open));
+        ticks(12);  // grown in
+        stage::Node* panel = node(at + c.panel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->visible());
+        std::map<const stage::Node*, int> order;
+        paintOrder(game->stage().root(), order);
+        for (const char* piece : pieces) {
+            stage::Node* p = glimmer::shell::statusPiece(piece);
+            ASSERT_NE(p, nullptr) << piece;
+            bool sparkle = std::string(piece).find("anim") != std::string::npos;  // shown only as they play
+            if (!sparkle) {
+                EXPECT_TRUE(p->visible()) << piece << " still shows, under the question";
+            }
+            EXPECT_LT(order[p], order[panel]) << piece << " is drawn under the question";
+        }
+        EXPECT_LT(order[panel], order[node("tranz_mc")]) << "the shell's own panels stay on top";
+        tap(node(at + c.close));
+        ticks(12);
+        EXPECT_FALSE(panel->visible());
+        order.clear();
+        paintOrder(game->stage().root(), order);
+        for (const char* piece : pieces) {
+            stage::Node* p = node(piece);
+            ASSERT_NE(p, nullptr) << piece << " is the shell's again";
+            EXPECT_GT(order[p], order[screen]) << piece << " over the screen again";
+        }
+        Data::TOTAL_MONEY = 4321;
+        glimmer::initInterface();
+        EXPECT_EQ(text("coins_mc/money_text"), "4321");
+    }
+    // Leaving from the question: the next screen has its status display.
+    outer().gotoAndStop("view");
+    ticks(1);
+    outer().gotoAndStop(7);
+    ticks(5);
+    tap(node("screen_7/back"));
+    ticks(12);
+    tap(node("screen_7/leave_panel/yes"));
+    ticks(5);
+    EXPECT_EQ(outer().currentFrameLabel(), "view");
+    for (const char* piece : pieces) EXPECT_NE(node(piece), nullptr) << piece;
+    Data::TOTAL_MONEY = 1234;
+    glimmer::initInterface();
+    EXPECT_EQ(text("coins_mc/money_text"), "1234");
 }
