@@ -4,6 +4,7 @@
 #include "core/effects.h"
 #include "core/screen.h"
 #include "core/shell.h"
+#include "core/words.h"
 #include "core/services.h"
 #include "platform/links.h"
 #include "platform/webview.h"
@@ -70,10 +71,28 @@ std::vector<std::string> GrownUpGate::contract() {
     return names;
 }
 
+namespace {
+// The numbers in the family's language, each written out for the catalogues to find.
+std::string numberWord(int n) {
+    switch (n) {
+        case 0: return tr("zero");
+        case 1: return tr("one");
+        case 2: return tr("two");
+        case 3: return tr("three");
+        case 4: return tr("four");
+        case 5: return tr("five");
+        case 6: return tr("six");
+        case 7: return tr("seven");
+        case 8: return tr("eight");
+        case 9: return tr("nine");
+        default: return {};
+    }
+}
+}  // namespace
+
 std::string GrownUpGate::question(int a, int b) {
-    static const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     if (a < 0 || a > 9 || b < 0 || b > 9) return {};
-    return std::string(kWords[a]) + " times " + kWords[b];
+    return trFormat("{} times {}", {numberWord(a), numberWord(b)});
 }
 
 stage::Node* GrownUpGate::box() const { return getChildByName("box"); }

@@ -24,6 +24,25 @@ ANSWER_TIMEOUT = 30  # seconds; a driver that stops answering fails the case ins
 INTRO_TICKS = 171
 FPS = 30
 NUMBER_WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine"]
+# The gate's question in each language the game speaks: its numbers 1-9 and its "times".
+GATE_WORDS = {
+    "en": (NUMBER_WORDS, "times"),
+    "de": (["eins", "zwei", "drei", "vier", "fünf", "sechs", "sieben", "acht", "neun"], "mal"),
+    "fr": (["un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf"], "fois"),
+    "es": (["uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"], "por"),
+    "it": (["uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"], "per"),
+    "pt": (["um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove"], "vezes"),
+}
+
+
+def gate_product(question):
+    """The product a gate's question asks for, read in whichever of the game's languages it is in
+    (None if it is none of them)."""
+    words = question.split()
+    for numbers, times in GATE_WORDS.values():
+        if len(words) == 3 and words[1] == times and words[0] in numbers and words[2] in numbers:
+            return (numbers.index(words[0]) + 1) * (numbers.index(words[2]) + 1)
+    return None
 
 
 class DriverError(AssertionError):
@@ -137,10 +156,9 @@ class Game:
             if self.visible("grownUpGate/box/question"):
                 break
             self.tick(1)
-        words = self.text("grownUpGate/box/question").split()
-        expect(len(words) == 3 and words[1] == "times" and words[0] in NUMBER_WORDS and words[2] in NUMBER_WORDS,
-               "a product in words", words)
-        product = (NUMBER_WORDS.index(words[0]) + 1) * (NUMBER_WORDS.index(words[2]) + 1)
+        question = self.text("grownUpGate/box/question")
+        product = gate_product(question)
+        expect(product is not None, "a product in words", question)
         for digit in str(product):
             self.tap("grownUpGate/box/key_" + digit)
 

@@ -3,7 +3,7 @@ reads them), English where the game has no catalogue; the second copy says so in
 
 import subprocess
 
-from driver import ANSWER_TIMEOUT, Game, case, expect, run_cases
+from driver import ANSWER_TIMEOUT, GATE_WORDS, Game, case, expect, gate_product, run_cases
 
 HEADING = "settingsScreen/heading"
 
@@ -29,6 +29,28 @@ def the_words_follow_the_systems_language(exe, data_dir):
         with Game(exe, data_dir, lang=lang) as g:
             g.to_title()
             expect(g.text(HEADING) == heading, "the settings' heading in %r" % (lang,), g.text(HEADING), heading)
+            g.quit()
+
+
+@case
+def the_gate_asks_in_the_familys_words_and_a_grown_up_passes_it(exe, data_dir):
+    for lang in ("de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "pt_PT.UTF-8", "en_GB.UTF-8"):
+        code = lang[:2]
+        with Game(exe, data_dir, lang=lang) as g:
+            g.to_view()
+            g.tap("**/settings_button")
+            g.tick(12)
+            question = g.text("grownUpGate/box/question")
+            numbers, times = GATE_WORDS[code]
+            words = question.split()
+            expect(len(words) == 3 and words[1] == times and words[0] in numbers[5:] and words[2] in numbers[5:],
+                   "a product of numbers 6-9 in %s words" % code, question)
+            expect(g.text("grownUpGate/box/title") != "Grown-ups, please tap" or code == "en", "its title too",
+                   g.text("grownUpGate/box/title"))
+            expect(gate_product(question) is not None, "an answer to work out", question)
+            g.pass_gate()
+            g.tick(12)
+            expect(g.visible("settingsScreen"), "a grown-up who reads %s passes" % code)
             g.quit()
 
 

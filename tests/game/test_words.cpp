@@ -2,6 +2,7 @@
 // cut off its box in any language, measured as the text is laid out for drawing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -201,4 +202,38 @@ TEST(Languages, TheMeasureFindsWordsTooWideOrTooTallForTheirBox) {
         root.addChild(t);
         EXPECT_EQ(cutOff(root).empty(), c.fits) << c.text << " in " << c.w << "x" << c.h;
     }
+}
+
+namespace {
+struct GateWords {
+    std::array<const char*, 4> sixToNine;
+    const char* times;
+};
+const std::map<std::string, GateWords> kGateWords{
+    {"en", {{"six", "seven", "eight", "nine"}, "times"}},
+    {"de", {{"sechs", "sieben", "acht", "neun"}, "mal"}},
+    {"fr", {{"six", "sept", "huit", "neuf"}, "fois"}},
+    {"es", {{"seis", "siete", "ocho", "nueve"}, "por"}},
+    {"it", {{"sei", "sette", "otto", "nove"}, "per"}},
+    {"pt", {{"seis", "sete", "oito", "nove"}, "vezes"}},
+};
+}  // namespace
+
+TEST_P(WordsTest, EveryProductIsAskedInTheFamilysWordsFitsItsBoxAndPassesWithItsDigits) {
+    toTitle();
+    const GateWords& w = kGateWords.at(GetParam());
+    for (int a = 6; a <= 9; ++a)
+        for (int b = 6; b <= 9; ++b) {
+            bool passed = false;
+            glimmer::askGrownUp([&passed] { passed = true; });
+            ticks(12);
+            ASSERT_TRUE(gate().showing());
+            gate().setQuestion(a, b);
+            const std::string expected = std::string(w.sixToNine[a - 6]) + " " + w.times + " " + w.sixToNine[b - 6];
+            EXPECT_EQ(text("grownUpGate/box/question"), expected);
+            EXPECT_EQ(cutOff(*node("grownUpGate")), std::vector<std::string>{}) << expected;
+            for (char d : std::to_string(a * b)) tap(node(std::string("grownUpGate/box/key_") + d));
+            ticks(2);
+            EXPECT_TRUE(passed) << expected << " answered " << a * b;
+        }
 }
