@@ -1,6 +1,7 @@
 #include "platform/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -81,6 +82,56 @@ std::string schemeOf(std::string_view url) {
     std::string scheme = lower(url.substr(0, colon));
     return scheme == "http" || scheme == "https" ? scheme : std::string();
 }
+/// The download library, loaded with the first download: a game with no addresses set never
+/// maps it nor the two dozen libraries it brings (TLS, Kerberos, LDAP...), about five megabytes
+/// of resident memory from the start. Null when it cannot be loaded.
+struct Curl {
+    CURLcode (*global_init)(long);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    const char* (*easy_strerror)(CURLcode);
+    void (*easy_cleanup)(CURL*);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    CURLMcode (*multi_poll)(CURLM*, struct curl_waitfd[], unsigned int, int, int*);
+    CURLMcode (*multi_wakeup)(CURLM*);
+    CURLMcode (*multi_cleanup)(CURLM*);
+};
+
+template <class F>
+bool bind(void* lib, F& fn, const char* name) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+const Curl* curl() {
+    static const Curl* loaded = [] () -> const Curl* {
+        void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            stage::logWarn(std::string("http: no download library (") + dlerror() + ")");
+            return nullptr;
+        }
+        static Curl c;
+        bool ok = bind(lib, c.global_init, "curl_global_init") && bind(lib, c.easy_init, "curl_easy_init") &&
+                  bind(lib, c.easy_setopt, "curl_easy_setopt") && bind(lib, c.easy_getinfo, "curl_easy_getinfo") &&
+                  bind(lib, c.easy_strerror, "curl_easy_strerror") && bind(lib, c.easy_cleanup, "curl_easy_cleanup") &&
+                  bind(lib, c.multi_init, "curl_multi_init") && bind(lib, c.multi_add_handle, "curl_multi_add_handle") &&
+                  bind(lib, c.multi_remove_handle, "curl_multi_remove_handle") &&
+                  bind(lib, c.multi_perform, "curl_multi_perform") && bind(lib, c.multi_info_read, "curl_multi_info_read") &&
+                  bind(lib, c.multi_poll, "curl_multi_poll") && bind(lib, c.multi_wakeup, "curl_multi_wakeup") &&
+                  bind(lib, c.multi_cleanup, "curl_multi_cleanup");
+        if (!ok) {
+            stage::logWarn("http: the download library lacks what the game needs");
+            return nullptr;  // stays loaded: unloading a library that ran its constructors is not worth the risk
+        }
+        return &c;
+    }();
+    return loaded;
+}
 }  // namespace
 
 bool isFetchableUrl(std::string_view url) {
@@ -120,21 +171,26 @@ struct Http::Worker {
     CURLM* multi = nullptr;
     std::thread thread;
 
+    const Curl* api = nullptr;
+
     explicit Worker(HttpLimits l) : limits(l) {}
     /// curl and its thread start with the first request: a game with no addresses set never
     /// asks for anything, and starting curl (with its TLS library) costs megabytes of memory.
-    void startOnce() {
-        if (multi) return;
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    /// False when there is no download library.
+    bool startOnce() {
+        if (multi) return true;
+        if (!(api = curl())) return false;
+        api->global_init(CURL_GLOBAL_DEFAULT);
+        if (!(multi = api->multi_init())) return false;
         thread = std::thread([this] { run(); });
+        return true;
     }
     ~Worker() {
         if (!multi) return;
         stopping = true;
-        curl_multi_wakeup(multi);
+        api->multi_wakeup(multi);
         thread.join();
-        curl_multi_cleanup(multi);
+        api->multi_cleanup(multi);
     }
 
     static size_t onData(char* data, size_t size, size_t n, void* user) {
@@ -149,34 +205,34 @@ struct Http::Worker {
     }
 
     void begin(std::unique_ptr<Job> job, std::list<std::unique_ptr<Job>>& running) {
-        CURL* e = curl_easy_init();
+        CURL* e = api->easy_init();
         job->easy = e;
         std::string scheme = schemeOf(job->url);
-        curl_easy_setopt(e, CURLOPT_URL, job->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        api->easy_setopt(e, CURLOPT_URL, job->url.c_str());
+        api->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // A redirect may never change the scheme: an https address stays https.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(limits.redirects));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectSeconds * 1000));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.requestSeconds * 1000));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job->maxBytes));
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "glimmerpet");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
-        curl_multi_add_handle(multi, e);
+        api->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str());
+        api->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        api->easy_setopt(e, CURLOPT_MAXREDIRS, long(limits.redirects));
+        api->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectSeconds * 1000));
+        api->easy_setopt(e, CURLOPT_TIMEOUT_MS, long(limits.requestSeconds * 1000));
+        api->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job->maxBytes));
+        api->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        api->easy_setopt(e, CURLOPT_USERAGENT, "glimmerpet");
+        api->easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
+        api->easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+        api->easy_setopt(e, CURLOPT_PRIVATE, job.get());
+        api->multi_add_handle(multi, e);
         running.push_back(std::move(job));
     }
 
     void finish(Job* job, CURLcode code, std::list<std::unique_ptr<Job>>& running) {
         long status = 0;
-        curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+        api->easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
         job->reply.status = status;
         if (code != CURLE_OK) {
             job->reply.error = job->tooLong ? "longer than " + std::to_string(job->maxBytes) + " bytes"
-                                            : curl_easy_strerror(code);
+                                            : api->easy_strerror(code);
         } else if (status < 200 || status > 299) {
             job->reply.error = "status " + std::to_string(status);
         } else {
@@ -200,8 +256,8 @@ struct Http::Worker {
             job->reply.body.clear();
         }
         if (!job->reply.ok) job->reply.body.clear();
-        curl_multi_remove_handle(multi, job->easy);
-        curl_easy_cleanup(job->easy);
+        api->multi_remove_handle(multi, job->easy);
+        api->easy_cleanup(job->easy);
         job->easy = nullptr;
         auto it = std::find_if(running.begin(), running.end(), [job](auto& j) { return j.get() == job; });
         std::lock_guard lock(mu);
@@ -219,18 +275,18 @@ struct Http::Worker {
             }
             for (auto& j : fresh) begin(std::move(j), running);
             int still = 0;
-            curl_multi_perform(multi, &still);
-            while (CURLMsg* m = curl_multi_info_read(multi, &still)) {
+            api->multi_perform(multi, &still);
+            while (CURLMsg* m = api->multi_info_read(multi, &still)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 Job* job = nullptr;
-                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &job);
+                api->easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &job);
                 finish(job, m->data.result, running);
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            api->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& j : running) {
-            curl_multi_remove_handle(multi, j->easy);
-            curl_easy_cleanup(j->easy);
+            api->multi_remove_handle(multi, j->easy);
+            api->easy_cleanup(j->easy);
         }
     }
 };
@@ -267,9 +323,13 @@ void Http::start(std::unique_ptr<Job> job) {
         worker_->finished.push_back(std::move(job));
         return;
     }
-    worker_->startOnce();
+    if (!worker_->startOnce()) {
+        job->reply.error = "no download library";
+        worker_->finished.push_back(std::move(job));
+        return;
+    }
     worker_->incoming.push_back(std::move(job));
-    curl_multi_wakeup(worker_->multi);
+    worker_->api->multi_wakeup(worker_->multi);
 }
 
 void Http::deliver() {
