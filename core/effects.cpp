@@ -60,9 +60,31 @@ stage::Ease panelEase(stage::Ease usual) {
 
 bool shakesAllowed() { return !Data::calmMode; }
 
-CalmHidden::CalmHidden() {
+Decoration::Decoration() {
     setMouseEnabled(false);
     setMouseChildren(false);
+}
+
+void Decoration::onAddedToStage() {
+    if (watching_ || !stage()) return;
+    watching_ = true;
+    stage()->beforeTime(this, [this] { watch(); });
+}
+
+void Decoration::watch() {
+    stage::Stage* st = stage();
+    if (!st) return;
+    const bool idle = double(st->tickCount() - st->lastInputTick()) > kRestSeconds * st->fps();
+    if (!idle) {
+        if (resting_) setHeld(false);
+        resting_ = false;
+    } else if (!resting_ && (!isPlaying() || currentFrame() == 1)) {
+        resting_ = true;
+        setHeld(true);
+    }
+}
+
+CalmHidden::CalmHidden() {
     on(stage::Ev::EnterFrame, this, &CalmHidden::follow);
     follow();
 }

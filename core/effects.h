@@ -51,8 +51,28 @@ stage::Ease panelEase(stage::Ease usual);
 /// Whether a shake (a "no" wobble, a wrong answer's jolt) may play: never in calm mode.
 bool shakesAllowed();
 
-/// A twinkle that only decorates: it rests out of sight while calm mode is on.
-class CalmHidden : public stage::Clip {
+/// A loop that only decorates (butterflies, twinkles): it plays while the child plays, and once
+/// nothing has been touched for kRestSeconds it comes to rest at the start of its loop, its whole
+/// subtree held still, until the next touch; a screen where only decorations moved is then still
+/// and the window draws nothing.
+class Decoration : public stage::Clip {
+public:
+    static constexpr double kRestSeconds = 8;
+    Decoration();
+    bool resting() const { return resting_; }
+
+protected:
+    void onAddedToStage() override;
+
+private:
+    void watch();
+    bool watching_ = false;
+    bool resting_ = false;
+};
+
+/// A twinkle that only decorates: it rests out of sight while calm mode is on (and rests as any
+/// decoration does).
+class CalmHidden : public Decoration {
 public:
     CalmHidden();
 

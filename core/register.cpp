@@ -20,6 +20,7 @@ void registerCore(stage::Library& lib) {
     bindClass<DecorationDetail>(lib, "DecorationDetail");
     bindClass<EffectAnimation>(lib, "EffectAnimation");
     bindClass<PassingEffect>(lib, "PassingEffect");
+    bindClass<Decoration>(lib, "Decoration");
     bindClass<CalmHidden>(lib, "CalmHidden");
     bindClass<TapThroughOverlay>(lib, "TapThroughOverlay");
     bindClass<StatusPiece>(lib, "StatusPiece");

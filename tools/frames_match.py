@@ -47,6 +47,11 @@ def privacy(g):
     return 120
 
 
+def awake(g):
+    """A finger resting in a corner: the decorations never come to rest (no build draws that)."""
+    g.ok("pointer", action="move", x=2, y=798)
+
+
 SEQUENCES = {"intro": intro, "title": title, "help": help_pages, "privacy": privacy}
 
 
@@ -56,6 +61,7 @@ def record(exe, name, folder):
         frames = SEQUENCES[name](g)
         for i in range(frames):
             g.ok("screenshot", path=os.path.join(folder, "%04d.png" % i))
+            awake(g)
             g.tick()
         g.quit()
     return frames
@@ -75,6 +81,7 @@ def compare(exe, name, folder, frames, tolerance, share):
                 failed += 1
             if s > worst["share"] or (s == worst["share"] and a["max"] > worst["max"]):
                 worst = {"share": s, "max": a["max"], "mean": a["mean"], "frame": i, "changed": a["changed"]}
+            awake(g)
             g.tick()
         g.quit()
     worst["most_changed"] = most_changed

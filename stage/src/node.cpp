@@ -197,6 +197,16 @@ void Node::setVisible(bool v) {
     if (visible_ == v) return;
     visible_ = v;
     markDirty();
+    // Hidden now: what it drew is gone from the picture (markDirty saw it hidden already).
+    if (!v && stage_ && (!parent_ || parent_->drawnInTree())) stage_->markDirty();
+}
+
+bool Node::drawnInTree() const {
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p->isMask()) return true;  // a mask shapes what it masks, shown or not
+        if (!p->visible_) return false;
+    }
+    return true;
 }
 
 void Node::applyTimelineTransform(const Transform& t) {
@@ -385,7 +395,9 @@ void Node::notify(const std::string& notice, double value) {
 void Node::markDirty() {
     ++version_;
     for (Node* p = parent_; p; p = p->parent_) ++p->version_;
-    if (stage_) stage_->markDirty();
+    // A change inside something hidden (a closed panel's pony still trotting) changes no pixel:
+    // the stage stays clean and the window draws nothing for it.
+    if (stage_ && drawnInTree()) stage_->markDirty();
 }
 
 std::string pathOf(const Node* n) {

@@ -269,6 +269,7 @@ void Stage::endDrag(Node* n) {
 
 void Stage::dispatchInput(const QueuedInput& in) {
     Hold hold(this);
+    if (in.kind != QueuedInput::Life) lastInputTick_ = ticks_;
     switch (in.kind) {
         case QueuedInput::Down:
             pointer_ = in.p;

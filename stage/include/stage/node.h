@@ -204,7 +204,10 @@ public:
     virtual void onRemovedFromStage() {}
 
     /// Monotonic change counter of the subtree: bumps on every visual change (for redraw checks).
+    /// The stage is told only when the node can show (it and its ancestors visible, or a mask).
     void markDirty();
+    /// Whether the node and all its ancestors are visible (or one of them is a mask).
+    bool drawnInTree() const;
     unsigned long long version() const { return version_; }
 
     // Used by the timeline: sets a transform without taking it away from the timeline.

@@ -122,6 +122,8 @@ public:
     double now() const { return now_; }
     double nowMs() const { return now_ * 1000.0; }
     unsigned long long tickCount() const { return ticks_; }
+    /// The tick whose input last held a pointer or key event (0 before any).
+    unsigned long long lastInputTick() const { return lastInputTick_; }
     Random& random() { return random_; }
 
     /// One tick of the order above (without rendering).
@@ -227,6 +229,7 @@ private:
     NodePtr root_;
     double now_ = 0;
     unsigned long long ticks_ = 0;
+    unsigned long long lastInputTick_ = 0;
     Random random_;
     std::deque<QueuedInput> input_;
     Point pointer_;
