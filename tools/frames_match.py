@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Whether two builds of the game draw the same pictures: every frame of the intro, of the
-title's whole loop and of the title with the help pages and the privacy page open, taken by the
-old build and compared with the new one's, tick by tick, through the automation driver.
+title's whole loop, of the title with the help pages and the privacy page open, and of the fades
+into the stable view and the map, taken by the old build and compared with the new one's, tick by
+tick, through the automation driver.
 
     tools/frames_match.py OLD_EXE [NEW_EXE] [--only NAME] [--tolerance T] [--share S]
 
@@ -52,7 +53,25 @@ def awake(g):
     g.ok("pointer", action="move", x=2, y=798)
 
 
-SEQUENCES = {"intro": intro, "title": title, "help": help_pages, "privacy": privacy}
+def stable_view(g):
+    """The fade from the title into the stable view, and the view."""
+    g.to_title()
+    if g.visible("close_privacy"):
+        g.tap("close_privacy")
+    g.tap("**/play_button")
+    return 120
+
+
+def activity_map(g):
+    """The fade from the stable view into the map, and the map."""
+    g.to_view()
+    g.tick(40)
+    g.tap("**/play_button")
+    return 90
+
+
+SEQUENCES = {"intro": intro, "title": title, "help": help_pages, "privacy": privacy, "view": stable_view,
+             "map": activity_map}
 
 
 def record(exe, name, folder):

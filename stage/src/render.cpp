@@ -1041,10 +1041,49 @@ private:
         else drawDirect(t, M, alpha, op, paint);
     }
 
+    /// A plain upright rectangle of one colour (a fade, a shade, a hit area) is filled straight
+    /// onto the target, as its picture would be composited: no picture of it is kept (a
+    /// full-screen one would hold 4 MB), and one wholly transparent draws nothing at all.
+    /// False when the shape is anything else (or the operator reaches beyond what it covers).
+    bool fillPlainRect(const Target& t, const Shape& node, const Matrix& M, double alpha, cairo_operator_t op) {
+        const auto& cmds = node.commands();
+        if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || cmds[1].op != Shape::Cmd::Rect ||
+            cmds[2].op != Shape::Cmd::EndFill || std::abs(M.b) > 1e-12 || std::abs(M.c) > 1e-12)
+            return false;
+        if (op == CAIRO_OPERATOR_DEST_IN) return false;  // it clears what lies outside, too
+        const std::uint32_t c = cmds[0].color;
+        if ((c >> 24) == 0 || t.dry) return true;
+        // Where its picture would go: drawn through the linear part, placed at whole pixels.
+        Rect r = L(M).apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
+        r.x += snap(M.tx);
+        r.y += snap(M.ty);
+        if (r.empty()) return true;
+        const bool opaque = (c >> 24) == 0xFF && alpha >= 1 && op == CAIRO_OPERATOR_OVER;
+        if (t.clear && t.clear->pending) {
+            const bool whole = opaque && r.x <= 0 && r.y <= 0 && r.right() >= t.w && r.bottom() >= t.h &&
+                               r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.right() == std::ceil(r.right()) &&
+                               r.bottom() == std::ceil(r.bottom());
+            if (whole) t.clear->pending = false;
+            else t.clear->run();
+        }
+        cairo_t* cr = t.cr;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_antialias(cr, antialiasFor(t.q));
+        cairo_set_operator(cr, opaque ? CAIRO_OPERATOR_SOURCE : op);
+        cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                              (c >> 24) / 255.0 * std::min(1.0, alpha));
+        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return true;
+    }
+
     void drawShape(const Target& t, const Shape& node, const Matrix& M, double alpha, cairo_operator_t op) {
         const auto& cmds = node.commands();
         Rect bounds = node.contentBounds();
         if (cmds.empty() || bounds.empty() || offTarget(t, M, bounds)) return;
+        if (fillPlainRect(t, node, M, alpha, op)) return;
         NodeCache& nc = cacheOf(node);
         LinearKey lin = LinearKey::of(M);
         Matrix Lm = L(M);

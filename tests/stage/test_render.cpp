@@ -60,6 +60,50 @@ TEST(Render, FilledRectIsExactlyItsColour) {
     }
 }
 
+// A fade or a shade over the whole screen, and a hit area nobody sees: plain rectangles are
+// filled straight onto the frame, looking as their picture would, and keep no picture (a
+// full-screen one holds 4 MB).
+TEST(Render, PlainRectanglesKeepNoPictureAndLookAsTheirPictureWould) {
+    // The same rectangle once more as a shape of two parts (the second empty) is drawn through a
+    // picture of its own, as any shape.
+    auto asShape = [](double x, double y, double w, double h, std::uint32_t rgb, double a) {
+        auto s = make<Shape>();
+        s->beginFill(rgb, a);
+        s->drawRect(x, y, w, h);
+        s->drawRect(x, y, 0, 0);
+        s->endFill();
+        return s;
+    };
+    struct Case {
+        double x, y, w, h, alpha, nodeAlpha, scale;
+    } cases[] = {{0, 0, 1280, 800, 1, 1, 1},          {0, 0, 1280, 800, 0.45, 1, 1}, {12.3, 40.6, 300.2, 77.7, 1, 1, 1},
+                 {12.3, 40.6, 300.2, 77.7, 0.6, 0.5, 1}, {-640, -478, 1280, 800, 0.45, 1, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " alpha " + std::to_string(c.alpha));
+        Stage plain, drawn;
+        for (Stage* st : {&plain, &drawn}) {
+            st->root().addChild(filledRect(0, 0, 1280, 800, 0x8FD3FF));
+            auto r = st == &plain ? filledRect(c.x, c.y, c.w, c.h, 0x2A1A0C, c.alpha)
+                                  : asShape(c.x, c.y, c.w, c.h, 0x2A1A0C, c.alpha);
+            r->setAlpha(c.nodeAlpha);
+            r->setScale(c.scale);
+            r->setPos(640 - 640 * c.scale + 0.4, 478 - 478 * c.scale);
+            st->root().addChild(r);
+            st->root().addChild(filledRect(0, 0, 1280, 800, 0xFFFFFF, 0));  // a hit area
+        }
+        Renderer a(1280, 800), b(1280, 800);
+        const Image& pa = a.render(plain);
+        const std::size_t kept = Renderer::sharedCacheBytes() + a.cacheBytes();
+        const Image& pb = b.render(drawn);
+        int worst = 0;
+        for (std::size_t i = 0; i < pa.pixels.size(); ++i)
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(int((pa.pixels[i] >> shift) & 0xFF) - int((pb.pixels[i] >> shift) & 0xFF)));
+        EXPECT_LE(worst, 1) << "the same picture, but for rounding";
+        EXPECT_LT(kept, 64u * 1024) << "no picture kept of the rectangles";
+    }
+}
+
 TEST(Render, ThickRoundLineInteriorIsExact) {
     // 300 px long, 130 px thick, round caps: a 300x130 rectangle plus a disc of radius 65.
     auto s = make<Shape>();
