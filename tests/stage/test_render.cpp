@@ -268,7 +268,14 @@ TEST(Render, ScaledBitmapKeepsExactPixels) {
 TEST(Render, StageFramebufferFollowsMovedNodes) {
     Stage stage;
     Renderer r(stage.width(), stage.height());
-    Node* dot = stage.root().addChild(filledRect(0, 0, 10, 10, 0xFFFFFF));
+    // Two halves of a square: a shape that is drawn through a picture of its own (a plain
+    // rectangle is filled straight onto the frame).
+    auto square = make<Shape>();
+    square->beginFill(0xFFFFFF, 1);
+    square->drawRect(0, 0, 5, 10);
+    square->drawRect(5, 0, 5, 10);
+    square->endFill();
+    Node* dot = stage.root().addChild(square);
     dot->setPos(100, 100);
     const Image& fb = r.render(stage);
     EXPECT_EQ(fb.at(105, 105), kWhite);
