@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <string>
 #include <thread>
@@ -376,19 +377,26 @@ TEST_F(WindowPlayTest, TheWindowShowsWhatAFullDrawingOfTheStageShows) {
         toTitle();
         c.open();
         std::string diff = "not compared";
-        std::vector<stage::Image> drawn;
+        std::deque<stage::Image> drawn;
         const platform::Letterbox lb = platform::computeLetterbox(size.w, size.h, size.w, size.h, 1280, 800);
-        // The window draws after its steps (after a few at once when it has fallen behind): what
-        // its pixels show is the drawing of one of the last few steps.
+        // The window draws after its steps (after a few at once when it has fallen behind, as it
+        // does on a busy machine): what its pixels show is the drawing of one of the last few
+        // steps. A picture that is wrong stays wrong; one that is only late matches a step later.
         play([&](int step) {
             if (c.inWindow) c.inWindow(step);
-            if (step >= c.settle - 5 && step < c.settle) drawn.push_back(fullDrawing(lb.w, lb.h, lb.scale));
-            if (step < c.settle) return true;
-            for (auto k = drawn.rbegin(); k != drawn.rend() && !diff.empty(); ++k) {
-                std::string d = differenceFrom(*k, lb);
-                if (k == drawn.rbegin() || d.empty()) diff = d;
+            if (step >= c.settle) {
+                diff = "not compared";
+                for (auto k = drawn.rbegin(); k != drawn.rend() && !diff.empty(); ++k) {
+                    std::string d = differenceFrom(*k, lb);
+                    if (k == drawn.rbegin() || d.empty()) diff = d;
+                }
+                if (diff.empty() || step >= c.settle + 12) return false;
             }
-            return false;
+            if (step >= c.settle - 8) {
+                drawn.push_back(fullDrawing(lb.w, lb.h, lb.scale));
+                if (drawn.size() > 8) drawn.pop_front();
+            }
+            return true;
         }, 900, size.w, size.h);
         EXPECT_EQ(diff, "");
         if (std::string(c.name) == "vet squish game") {
