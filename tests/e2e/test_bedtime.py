@@ -26,10 +26,12 @@ def set_play_time(g, minutes):
 
 
 def seconds(g, s):
+    # In short runs, so that each is answered well within the driver's time to answer even in a
+    # sanitized build on a busy machine.
     left = int(s * FPS)
     while left > 0:
-        g.tick(min(left, 100000))
-        left -= 100000
+        g.tick(min(left, 1500))
+        left -= 1500
 
 
 def yawns(g):

@@ -2,7 +2,7 @@
 
 from driver import FPS, Game, case, expect, run_cases, within
 
-AWAY_TICKS = 10 * 60 * FPS  # ten minutes in the background
+AWAY_TICKS = 2 * 60 * FPS  # two minutes in the background: twice as long as a phone would wait
 
 
 @case
@@ -109,7 +109,8 @@ def away_the_game_waits_silently_and_keeps_what_was_won(exe, data_dir):
         for _ in range(2):
             g.ok("lifecycle", event="deactivate")
             expect(g.ok("sounds")["globalVolume"] == 0, "silent in the background")
-            g.tick(AWAY_TICKS)
+            for _ in range(AWAY_TICKS // 1200):
+                g.tick(1200)
             expect(g.alive(), "a desktop game never ends by itself in the background")
             g.ok("lifecycle", event="activate")
             expect(g.ok("sounds")["globalVolume"] == 1, "sound back on")
