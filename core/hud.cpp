@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/data.h"
 #include "core/main_class.h"
@@ -65,6 +66,12 @@ void showFrame(stage::Clip* c, int& record, int frame) {
 void show(const Shown& v) {
     Shown& r = shown();
     shell::StatusDisplay s = shell::status();
+    // A level reached is celebrated where the level shows: the star grows, with a fanfare.
+    const int before = std::atoi(r.level.c_str()), after = std::atoi(v.level.c_str());
+    if (before > 0 && after > before) {
+        if (s.levelUp) s.levelUp->gotoAndPlay(2);
+        playEffect("Tada");
+    }
     setText(s.level, r.level, v.level);
     setText(s.xp, r.xp, v.xp);
     setText(s.coins, r.coins, v.coins);

@@ -113,6 +113,7 @@ StatusDisplay status() {
     s.rewardBurst = pieceAs<stage::Clip>("reward_anim");
     s.diamondSparkle = pieceAs<stage::Clip>("diamonds_anim");
     s.xpSparkle = pieceAs<stage::Clip>("xpAnim_mc");
+    if (stage::Node* xp = pieceAs<stage::Node>("xp_mc")) s.levelUp = xp->child<stage::Clip>("level_up");
     return s;
 }
 

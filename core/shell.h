@@ -27,6 +27,7 @@ struct StatusDisplay {
     stage::Clip* rewardBurst = nullptr;    // reward_anim, over the coins
     stage::Clip* diamondSparkle = nullptr; // diamonds_anim
     stage::Clip* xpSparkle = nullptr;      // xpAnim_mc
+    stage::Clip* levelUp = nullptr;        // xp_mc/level_up: the star that grows when a level is reached
 };
 StatusDisplay status();
 /// Shows or hides the whole status display: the outer timeline does as the screens change, so each

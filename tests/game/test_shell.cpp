@@ -470,3 +470,36 @@ TEST_F(GameTest, AScreensQuestionStandsAboveTheStatusDisplay) {
     glimmer::initInterface();
     EXPECT_EQ(text("coins_mc/money_text"), "1234");
 }
+
+// A level reached shows: the badge's star grows with rays and a fanfare, once; a refresh that
+// reaches no new level, or a level going down (a new game), shows nothing.
+TEST_F(GameTest, ALevelReachedGrowsTheStarWithAFanfare) {
+    toTitle();
+    glimmer::openScreen("LS");
+    ticks(3);
+    auto tadas = [this] {
+        int n = 0;
+        for (auto& p : audio->takePlays()) n += p.name == "Tada";
+        return n;
+    };
+    auto* star = dynamic_cast<stage::Clip*>(node("xp_mc/level_up"));
+    ASSERT_NE(star, nullptr);
+    glimmer::Data::PLAYER_XP = 4;
+    glimmer::initInterface();
+    audio->takePlays();
+    EXPECT_EQ(star->currentFrame(), 1);
+    glimmer::initInterface();  // the same level again
+    EXPECT_EQ(tadas(), 0);
+    EXPECT_EQ(star->currentFrame(), 1);
+    glimmer::Data::PLAYER_XP = 5;  // level 2
+    glimmer::initInterface();
+    EXPECT_EQ(tadas(), 1);
+    ticks(10);
+    EXPECT_GT(star->currentFrame(), 1);
+    EXPECT_GT(star->getChildByName("star")->scaleX(), 1.5) << "grown big";
+    ticks(60);
+    EXPECT_EQ(star->currentFrame(), 1) << "and back at rest";
+    glimmer::Data::PLAYER_XP = 0;
+    glimmer::initInterface();
+    EXPECT_EQ(tadas(), 0);
+}
