@@ -20,7 +20,7 @@ int eaten(double count) { return std::clamp(int(std::lround(count)), 0, Feed::kP
 
 std::vector<std::string> Feed::contract() {
     return {"drag_1", "drag_2", "loading_1", "loading_2", "anim_1",     "anim_2",     "text_1",
-            "text_2", "collect_1", "collect_2", "zone", "horse", "horse/faceanim", "back"};
+            "text_2", "collect_1", "collect_2", "zone", "horse", "horse/faceanim", "back", "hint_mc"};
 }
 
 Feed::Feed() {
@@ -31,6 +31,7 @@ Feed::Feed() {
     showSlot(1);
     showSlot(2);
     dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
+    showHint();
 }
 
 void Feed::frameBuilt() {
@@ -65,6 +66,17 @@ void Feed::showCount(int slot) {
     if (auto* stock = asClip(slotNode("anim_", slot))) stock->gotoAndStop(frame);
 }
 
+void Feed::showHint() {
+    auto* hint = asClip(getChildByName("hint_mc"));
+    if (!hint) return;
+    // The hand carries the first food that is left to the mouth; none while a portion is held.
+    int food = 0;
+    for (int slot : {1, 2})
+        if (!food && eaten(count(slot)) < kPortions) food = slot;
+    hint->setVisible(food != 0 && held_ == 0);
+    if (food && hint->currentFrame() != food) hint->gotoAndStop(food);
+}
+
 void Feed::offerCatch(int slot) {
     auto* c = slotNode("collect_", slot);
     if (!c) return;
@@ -86,6 +98,7 @@ void Feed::grab(int slot) {
     setChildIndex(portion, numChildren() - 1);
     portion->setMouseChildren(false);
     portion->startDrag();
+    showHint();
     // A release anywhere lets go, also one outside the portion (it lags a tick behind the finger).
     if (st) st->root().on(stage::Ev::Up, this, &Feed::drop);
 }
@@ -111,6 +124,7 @@ void Feed::drop() {
     stage::Node* zone = getChildByName("zone");
     while (under && zone && under->parent() != zone) under = under->parent();
     if (zone && under) eat(slot);
+    showHint();
 }
 
 void Feed::eat(int slot) {

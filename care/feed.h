@@ -41,6 +41,9 @@ private:
     void showSlot(int slot);
     void showCount(int slot);
     void offerCatch(int slot);
+    /// The hint: a hand carrying the food that is left to the pony's mouth, hidden while a
+    /// portion is held and once both foods are used up.
+    void showHint();
     void grab(int slot);
     void eat(int slot);
     void slotUsedUp(int slot);

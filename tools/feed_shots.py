@@ -70,6 +70,11 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-feeding-")) as g:
     g.set("count_2", 6)
     open_feeding(g)
     shot("feeding-open")
+    # the hint: the hand takes an apple and carries it to the mouth
+    g.tick(30)
+    shot("feeding-hint-taking")
+    g.tick(26)
+    shot("feeding-hint-at-the-mouth")
     # a portion in the hand, on its way to the mouth
     g.ok("pointer", action="down", x=175, y=480)
     g.tick(1)

@@ -117,6 +117,51 @@ TEST_F(FeedTest, TheTenthPortionPaysOnceFillsItsOwnHalfAndOffersTheCatchingGame)
     }
 }
 
+TEST_F(FeedTest, AHandCarriesTheFoodLeftToTheMouthUntilAPortionIsTaken) {
+    // What is left on the table decides the hint: the apples first, then the carrots, none at all
+    // once both are used up.
+    struct Case {
+        int apples, carrots;  // portions eaten
+        bool shown;
+        int food;             // the hint's frame: the food carried
+    } cases[] = {{0, 0, true, 1}, {9, 3, true, 1}, {10, 0, true, 2}, {10, 9, true, 2}, {10, 10, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.apples) + " apples, " + std::to_string(c.carrots) + " carrots eaten");
+        Data::count_1 = c.apples;
+        Data::count_2 = c.carrots;
+        open();
+        EXPECT_EQ(node("screen_8/hint_mc")->visible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(frame("screen_8/hint_mc"), c.food);
+        }
+        outer().gotoAndStop("view");
+        ticks(1);
+    }
+
+    // The hand goes as a portion is taken, and comes back as it is let go (eaten or not).
+    Data::count_1 = 8;
+    Data::count_2 = 0;
+    open();
+    ticks(40);
+    auto* hand = node("screen_8/hint_mc/hint_1/hand");
+    ASSERT_NE(hand, nullptr);
+    stage::Point start = hand->localToGlobal({0, 0});
+    ticks(30);
+    EXPECT_GT(hand->localToGlobal({0, 0}).x, start.x + 100) << "the hand travels towards the mouth";
+    stage::Point from = node(path("drag_", 1))->bounds().center();
+    game->stage().pointerDown(from.x, from.y);
+    ticks(1);
+    EXPECT_FALSE(node("screen_8/hint_mc")->visible()) << "no hint while a portion is held";
+    game->stage().pointerUp(mouth().x, mouth().y);
+    ticks(1);
+    EXPECT_EQ(Data::count_1, 9);
+    EXPECT_TRUE(node("screen_8/hint_mc")->visible());
+    EXPECT_EQ(frame("screen_8/hint_mc"), 1);
+    carry(1, mouth());
+    EXPECT_TRUE(node("screen_8/hint_mc")->visible());
+    EXPECT_EQ(frame("screen_8/hint_mc"), 2) << "the apples are used up: the hand takes a carrot";
+}
+
 TEST_F(FeedTest, APortionLetGoAnywhereButTheMouthCountsNothingAndIsBackInvisibleAtOnce) {
     open();
     Feed* feed = screen();
