@@ -56,9 +56,10 @@ void FallingObj::moveObj() {
 // --- the game ------------------------------------------------------------------------------------
 
 std::vector<std::string> Catch::contract() {
-    return {"bucket", "bucket/hitbox", "bucket/anim", "bucket/sparkle", "bucket/spill", "loading",
-            "mistake", "bg2", "hint", "hint/button", "cheer", "back", "leave_panel", "leave_panel/yes",
-            "leave_panel/no"};
+    std::vector<std::string> nodes{"bucket", "bucket/hitbox", "bucket/anim", "bucket/sparkle", "bucket/spill",
+                                   "loading", "mistake", "bg2", "hint", "hint/button", "cheer"};
+    for (auto& n : LeaveQuestion::contract()) nodes.push_back(n);
+    return nodes;
 }
 
 Catch::Catch() {
@@ -79,13 +80,7 @@ Catch::Catch() {
         m->setMouseEnabled(false);
         m->setMouseChildren(false);
     }
-    onTap(getChildByName("back"), this, &Catch::goBack);
-    if (auto* p = getChildByName("leave_panel")) {
-        p->setScale(0);
-        p->setVisible(false);
-        onTap(p->getChildByName("yes"), this, &Catch::pressYes);
-        onTap(p->getChildByName("no"), this, &Catch::pressNo);
-    }
+    leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
     spawnTime = kFirstSpawn;
     if (auto* h = getChildByName("hint")) onTap(h->getChildByName("button"), this, &Catch::startGame);
 }
@@ -220,17 +215,7 @@ void Catch::finish() {
     openScreen("eating");
 }
 
-void Catch::goBack() {
-    growPanel(getChildByName("leave_panel"));
-    Data::playPanelSound();
-}
-
-void Catch::pressNo() {
-    shrinkPanel(getChildByName("leave_panel"));
-    Data::playPanelSound();
-}
-
-void Catch::pressYes() {
+void Catch::leaveUnfinished() {
     Data::saveData();
     stopPlay();
     playing = false;

@@ -14,9 +14,11 @@
 // sparkles over the basket and the basket bobs; a bad one leaves a puff of dust, and the basket
 // tips gently, what it held tumbling out onto the grass.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/leave_question.h"
 #include "core/screen.h"
 #include "stage/clip.h"
 
@@ -74,9 +76,8 @@ public:
     void win();
     void finish();
 
-    void goBack();
-    void pressNo();
-    void pressYes();
+    /// back asks, No stays, Yes leaves the game for the stable view (the food caught is lost).
+    LeaveQuestion& leaveQuestion() { return *leaveQuestion_; }
 
     int slot() const { return slot_; }
     int caught = 0;
@@ -91,6 +92,7 @@ public:
 private:
     void showProgress();
     void stopPlay();
+    void leaveUnfinished();
     stage::Node* hitbox() const;
 
     int slot_ = 1;
@@ -99,6 +101,7 @@ private:
     bool started_ = false, won_ = false;
     int spawned_ = 0;  // things are named thing_1, thing_2 … in the order they come
     int spills_ = 0;
+    std::optional<LeaveQuestion> leaveQuestion_;
 };
 
 }  // namespace glimmer

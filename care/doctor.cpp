@@ -45,12 +45,13 @@ stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 std::vector<std::string> Doctor::contract() {
     std::vector<std::string> nodes{"item",       "item/circle",     "zone",          "plate",         "flies",
                                    "xray_frame", "xray_mask",       "minigame_panel", "minigame_panel2", "overlay",
-                                   "fader",      "hint_mc",         "finish_btn",    "horse",         "back",
-                                   "leave_panel/yes", "leave_panel/no", "skip", "skip_panel/yes", "skip_panel/no"};
+                                   "fader",      "hint_mc",         "finish_btn",    "horse",         "skip",
+                                   "skip_panel/yes", "skip_panel/no"};
     for (int i = 1; i <= 5; ++i) {
         nodes.push_back("spot_" + std::to_string(i));
         nodes.push_back("zone_" + std::to_string(i));
     }
+    for (auto& n : LeaveQuestion::contract()) nodes.push_back(n);
     return nodes;
 }
 
@@ -106,13 +107,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
             if (auto* b = asClip(s->getChildByName("bandaid"))) b->gotoAndStop(std::clamp(int(Session::selectedColor), 1, b->totalFrames()));
         }
 
-    onTap(getChildByName("back"), this, &Doctor::goBack);
-    if (auto* p = getChildByName("leave_panel")) {
-        p->setScale(0);
-        p->setVisible(false);
-        onTap(p->getChildByName("yes"), this, &Doctor::pressYes);
-        onTap(p->getChildByName("no"), this, &Doctor::pressNo);
-    }
+    leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
 }
 
 Doctor::~Doctor() = default;
@@ -486,21 +481,7 @@ void Doctor::finishVisit() {
 
 // --- the activity frame --------------------------------------------------------------------------
 
-void Doctor::goBack() {
-    growPanel(getChildByName("leave_panel"));
-    Data::playPanelSound();
-}
-
-void Doctor::pressNo() {
-    shrinkPanel(getChildByName("leave_panel"), [this] { hideLeavePanel(); });
-    Data::playPanelSound();
-}
-
-void Doctor::hideLeavePanel() {
-    if (auto* p = getChildByName("leave_panel")) p->setVisible(false);
-}
-
-void Doctor::pressYes() {
+void Doctor::leaveUnfinished() {
     if (left_) return;
     removeCheck();
     removeListeners();
@@ -534,11 +515,7 @@ void Doctor::acceptSkip() {
 }
 
 void Doctor::removeListeners() {
-    offTap(getChildByName("back"), this, &Doctor::goBack);
-    if (auto* p = getChildByName("leave_panel")) {
-        offTap(p->getChildByName("yes"), this, &Doctor::pressYes);
-        offTap(p->getChildByName("no"), this, &Doctor::pressNo);
-    }
+    if (leaveQuestion_) leaveQuestion_->cut();
     offTap(getChildByName("finish_btn"), this, &Doctor::finishVisit);
     if (st()) st()->root().off(stage::Ev::Up, this, &Doctor::releaseTool);
 }

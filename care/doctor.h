@@ -25,10 +25,12 @@
 // again: let go under the status display (where it hides) or off the stage (a window's pointer
 // reaches beyond it), it glides home with its x-ray window.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/hud.h"
+#include "core/leave_question.h"
 #include "core/screen.h"
 #include "core/services.h"
 #include "stage/clip.h"
@@ -67,10 +69,9 @@ public:
     void goNextPage();
     void finishVisit();
     // --- the activity frame --------------------------------------------------------------------
-    void goBack();
-    void pressNo();
-    void hideLeavePanel();
-    void pressYes();
+    /// back asks, No stays, Yes leaves the visit unfinished.
+    LeaveQuestion& leaveQuestion() { return *leaveQuestion_; }
+    void leaveUnfinished();
     void showSkip();
     void closeSkip();
     void acceptSkip();
@@ -123,6 +124,7 @@ private:
     bool left_ = false;
     Sound rubSound_;
     std::unique_ptr<RewardCounters> rewards_;
+    std::optional<LeaveQuestion> leaveQuestion_;
     stage::Delayed puzzleOpening_, plasterWait_, fadeWait_;
 };
 

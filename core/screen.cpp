@@ -1,6 +1,5 @@
 #include "core/screen.h"
 
-#include "core/effects.h"
 #include "core/main_class.h"
 #include "core/services.h"
 #include "core/shell.h"
@@ -94,32 +93,5 @@ void Screen::after(double seconds, std::function<void()> fn) {
 }
 
 void Screen::onRemovedFromStage() { cutOuterConnections(); }
-
-namespace {
-constexpr double kPanelSeconds = 0.3;
-}
-
-void Screen::growPanel(stage::Node* panel) {
-    stage::Stage* st = stage();
-    if (!panel || !st) return;
-    shell::statusUnder(*panel);  // the question stands above the status display
-    panel->setVisible(true);
-    st->tween(this, panel, stage::Prop::Scale, 1, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
-              panelEase(stage::Ease::BackOut));
-}
-
-void Screen::shrinkPanel(stage::Node* panel, std::function<void()> done) {
-    stage::Stage* st = stage();
-    if (!panel || !st) return;
-    if (!done) done = [ref = panel->ref()] {
-        if (auto* p = ref.get()) p->setVisible(false);
-    };
-    st->tween(this, panel, stage::Prop::Scale, 0, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
-              panelEase(stage::Ease::BackIn))
-        .onComplete([done = std::move(done)] {
-            done();
-            shell::statusBack();
-        });
-}
 
 }  // namespace glimmer

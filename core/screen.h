@@ -78,11 +78,6 @@ public:
 protected:
     /// Runs fn after `seconds` of game time, unless the screen is gone by then.
     void after(double seconds, std::function<void()> fn);
-    /// Confirmation panels grow from nothing with a small overshoot and shrink away, 0.3 s each.
-    /// A grow replaces a running shrink, whose end then never runs. A shrink hides the panel at
-    /// its end unless `done` says otherwise.
-    void growPanel(stage::Node* panel);
-    void shrinkPanel(stage::Node* panel, std::function<void()> done = {});
     void onRemovedFromStage() override;
 
 private:

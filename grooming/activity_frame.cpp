@@ -30,8 +30,8 @@ void applyCompletion(int skipCode) {
     }
 }
 
-ActivityFrame::ActivityFrame(int skipCode, bool panelSounds)
-    : skipCode_(skipCode), panelSounds_(panelSounds), stage_(stage() ? stage() : services().stage) {}
+ActivityFrame::ActivityFrame(int skipCode)
+    : skipCode_(skipCode), stage_(stage() ? stage() : services().stage) {}
 
 ActivityFrame::~ActivityFrame() = default;
 
@@ -45,13 +45,7 @@ void ActivityFrame::enterActivity() {
         c->gotoAndStop(1);
         c->setVisible(false);
     }
-    onTap(getChildByName("back"), this, &ActivityFrame::goBack);
-    if (auto* p = getChildByName("leave_panel")) {
-        p->setScale(0);
-        p->setVisible(false);
-    }
-    onTap(inPanel("leave_panel", "no"), this, &ActivityFrame::pressNo);
-    onTap(inPanel("leave_panel", "yes"), this, &ActivityFrame::pressYes);
+    leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
     gotoAndStop(1);
     if (auto* t = shell::overlay()) t->setVisible(false);
     if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
@@ -86,21 +80,7 @@ RewardCounters& ActivityFrame::rewards() {
     return *rewards_;
 }
 
-void ActivityFrame::goBack() {
-    growPanel(getChildByName("leave_panel"));
-    if (panelSounds_) Data::playPanelSound();
-}
-
-void ActivityFrame::pressNo() {
-    shrinkPanel(getChildByName("leave_panel"), [this] { hideLeavePanel(); });
-    if (panelSounds_) Data::playPanelSound();
-}
-
-void ActivityFrame::hideLeavePanel() {
-    if (auto* p = getChildByName("leave_panel")) p->setVisible(false);
-}
-
-void ActivityFrame::pressYes() {
+void ActivityFrame::leaveUnfinished() {
     stopButterflies();
     removeCheck();
     removeListeners();
@@ -142,11 +122,7 @@ void ActivityFrame::goNext() {
 }
 
 void ActivityFrame::removeListeners() {
-    if (auto* b = getChildByName("back")) b->off(stage::Ev::Click, this, &ActivityFrame::goBack);
-    if (auto* p = getChildByName("leave_panel")) {
-        if (auto* y = p->getChildByName("yes")) y->off(stage::Ev::Click, this, &ActivityFrame::pressYes);
-        if (auto* n = p->getChildByName("no")) n->off(stage::Ev::Click, this, &ActivityFrame::pressNo);
-    }
+    if (leaveQuestion_) leaveQuestion_->cut();
 }
 
 void ActivityFrame::leaveRouting() { glimmer::leaveRouting(); }

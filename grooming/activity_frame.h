@@ -4,7 +4,7 @@
 //
 // A subclass sets itself up in its constructor and then calls enterActivity(), which runs the
 // entry in its fixed order and calls the subclass's hooks at the right moments:
-//   cursor reset -> back wired -> leave_panel closed and wired -> frame 1 -> tranz_mc hidden ->
+//   cursor reset -> the leave question wired (back, leave_panel) -> frame 1 -> tranz_mc hidden ->
 //   reward_anim at rest -> skip panel hidden and wired -> startToolCheck() -> setUpActivity() ->
 //   status display refreshed, diamonds_anim hidden.
 //
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/hud.h"
+#include "core/leave_question.h"
 #include "core/screen.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
@@ -26,16 +27,14 @@ void applyCompletion(int skipCode);
 class ActivityFrame : public Screen {
 public:
     /// skipCode: the code stored by the skip offer and whose fields the done button fills.
-    explicit ActivityFrame(int skipCode, bool panelSounds = true);
+    explicit ActivityFrame(int skipCode);
     ~ActivityFrame() override;
 
     int skipCode() const { return skipCode_; }
 
     // --- leave confirmation -----------------------------------------------------------------
-    void goBack();
-    void pressNo();
-    void hideLeavePanel();
-    void pressYes();
+    /// back asks, No stays, Yes leaves unfinished (saved, by the shared leave routing).
+    LeaveQuestion& leaveQuestion() { return *leaveQuestion_; }
     // --- skip offer ------------------------------------------------------------------------------
     void showSkip();
     void closeSkip();
@@ -71,10 +70,12 @@ private:
     void restOuterNodes();
     stage::Node* inPanel(const char* panel, const char* node) const;
 
+    void leaveUnfinished();
+
     int skipCode_;
-    bool panelSounds_;
     stage::Stage* stage_ = nullptr;
     std::optional<RewardCounters> rewards_;
+    std::optional<LeaveQuestion> leaveQuestion_;
     bool rewardsComplete_ = false;
     bool left_ = false;
 };

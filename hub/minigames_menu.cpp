@@ -12,7 +12,7 @@ namespace {
 }
 
 std::vector<std::string> MiniGamesMenu::contract() {
-    std::vector<std::string> c{"back", "leave_panel", "leave_panel/yes", "leave_panel/no"};
+    std::vector<std::string> c = LeaveQuestion::contract();
     for (const auto& p : kPages) c.push_back("goTo_" + p);
     return c;
 }
@@ -24,13 +24,7 @@ MiniGamesMenu::MiniGamesMenu() {
         if (int f = frameOfLabel(p)) addFrameScript(f, [this] { wireTabs(); });
     if (!gotoAndStop(std::string("bubbles"))) stage::logWarn("minigames: no page \"bubbles\"");
     wireTabs();
-    onTap(getChildByName("back"), this, &MiniGamesMenu::goBack);
-    if (auto* panel = getChildByName("leave_panel")) {
-        panel->setScale(0);
-        panel->setVisible(false);
-        onTap(panel->getChildByName("no"), this, &MiniGamesMenu::pressNo);
-        onTap(panel->getChildByName("yes"), this, &MiniGamesMenu::pressYes);
-    }
+    leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
 }
 
 void MiniGamesMenu::frameBuilt() { glimmer::initInterface(); }
@@ -66,17 +60,7 @@ void MiniGamesMenu::onGoToClick(stage::Event& e) {
     Data::playButtonSound();
 }
 
-void MiniGamesMenu::goBack() {
-    growPanel(getChildByName("leave_panel"));
-    Data::playPanelSound();
-}
-
-void MiniGamesMenu::pressNo() {
-    shrinkPanel(getChildByName("leave_panel"));
-    Data::playPanelSound();
-}
-
-void MiniGamesMenu::pressYes() {
+void MiniGamesMenu::leaveUnfinished() {
     Data::saveData();
     leaveRouting();
     Data::playButtonSound();

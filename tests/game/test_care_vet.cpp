@@ -510,7 +510,7 @@ TEST_F(VetTest, ALeftVetScreenNeverMovesOnToItsNextPage) {
             tapNode(at("skip"));
             tapIn("skip_panel", "yes");
         } else {
-            doctor()->goBack();
+            doctor()->leaveQuestion().ask();
             seconds(0.4);
             tapIn("leave_panel", "yes");
         }
@@ -535,7 +535,7 @@ TEST_F(VetTest, TheFinishPagePaysOneDiamondPerOpeningEvenWhenLeftAtOnce) {
     outer().gotoAndStop("view");
     ticks(1);
     enter(7);
-    doctor()->pressYes();
+    doctor()->leaveQuestion().leave();
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     seconds(0.5);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 2);

@@ -158,7 +158,7 @@ TEST_F(WashingTest, LeavePanelTweensAndAReopenWhileClosing) {
     tap(panel->getChildByName("no"));
     ticks(4);
     // The panel's dim lies over the back button here, so its handler is called as a tap would.
-    washing->goBack();
+    washing->leaveQuestion().ask();
     seconds(0.5);
     EXPECT_TRUE(panel->visible());
     EXPECT_DOUBLE_EQ(panel->scaleX(), 1);

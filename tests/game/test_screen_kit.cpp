@@ -1,11 +1,13 @@
 // The screen kit through the real game: names that carry numbers, the frame-built hook, screen
-// changes and connections to the shell's nodes.
+// changes, connections to the shell's nodes and the question asked before leaving.
 #include <gtest/gtest.h>
 
+#include "core/leave_question.h"
 #include "core/names.h"
 #include "core/screen.h"
 #include "core/shell.h"
 #include "game_fixture.h"
+#include "hub/minigames_menu.h"
 
 using glimmer::Data;
 
@@ -107,4 +109,75 @@ TEST_F(GameTest, OpenScreenIgnoresAMissingLabelAndReportsIt) {
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_TRUE(glimmer::openScreen("girl"));
     EXPECT_EQ(outer().currentFrameLabel(), "girl");
+}
+
+// The question a screen asks before it is left unfinished is one piece, asked the same way on
+// every screen that asks it: back grows leave_panel to full size with the panel sound, No shrinks
+// it away and hides it, back again during the shrink keeps it open (the shrink's end never
+// hides it), and Yes leaves for the stable view; from then on the question answers no taps.
+TEST_F(GameTest, EveryScreenThatAsksBeforeLeavingAsksTheSameWay) {
+    toTitle();
+    const int panelTicks = 12;  // 0.3 s at 30 ticks a second, and a little
+    for (int frame : {4, 5, 6, 7, 15, 19, 20}) {
+        SCOPED_TRACE("outer frame " + std::to_string(frame));
+        glimmer::Session::firstTime = false;
+        glimmer::Session::skipStep = false;
+        outer().gotoAndStop("TS");
+        ASSERT_TRUE(glimmer::openScreen(frame));
+        ticks(2);
+        const std::string screen = "screen_" + std::to_string(frame);
+        stage::Node* panel = node(screen + "/leave_panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->visible());
+        EXPECT_EQ(panel->scaleX(), 0);
+
+        audio->takePlays();
+        tap(node(screen + "/back"));
+        ticks(panelTicks);
+        EXPECT_TRUE(panel->visible());
+        EXPECT_NEAR(panel->scaleX(), 1, 1e-9);
+        auto plays = audio->takePlays();
+        ASSERT_FALSE(plays.empty());
+        EXPECT_EQ(plays.back().name, "PanelSound");
+
+        tap(node(screen + "/leave_panel/no"));
+        ticks(panelTicks);
+        EXPECT_FALSE(panel->visible());
+        EXPECT_NEAR(panel->scaleX(), 0, 1e-9);
+        plays = audio->takePlays();
+        ASSERT_FALSE(plays.empty());
+        EXPECT_EQ(plays.back().name, "PanelSound");
+
+        tap(node(screen + "/back"));
+        ticks(panelTicks);
+        tap(node(screen + "/leave_panel/no"));
+        ticks(3);
+        tap(node(screen + "/back"));
+        ticks(panelTicks * 2);
+        EXPECT_TRUE(panel->visible()) << "asked again while it shrank";
+        EXPECT_NEAR(panel->scaleX(), 1, 1e-9);
+
+        tap(node(screen + "/leave_panel/yes"));
+        ticks(1);
+        EXPECT_EQ(outer().currentFrameLabel(), "view");
+    }
+}
+
+// Once its screen is on its way out the question is cut: back, Yes and No answer nothing more.
+TEST_F(GameTest, ACutLeaveQuestionAnswersNoMoreTaps) {
+    toTitle();
+    glimmer::Session::firstTime = false;
+    ASSERT_TRUE(glimmer::openScreen(20));
+    ticks(2);
+    auto* screen = dynamic_cast<glimmer::MiniGamesMenu*>(node("screen_20"));
+    ASSERT_NE(screen, nullptr);
+    screen->leaveQuestion().cut();
+    tap(node("screen_20/back"));
+    ticks(12);
+    EXPECT_FALSE(node("screen_20/leave_panel")->visible());
+    screen->leaveQuestion().ask();
+    ticks(12);
+    tap(node("screen_20/leave_panel/yes"));
+    ticks(1);
+    EXPECT_EQ(outer().currentFrame(), 20) << "no screen change: Yes is cut too";
 }
