@@ -98,13 +98,7 @@ void Clip::nextFrame() {
     if (frame_ < totalFrames()) enter(frame_ + 1);
 }
 
-void Clip::prevFrame() {
-    playing_ = false;
-    if (frame_ > 1) enter(frame_ - 1);
-}
-
 void Clip::addFrameScript(int frame, std::function<void()> fn) { scripts_[frame] = std::move(fn); }
-void Clip::clearFrameScript(int frame) { scripts_.erase(frame); }
 
 void Clip::advance() {
     if (!playing_ || totalFrames() <= 1) return;

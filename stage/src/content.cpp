@@ -66,16 +66,6 @@ void Shape::lineTo(double x, double y) {
     push({.op = Cmd::LineTo, .a = x, .b = y});
 }
 
-void Shape::curveTo(double cx, double cy, double x, double y) {
-    // The control point bounds the curve (a quadratic stays inside its control triangle).
-    double hw = lineWidth_ / 2;
-    extend(pen_.x, pen_.y, hw);
-    extend(cx, cy, hw);
-    extend(x, y, hw);
-    pen_ = {x, y};
-    push({.op = Cmd::CurveTo, .a = cx, .b = cy, .c = x, .d = y});
-}
-
 void Shape::drawRect(double x, double y, double w, double h) {
     double hw = lineWidth_ / 2;
     extend(x, y, hw);
@@ -187,13 +177,6 @@ void TextField::setWordWrap(bool w) {
 }
 
 // --- Art --------------------------------------------------------------------------------------
-
-void Art::setArt(ArtPtr a) {
-    if (a == art_) return;
-    art_ = std::move(a);
-    ++revision_;
-    markDirty();
-}
 
 Rect Art::contentBounds() const { return art_ ? art_->bounds() : Rect{}; }
 

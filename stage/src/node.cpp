@@ -222,14 +222,6 @@ void Node::applyTimelineTransform(const Transform& t) {
 
 double Node::width() const { return bounds(parent_).w; }
 double Node::height() const { return bounds(parent_).h; }
-void Node::setWidth(double w) {
-    double cur = width();
-    if (cur > 0) setScaleX(sx_ * w / cur);
-}
-void Node::setHeight(double h) {
-    double cur = height();
-    if (cur > 0) setScaleY(sy_ * h / cur);
-}
 
 void Node::setBlend(Blend b) {
     if (blend_ == b) return;

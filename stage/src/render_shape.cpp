@@ -98,16 +98,6 @@ bool replayShape(cairo_t* cr, std::span<const Shape::Cmd> cmds, ShapePen& p, con
                 cairo_line_to(cr, c.a, c.b);
                 p.pen = {c.a, c.b};
                 break;
-            case Shape::Cmd::CurveTo: {
-                // Quadratic (control c.a,c.b; end c.c,c.d) as the equivalent cubic.
-                ensurePen();
-                double x0, y0;
-                cairo_get_current_point(cr, &x0, &y0);
-                cairo_curve_to(cr, x0 + 2.0 / 3 * (c.a - x0), y0 + 2.0 / 3 * (c.b - y0), c.c + 2.0 / 3 * (c.a - c.c),
-                               c.d + 2.0 / 3 * (c.b - c.d), c.c, c.d);
-                p.pen = {c.c, c.d};
-                break;
-            }
             case Shape::Cmd::Rect:
                 cairo_rectangle(cr, c.a, c.b, c.c, c.d);
                 break;

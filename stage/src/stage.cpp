@@ -74,7 +74,6 @@ void Stage::releaseRemoved() {
     }
 }
 
-void Stage::setFps(int fps) { cfg_.fps = fps > 0 ? fps : 30; }
 
 void Stage::tick() {
     ++ticks_;
@@ -380,12 +379,6 @@ void Stage::killTweens(Node* n) {
 void Stage::killTween(Node* n, Prop p) {
     for (auto& t : tweens_)
         if (t->prop == p && t->node.get() == n) t->stopped = true;
-}
-
-Tween Stage::tweenOf(Node* n, Prop p) const {
-    for (auto& t : tweens_)
-        if (t->prop == p && t->node.get() == n && !t->stopped && !t->done) return Tween(t);
-    return {};
 }
 
 int Stage::activeTweens() const {

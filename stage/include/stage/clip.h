@@ -92,18 +92,15 @@ public:
     bool gotoAndStop(const std::string& label);
     bool gotoAndPlay(const std::string& label);
     void nextFrame();
-    void prevFrame();
 
     /// One script per frame; registering again replaces it.
     void addFrameScript(int frame, std::function<void()> fn);
-    void clearFrameScript(int frame);
 
     /// Advance one frame if playing (called by the stage once per tick).
     void advance();
     /// Runs the current frame's script once (the factory calls it after construction).
     void runCurrentFrameScript();
     unsigned long long bornTick() const { return bornTick_; }
-    void setBornTick(unsigned long long t) { bornTick_ = t; }
 
     static const ClipBuild* pendingBuild();
     static const ClipBuild* swapPending(const ClipBuild* b);

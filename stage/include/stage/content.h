@@ -17,7 +17,7 @@ public:
     Kind kind() const override { return Kind::Shape; }
     enum class Caps { Round, None, Square };
     struct Cmd {
-        enum Op { LineStyle, BeginFill, EndFill, MoveTo, LineTo, CurveTo, Rect, RoundRect, Circle, Ellipse } op;
+        enum Op { LineStyle, BeginFill, EndFill, MoveTo, LineTo, Rect, RoundRect, Circle, Ellipse } op;
         double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
         std::uint32_t color = 0;   // straight ARGB
         Caps caps = Caps::Round;
@@ -29,7 +29,6 @@ public:
     void endFill();
     void moveTo(double x, double y);
     void lineTo(double x, double y);
-    void curveTo(double cx, double cy, double x, double y);
     void drawRect(double x, double y, double w, double h);
     void drawRoundRect(double x, double y, double w, double h, double radius);
     void drawCircle(double x, double y, double r);
@@ -144,7 +143,6 @@ public:
     explicit Art(ArtPtr a) : art_(std::move(a)) {}
     Kind kind() const override { return Kind::Art; }
     const ArtPtr& art() const { return art_; }
-    void setArt(ArtPtr a);
     Rect contentBounds() const override;
     /// True where the art, rasterised at its authored size, has a pixel that is not transparent.
     bool hitContent(Point local) const override;

@@ -49,7 +49,6 @@ public:
     void bind(const std::string& className) {
         factories_[className] = [](const ClipBuild& b) { return makeClip<T>(b); };
     }
-    bool hasClass(const std::string& className) const { return factories_.count(className) > 0; }
 
     /// A new instance of a symbol (nullptr and a log line when it does not exist).
     NodePtr create(const std::string& symbol);

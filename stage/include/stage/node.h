@@ -109,11 +109,9 @@ public:
     void setRotation(double deg);
     void setAlpha(double v);
     void setVisible(bool v);
-    /// Width and height of the bounds in the parent's space; setting them scales the node.
+    /// Width and height of the bounds in the parent's space.
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
 
     Blend blend() const { return blend_; }
     void setBlend(Blend b);

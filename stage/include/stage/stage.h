@@ -112,11 +112,9 @@ public:
     Stage& operator=(const Stage&) = delete;
 
     Node& root() { return *root_; }
-    NodePtr rootPtr() { return root_; }
     int width() const { return cfg_.width; }
     int height() const { return cfg_.height; }
     int fps() const { return cfg_.fps; }
-    void setFps(int fps);
     double tickSeconds() const { return 1.0 / cfg_.fps; }
     /// Virtual time since the stage was made, in seconds / milliseconds.
     double now() const { return now_; }
@@ -168,7 +166,6 @@ public:
     /// Stops every tween of this node (or of one property).
     void killTweens(Node* n);
     void killTween(Node* n, Prop p);
-    Tween tweenOf(Node* n, Prop p) const;
     int activeTweens() const;
 
     /// Runs fn every tick between the input and the timers (until `owner` is gone).
