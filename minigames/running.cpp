@@ -128,7 +128,8 @@ std::vector<std::string> Running::contract() {
             "endMenu/panel/distanceCoins", "endMenu/panel/diamonds", "endMenu/panel/total",
             "endMenu/panel/total1", "endMenu/panel/highscoreTxt", "endMenu/panel/bestDistance",
             "endMenu/panel/title", "endMenu/panel/restart", "endMenu/panel/haul", "endMenu/panel/trailPony",
-            "endMenu/panel/walked", "endMenu/panel/bestFlag", "endMenu/panel/bestCheer", "endMenu/panel/bigCoin"};
+            "endMenu/panel/walked", "endMenu/panel/bestFlag", "endMenu/panel/bestCheer", "endMenu/panel/bigCoin",
+            "endMenu/panel/wellDone"};
 }
 
 stage::Stage* Running::st() const { return stage() ? stage() : services().stage; }
@@ -1024,6 +1025,8 @@ void Running::finishTally() {
         rewards_->showMoneyGiven(coinsBefore_);
     else
         initInterface();
+    // well done: the pony pops up happy beside the total
+    if (auto* cheer = p ? asClip(p->getChildByName("wellDone")) : nullptr) cheer->gotoAndPlay(2);
 }
 
 void Running::restartGame() {

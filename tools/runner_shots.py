@@ -76,7 +76,9 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-runner-")) as g:
             g.tap("screen_10/continueMenu/back")
             g.tick(100)
             shot("run-results-counting")
-            g.tick(150)
+            g.tick(78)
+            shot("run-results-well-done")
+            g.tick(72)
             shot("run-results")
         else:
             g.tap("screen_10/pauseButton")

@@ -786,7 +786,7 @@ TEST_F(RunnerResultsTest, TheHaulFliesIntoTheTotalOneAfterAnother) {
     std::vector<int> tinks;  // the ticks each tink came on
     int shown = 0;
     std::string purse = text("coins_mc/money_text");
-    bool purseMovedEarly = false;
+    bool purseMovedEarly = false, cheered = false;
     for (int t = 0; t < 200; ++t) {
         ticks(1);
         for (auto& p : audio->takePlays())
@@ -795,6 +795,10 @@ TEST_F(RunnerResultsTest, TheHaulFliesIntoTheTotalOneAfterAnother) {
         EXPECT_GE(now, shown);
         shown = now;
         if (int(tinks.size()) < 7 && text("coins_mc/money_text") != purse) purseMovedEarly = true;
+        if (frame("screen_10/endMenu/panel/wellDone") > 1) {
+            EXPECT_EQ(tinks.size(), 7u) << "the cheer comes after the last picture";
+            cheered = true;
+        }
     }
     // the distance's coin, then six pictures: one tink each, each on its own tick
     ASSERT_EQ(tinks.size(), 7u);
@@ -802,6 +806,7 @@ TEST_F(RunnerResultsTest, TheHaulFliesIntoTheTotalOneAfterAnother) {
     EXPECT_EQ(shown, total);
     EXPECT_FALSE(purseMovedEarly);
     EXPECT_EQ(text("coins_mc/money_text"), std::to_string(1000 + total));
+    EXPECT_TRUE(cheered) << "and the pony cheers once the haul is in";
     // the pictures stay in their row: what was gathered is still there to see
     EXPECT_EQ(pictures(), 6);
     for (const auto& c : panel("haul")->children())
