@@ -1,10 +1,11 @@
 #pragma once
 // The game state, in two records that say what becomes of each field:
-//   Data     what is kept between starts: the child's progress (saved in the "glimmerpet" store
-//            by saveData(), with the daily reward's calendar and the two bandage counters
-//            count_1 and count_2) and the family's settings (saved in their own store,
-//            "glimmerpetsettings", by saveSettings()); the bedtime keeps its play time in a store
-//            of its own too (core/bedtime.h);
+//   Data     what is kept between starts: the child's progress (saved in the store of the
+//            child's place, "glimmerpet" or "glimmerpet-N", by saveData(), with the daily
+//            reward's calendar and the two bandage counters count_1 and count_2) and the
+//            family's settings (saved in their own store, "glimmerpetsettings", by
+//            saveSettings()); the bedtime's play time and the list of places have stores of their
+//            own too (core/bedtime.h, core/places.h);
 //   Session  what lives for this start only: where play goes next, what one screen hands the
 //            next, the map's remembered position, the runner's lives. Never saved.
 // Every store the game keeps is opened here (data.cpp), and nowhere else.
