@@ -2,7 +2,7 @@
 // its window; the cost of drawing each frame), and the first picture of the visit.
 #include "bench.h"
 #include "care/doctor.h"
-#include "care/minigame_squish.h"
+#include "care/vet_squish.h"
 #include "core/data.h"
 #include "headless_game.h"
 #include "stage/render.h"
@@ -21,7 +21,7 @@ void squishFrames(const bench::Report& report) {
         if (auto* d = dynamic_cast<glimmer::Doctor*>(c.get())) vet = d;
     if (!vet) return;
     vet->openSquish();
-    auto* squish = dynamic_cast<glimmer::MinigameSquish*>(vet->getChildByName("minigame_panel"));
+    auto* squish = dynamic_cast<glimmer::VetSquish*>(vet->getChildByName("minigame_panel"));
     if (!squish) return;
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     // Past the last wave's entry: all twenty bugs on the meadow.

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "care/minigame_puzzle.h"
-#include "care/minigame_squish.h"
+#include "care/vet_squish.h"
 #include "core/data.h"
 #include "core/dressing.h"
 #include "core/main_class.h"
@@ -384,13 +384,13 @@ void Doctor::dimForGame() {
 
 void Doctor::openSquish() {
     dimForGame();
-    if (auto* p = dynamic_cast<MinigameSquish*>(getChildByName("minigame_panel"))) {
+    if (auto* p = dynamic_cast<VetSquish*>(getChildByName("minigame_panel"))) {
         p->onNotice(notices::finished, this, &Doctor::closeSquish);
         p->setScale(0);
         p->setVisible(true);
         if (st())
             st()->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(kGlideSeconds)).onComplete([this] {
-                if (auto* p = dynamic_cast<MinigameSquish*>(getChildByName("minigame_panel"))) p->init();
+                if (auto* p = dynamic_cast<VetSquish*>(getChildByName("minigame_panel"))) p->init();
             });
     }
     Data::playPanelSound();

@@ -6,16 +6,15 @@
 #include "care/jigsaw_page.h"
 #include "care/doctor.h"
 #include "care/minigame_puzzle.h"
-#include "care/minigame_squish.h"
 #include "care/star_mc.h"
+#include "care/vet_squish.h"
 #include "core/registration.h"
 
 namespace glimmer {
 
 void registerCare(stage::Library& lib) {
     bindClass<Doctor>(lib, "Doctor");
-    bindClass<MinigameSquish>(lib, "MinigameSquish");
-    bindClass<SquishObj>(lib, "SquishObj");
+    bindClass<VetSquish>(lib, "VetSquish");
     bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");
     bindClass<JigsawPage>(lib, "JigsawPage");
     bindClass<StarMc>(lib, "StarMc");

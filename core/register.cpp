@@ -11,6 +11,7 @@
 #include "core/promo_buttons.h"
 #include "core/registration.h"
 #include "core/screens.h"
+#include "core/squish_game.h"
 
 namespace glimmer {
 
@@ -24,6 +25,7 @@ void registerCore(stage::Library& lib) {
     bindClass<CalmHidden>(lib, "CalmHidden");
     bindClass<TapThroughOverlay>(lib, "TapThroughOverlay");
     bindClass<StatusPiece>(lib, "StatusPiece");
+    bindClass<SquishBug>(lib, "SquishBug");
     bindClass<Intro>(lib, "Intro");
     bindClass<Titlescreen>(lib, "Titlescreen");
     bindClass<ExitSubPanel>(lib, "ExitSubPanel");

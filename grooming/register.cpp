@@ -4,7 +4,7 @@
 #include "grooming/facial_spa.h"
 #include "grooming/horse_washing.h"
 #include "grooming/horseshoe_care.h"
-#include "grooming/minigame_squish2.h"
+#include "grooming/spa_squish.h"
 #include "grooming/stable_cleaning.h"
 
 namespace glimmer {
@@ -15,8 +15,7 @@ void registerGrooming(stage::Library& lib) {
     bindClass<HorseshoeCare>(lib, "HorseshoeCare");
     bindClass<FacialSpa>(lib, "FacialSpa");
     bindClass<EyeDropAnim>(lib, "EyeDropAnim");
-    bindClass<MinigameSquish2>(lib, "MinigameSquish2");
-    bindClass<SquishObj2>(lib, "SquishObj2");
+    bindClass<SpaSquish>(lib, "SpaSquish");
 }
 
 }  // namespace glimmer

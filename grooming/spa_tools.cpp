@@ -2,7 +2,7 @@
 
 #include "core/notices.h"
 #include "core/services.h"
-#include "grooming/minigame_squish2.h"
+#include "grooming/spa_squish.h"
 #include "stage/stage.h"
 
 namespace glimmer {
@@ -172,7 +172,7 @@ void MinigameTool::goMinigame() {
     stage::Clip& act = host_.activity();
     stage::Stage* st = stageOf(host_);
     stage::Node* overlay = act.getChildByName("overlay");
-    auto* panel = dynamic_cast<MinigameSquish2*>(act.getChildByName("minigame_panel"));
+    auto* panel = dynamic_cast<SpaSquish*>(act.getChildByName("minigame_panel"));
     if (overlay) {
         // The veil lets taps through: back and skip stay usable during the game.
         overlay->setMouseEnabled(false);
@@ -198,7 +198,7 @@ void MinigameTool::goMinigame() {
 }
 
 void MinigameTool::initMinigame() {
-    if (auto* panel = dynamic_cast<MinigameSquish2*>(host_.activity().getChildByName("minigame_panel"))) panel->init();
+    if (auto* panel = dynamic_cast<SpaSquish*>(host_.activity().getChildByName("minigame_panel"))) panel->init();
 }
 
 void MinigameTool::finishMinigame() {

@@ -6,13 +6,14 @@
 #include <set>
 
 #include "care/minigame_puzzle.h"
-#include "care/minigame_squish.h"
 #include "care/star_mc.h"
+#include "care/vet_squish.h"
 #include "game_fixture.h"
+#include "grooming/spa_squish.h"
 
 using glimmer::MinigamePuzzle;
-using glimmer::MinigameSquish;
-using glimmer::SquishObj;
+using glimmer::VetSquish;
+using glimmer::SquishBug;
 
 namespace {
 int played(platform::HeadlessAudio& a, const std::string& name) {
@@ -54,22 +55,42 @@ protected:
 
 // --- the squish game ------------------------------------------------------------------------------
 
-class SquishTest : public PanelTest<MinigameSquish> {
+// One squish game, two settings: each scene's game is bound with its own, and each finds the bug
+// its settings name, drawn with the frames they count on (two walking loops, then the squished
+// look).
+TEST_F(GameTest, EachSquishGameFindsTheBugItsSettingsNameWithTheFramesTheyCountOn) {
+    struct Case {
+        const char* game;
+        glimmer::SquishSettings settings;
+    } cases[] = {{"VetSquish", glimmer::vetSquishSettings()}, {"SpaSquish", glimmer::spaSquishSettings()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        auto g = game->library().createAs<glimmer::SquishGame>(c.game);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->settings().bugSymbol, c.settings.bugSymbol);
+        auto bug = game->library().createAs<SquishBug>(c.settings.bugSymbol);
+        ASSERT_NE(bug, nullptr);
+        EXPECT_GE(bug->totalFrames(), 2 * c.settings.walkFrames + 1);
+        EXPECT_LE(c.settings.sizeMin, c.settings.sizeMax);
+    }
+}
+
+class SquishTest : public PanelTest<VetSquish> {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        ASSERT_NE(open("MinigameSquish"), nullptr);
+        ASSERT_NE(open("VetSquish"), nullptr);
         audio->takePlays();
     }
     /// Taps every bug that can be squashed now; returns how many went.
     int tapAll() {
         auto gone = [&] {
             int n = 0;
-            for (SquishObj* b : panel->creatures()) n += b->squished();
+            for (SquishBug* b : panel->creatures()) n += b->squished();
             return n + panel->squished;
         };
         int before = gone();
-        for (SquishObj* b : panel->creatures()) {
+        for (SquishBug* b : panel->creatures()) {
             if (!b->canBeSquished()) continue;
             down(centre(b));
             game->stage().pointerUp(centre(b).x, centre(b).y);
@@ -107,7 +128,7 @@ TEST_F(SquishTest, BugsStayInsideThePanelAndTheirFacingIsDrawnApartFromTheirWay)
     bool leftFacingGoingRight = false;
     for (int t = 0; t < 900; ++t) {
         ticks(1);
-        for (SquishObj* b : panel->creatures()) {
+        for (SquishBug* b : panel->creatures()) {
             EXPECT_GE(b->scaleX(), 0.4 - 1e-9);
             EXPECT_LE(b->scaleX(), 0.6 + 1e-9);
             if (!b->canBeSquished()) continue;
@@ -127,7 +148,7 @@ TEST_F(SquishTest, ABugCannotBeSquashedWhileItGlidesInButCanOnceItIsIn) {
     ticks(1);
     auto bugs = panel->creatures();
     ASSERT_EQ(bugs.size(), 2u);
-    SquishObj* b = bugs[0];
+    SquishBug* b = bugs[0];
     panel->removeChild(bugs[1]);  // alone, so every tap is on this one
     ticks(10);
     ASSERT_FALSE(b->canBeSquished());

@@ -5,7 +5,7 @@
 
 #include "care/doctor.h"
 #include "care/minigame_puzzle.h"
-#include "care/minigame_squish.h"
+#include "care/vet_squish.h"
 #include "game_fixture.h"
 
 using glimmer::Data;
@@ -126,7 +126,7 @@ protected:
         seconds(3.1);
     }
     void squishAll() {
-        auto* game = dynamic_cast<glimmer::MinigameSquish*>(at("minigame_panel"));
+        auto* game = dynamic_cast<glimmer::VetSquish*>(at("minigame_panel"));
         ASSERT_NE(game, nullptr);
         for (int t = 0; t < 900 && game->squished < 20; ++t) {
             for (auto* b : game->creatures())
@@ -376,7 +376,7 @@ TEST_F(VetTest, TheBugZoneTestRunsOnAfterAReleaseAndTheGameOpensOnTheWayHome) {
     EXPECT_FALSE(at("overlay")->mouseEnabled());
     seconds(1.2);
     EXPECT_DOUBLE_EQ(at("minigame_panel")->scaleX(), 1);
-    EXPECT_EQ(dynamic_cast<glimmer::MinigameSquish*>(at("minigame_panel"))->total, 20) << "started once grown";
+    EXPECT_EQ(dynamic_cast<glimmer::VetSquish*>(at("minigame_panel"))->total, 20) << "started once grown";
     auto p = tapPoint(at("item"));
     if (p) {
         game->stage().pointerDown(p->x, p->y);

@@ -4,14 +4,14 @@
 #include <set>
 
 #include "grooming/facial_spa.h"
-#include "grooming/minigame_squish2.h"
+#include "grooming/spa_squish.h"
 #include "test_activity_fixture.h"
 
 using glimmer::Data;
 using glimmer::Session;
 using glimmer::FacialSpa;
-using glimmer::MinigameSquish2;
-using glimmer::SquishObj2;
+using glimmer::SpaSquish;
+using glimmer::SquishBug;
 
 class SpaTest : public ActivityTest<FacialSpa> {
 protected:
@@ -37,13 +37,13 @@ protected:
         move(spot.x + 20, spot.y - 30);
         ticks(1);
     }
-    MinigameSquish2* panel() { return dynamic_cast<MinigameSquish2*>(at("minigame_panel")); }
+    SpaSquish* panel() { return dynamic_cast<SpaSquish*>(at("minigame_panel")); }
     /// Squishes every bug that has landed until the game says it is over.
     void squishAll() {
         for (int t = 0; t < 1200 && act->completedSteps() < 9; ++t) {
             ticks(1);
             if (!panel()) continue;
-            for (SquishObj2* b : panel()->creatures()) {
+            for (SquishBug* b : panel()->creatures()) {
                 if (!b->moving()) continue;
                 stage::Point c = b->localToGlobal({0, 0});
                 game->stage().pointerDown(c.x, c.y);
@@ -298,10 +298,10 @@ TEST_F(SpaTest, EveryBugTakesTapsOverAHandsBreadthWhateverItsSize) {
     std::set<double> scales;
     for (int t = 0; t < 600 && scales.size() < 5; ++t) {
         ticks(1);
-        for (SquishObj2* b : panel()->creatures()) {
+        for (SquishBug* b : panel()->creatures()) {
             if (!b->moving() || scales.count(b->scaleX())) continue;
             // Alone on the board, so no other bug takes the tap first.
-            for (SquishObj2* o : panel()->creatures()) o->setVisible(o == b);
+            for (SquishBug* o : panel()->creatures()) o->setVisible(o == b);
             stage::Node* hit = b->getChildByName("hit");
             ASSERT_NE(hit, nullptr);
             hit->setVisible(false);
@@ -311,7 +311,7 @@ TEST_F(SpaTest, EveryBugTakesTapsOverAHandsBreadthWhateverItsSize) {
             EXPECT_NEAR(hit->bounds().center().y, art.y, 8);
             EXPECT_TRUE(takesTapsOver(b, 96)) << "a bug at scale " << b->scaleX() << ", "
                                               << b->bounds().w << " x " << b->bounds().h << " px";
-            for (SquishObj2* o : panel()->creatures()) o->setVisible(true);
+            for (SquishBug* o : panel()->creatures()) o->setVisible(true);
             scales.insert(b->scaleX());
         }
     }

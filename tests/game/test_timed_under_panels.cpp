@@ -8,12 +8,12 @@
 
 #include "care/catch_game.h"
 #include "care/doctor.h"
-#include "care/minigame_squish.h"
+#include "care/vet_squish.h"
 #include "core/data.h"
 #include "core/grown_up_gate.h"
 #include "core/shell.h"
 #include "game_fixture.h"
-#include "grooming/minigame_squish2.h"
+#include "grooming/spa_squish.h"
 #include "minigames/running.h"
 
 using glimmer::Data;
@@ -105,7 +105,7 @@ protected:
                  Session::doctorInstance = 5;
                  outer().gotoAndStop(19);
                  ticks(1);
-                 auto* bugs = dynamic_cast<glimmer::MinigameSquish*>(in("minigame_panel"));
+                 auto* bugs = dynamic_cast<glimmer::VetSquish*>(in("minigame_panel"));
                  ASSERT_NE(bugs, nullptr);
                  bugs->setVisible(true);
                  bugs->setScale(1);
@@ -117,7 +117,7 @@ protected:
                  ticks(1);
                  dynamic_cast<stage::Clip*>(screen())->gotoAndStop(9);
                  ticks(1);
-                 auto* bugs = dynamic_cast<glimmer::MinigameSquish2*>(in("minigame_panel"));
+                 auto* bugs = dynamic_cast<glimmer::SpaSquish*>(in("minigame_panel"));
                  ASSERT_NE(bugs, nullptr);
                  bugs->setVisible(true);
                  bugs->setScale(1);
