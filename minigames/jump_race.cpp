@@ -32,6 +32,7 @@ constexpr double kRestartStepX = 330, kRestartSpeed = 5;
 // --- class-wide state ----------------------------------------------------------------------------
 
 double JumpRace::speed = 0, JumpRace::maxSpeed = 10;
+double JumpRace::pull = 0;
 int JumpRace::hearts = 5;
 bool JumpRace::jumpUp = false, JumpRace::jumpDown = false, JumpRace::fall = false;
 int JumpRace::jumpTicks = 0, JumpRace::jumpTicksMax = 20;
@@ -223,6 +224,7 @@ JumpRace::JumpRace() {
     Data::HORSESHOE_HEALTH = std::max(0, Data::HORSESHOE_HEALTH - 1);
 
     speed = 0;
+    pull = 0;
     maxSpeed = 10;
     hearts = 5;
     jumpUp = jumpDown = fall = false;
@@ -272,6 +274,18 @@ void JumpRace::listen(bool yes) {
     listening_ = yes;
     if (yes) on(stage::Ev::Down, this, &JumpRace::jump);
     else off(stage::Ev::Down, this, &JumpRace::jump);
+}
+
+void JumpRace::showPull(double want) {
+    pull += (want - pull) * 0.2;
+    if (pull < 0.01) pull = 0;
+    if (stage::Node* wind = getChildByName("windLines")) {
+        RacePony* h = pony.get();
+        wind->setAlpha(pull);
+        if (h) wind->setPos(h->x() + 30, h->y() + 70);  // streaming off the tail
+        wind->setScaleX(0.6 + 0.6 * pull);
+    }
+    if (JumpRaceHud* u = hud()) u->showSpeed();
 }
 
 void JumpRace::showPose(int n) {
@@ -370,6 +384,7 @@ void JumpRace::tick() {
     }
 
     RacePony* h = pony.get();
+    if (ponyDown) showPull(0);  // down after a crash: nothing to pull
     if (!ponyDown && h) {
         double px = pointerX();
         maxSpeed = 10;
@@ -380,6 +395,7 @@ void JumpRace::tick() {
             if (auto* t = child<RaceHills>(n)) t->moveBg(speed);
         if (speed < maxSpeed) speed += 0.1;
         else if (speed > maxSpeed) speed -= 0.1;
+        showPull(std::clamp(px / 1000.0, 0.0, 1.0));
 
         if (h->x() < px && h->x() < kRightmost) h->setX(h->x() + kStep);
         if (h->x() > px || h->x() > kRightmost) h->setX(h->x() - kStep);
@@ -635,8 +651,9 @@ void JumpRaceHud::showCoins() {
 }
 
 void JumpRaceHud::showSpeed() {
-    stage::Node* bar = getChildByName("speedMc");
-    bar = bar ? bar->getChildByName("bar") : nullptr;
+    stage::Node* meter = getChildByName("speedMc");
+    if (stage::Node* glow = meter ? meter->getChildByName("glow") : nullptr) glow->setAlpha(JumpRace::pull);
+    stage::Node* bar = meter ? meter->getChildByName("bar") : nullptr;
     if (auto* mask = bar ? bar->getChildByName("speedMask") : nullptr)
         mask->setX(std::min(0.0, -68 + JumpRace::speed * 68 / 25));
 }

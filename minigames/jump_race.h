@@ -102,6 +102,9 @@ class JumpRace : public stage::Clip {
 public:
     // --- the race state, class-wide ---
     static double speed, maxSpeed;
+    /// How hard the pointer asks the pony to go, 0..1, eased: the wind behind the pony and the
+    /// speed bar's glow show it, so a child sees what moving the pointer right does.
+    static double pull;
     static int hearts;
     static bool jumpUp, jumpDown, fall;
     static int jumpTicks, jumpTicksMax;
@@ -153,6 +156,8 @@ public:
     void resume();
 
     void showPose(int n);
+    /// Eases the pull towards `want` and shows it.
+    void showPull(double want);
     bool listening() const { return listening_; }
     bool stayingUp() const { return stayUp_; }
     bool restartPending() const { return timerStarted_; }

@@ -545,3 +545,37 @@ TEST_F(RaceTest, TheSpeedBarFollowsTheSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the pointer asks for shows: the further right it stands, the more wind streams behind the
+// pony and the more the speed bar glows; to the left, none.
+TEST_F(RaceTest, ThePullOfThePointerShowsAsWindBehindThePonyAndAGlowOnTheSpeedBar) {
+    open();
+    hold();
+    stage::Node* wind = node("screen_21/race/windLines");
+    if (!wind) wind = engine().getChildByName("windLines");
+    stage::Node* glow = node("screen_21/ui/speedMc/glow");
+    ASSERT_NE(wind, nullptr);
+    ASSERT_NE(glow, nullptr);
+    struct Row {
+        double stageX;   // where the pointer stands
+        double atLeast, atMost;
+    } rows[] = {{1250, 0.9, 1.0}, {625, 0.4, 0.7}, {20, 0.0, 0.05}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stageX);
+        game->stage().pointerMove(r.stageX, 400);
+        ticks(40);
+        EXPECT_GE(wind->alpha(), r.atLeast);
+        EXPECT_LE(wind->alpha(), r.atMost);
+        EXPECT_DOUBLE_EQ(glow->alpha(), wind->alpha()) << "the bar glows as the wind blows";
+        EXPECT_LT(wind->x(), ponyMiddleX()) << "the wind streams behind the pony";
+    }
+    // A bigger bar than before, whole on the stage.
+    stage::Rect bar = node("screen_21/ui/speedMc")->bounds();
+    EXPECT_GE(bar.w, 280);
+    EXPECT_LE(bar.right(), 1280) << bar.x << " " << bar.w;
+    EXPECT_LE(bar.bottom(), 800) << bar.y << " " << bar.h;
+}
+
+}  // namespace
