@@ -6,6 +6,7 @@
 
 #include "bubbles/events/cannon_event.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/content.h"
 #include "stage/library.h"
 #include "stage/log.h"
@@ -393,7 +394,7 @@ void Bubbles::landed() {
     }
     if (_tabBalls.empty()) {
         ++bigCheers_;
-        cheer("cheer_big", {-1, -1});
+        wellDone(host_ ? dynamic_cast<stage::Clip*>(host_->getChildByName("cheer_big")) : nullptr);
     }
     checkEnd();
     // The danger line: a ball hanging this low (the new one in the cannon aside) ends the game.

@@ -7,6 +7,7 @@
 #include "core/hud.h"
 #include "core/notices.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/library.h"
 #include "stage/log.h"
 #include "stage/stage.h"
@@ -203,8 +204,7 @@ void Catch::stopPlay() {
 void Catch::win() {
     won_ = true;
     stopPlay();
-    playEffect("Tada");
-    if (auto* c = asClip(getChildByName("cheer"))) c->gotoAndPlay(2);
+    wellDone(asClip(getChildByName("cheer")));
     after(kCheerSeconds, [this] { finish(); });
 }
 

@@ -13,6 +13,7 @@
 #include "core/notices.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "core/well_done.h"
 
 namespace glimmer {
 
@@ -81,6 +82,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
         if (MainClass* m = MainClass::instance(); m && st())
             st()->delay(m, 0.1, [m] { RewardCounters(*m).addDiamonds(1); });
         onTap(finish, this, &Doctor::finishVisit);
+        wellDone();
     }
 
     if (stage::Clip* t = tool()) {

@@ -8,6 +8,7 @@
 #include "core/main_class.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "core/well_done.h"
 #include "stage/content.h"
 
 namespace glimmer {
@@ -146,6 +147,7 @@ void Feed::slotUsedUp(int slot) {
     offerCatch(slot);
     if (!rewards_) rewards_.emplace(*this);
     rewards_->addMoney(kReward);
+    wellDone();
     Data::FEED_HEALTH[std::size_t(slot)] = 3;
     if (auto* bar = shell::status().feedBar) bar->gotoAndStop(feedFrame());
     Data::saveData();

@@ -3,6 +3,7 @@
 #include "care/minigame_puzzle.h"
 #include "core/notices.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/library.h"
 #include "stage/stage.h"
 
@@ -53,8 +54,9 @@ void JigsawPage::finished() {
     };
     if (st) st->delay(this, 0, empty);
     else empty();
-    for (const char* c : {"cheer_a", "cheer_b", "cheer_pony"})
+    for (const char* c : {"cheer_a", "cheer_b"})
         if (auto* cheer = dynamic_cast<stage::Clip*>(getChildByName(c))) cheer->gotoAndPlay(2);
+    wellDone(dynamic_cast<stage::Clip*>(getChildByName("cheer_pony")));
     if (!st) {
         done->setPos(to.x, to.y);
         done->setScale(kGrownScale);

@@ -122,6 +122,8 @@ void showStatusDisplay(bool shown) {
         if (auto* n = statusPiece(piece)) n->setVisible(shown);
 }
 
+stage::Clip* wellDone() { return dynamic_cast<stage::Clip*>(outer("well_done")); }
+
 stage::Node* overlay() { return outer("tranz_mc"); }
 
 stage::Node* backButton() { return outer("back"); }

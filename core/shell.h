@@ -45,6 +45,10 @@ stage::Node* statusPiece(const char* name);
 void statusUnder(stage::Node& question);
 void statusBack();
 
+/// well_done: the celebration at the end of whatever the child finishes (core/well_done.h plays
+/// it), over the screens and under the panels.
+stage::Clip* wellDone();
+
 /// tranz_mc: the cover that fades in and out between the steps of an activity.
 stage::Node* overlay();
 /// The outer back button of the activity map's frame.

@@ -4,6 +4,7 @@
 
 #include "core/services.h"
 #include "core/shell.h"
+#include "core/well_done.h"
 #include "grooming/paint_tool.h"
 
 namespace glimmer {
@@ -438,6 +439,7 @@ void CareToolEngine::startDone() {
     if (s_.horseSoundAtDone && st()) st()->delay(this, 0.5, [this] { playHorseSound(); });
     onTap(getChildByName("done"), this, &ActivityFrame::goNext);
     addDiamonds(1);
+    wellDone();
     doneStepShown();
 }
 

@@ -7,6 +7,7 @@
 #include "core/dressing.h"
 #include "core/effects.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/content.h"
 #include "stage/stage.h"
 
@@ -107,12 +108,10 @@ bool FlappyFlight::hits() const {
 
 void FlappyFlight::cheer() {
     ++cheers_;
-    playEffect("Tada");
     auto* pony = getChildByName("pony");
-    if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer"))) {
-        if (pony) c->setPos(pony->x(), pony->y());
-        c->gotoAndPlay(2);
-    }
+    auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer"));
+    if (c && pony) c->setPos(pony->x(), pony->y());
+    wellDone(c);
     if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer_count"))) c->gotoAndPlay(2);
     if (auto* star = getChildByName("star")) swing(star, stage::Prop::Scale, {1.5, 0.9, 1.2, 1.0}, 0.12);
 }

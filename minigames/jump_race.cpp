@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "core/words.h"
 #include "core/shell.h"
+#include "core/well_done.h"
 #include "stage/library.h"
 #include "stage/log.h"
 #include "stage/stage.h"
@@ -575,6 +576,7 @@ void JumpRace::win() {
     if (stage::Stage* st = theStage(this); st && h)
         st->tween(this, h, stage::Prop::X, kWinRunX, stage::Duration::seconds(kWinRunSeconds), stage::Ease::QuadOut);
     if (JumpRaceHud* u = hud()) u->showWinPanel();
+    wellDone();
 }
 
 void JumpRace::endRace() {

@@ -5,6 +5,7 @@
 
 #include "core/names.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/stage.h"
 
 namespace glimmer {
@@ -95,9 +96,8 @@ void MemoryMatch::tapCard(stage::Event& e) {
         first_ = second_ = 0;
         playEffect("Sparkle");
         if (found_ * 2 == kCards) {
-            playEffect("Tada");
             ++cheers_;
-            if (auto* c = dynamic_cast<stage::Clip*>(getChildByName("cheer"))) c->gotoAndPlay(2);
+            wellDone(dynamic_cast<stage::Clip*>(getChildByName("cheer")));
             waiting_ = true;
             if (st) st->delay(this, kDealAgainSeconds, [this] { deal(); });
         }

@@ -8,6 +8,7 @@
 #include "core/notices.h"
 #include "core/services.h"
 #include "core/shell.h"
+#include "core/well_done.h"
 #include "stage/content.h"
 #include "stage/library.h"
 #include "stage/log.h"
@@ -1026,7 +1027,7 @@ void Running::finishTally() {
     else
         initInterface();
     // well done: the pony pops up happy beside the total
-    if (auto* cheer = p ? asClip(p->getChildByName("wellDone")) : nullptr) cheer->gotoAndPlay(2);
+    wellDone(p ? asClip(p->getChildByName("wellDone")) : nullptr);
 }
 
 void Running::restartGame() {

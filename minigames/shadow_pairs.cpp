@@ -6,6 +6,7 @@
 #include "core/effects.h"
 #include "core/names.h"
 #include "core/services.h"
+#include "core/well_done.h"
 #include "stage/stage.h"
 
 namespace glimmer {
@@ -67,7 +68,7 @@ void ShadowPairs::tapChoice(stage::Event& e) {
             burst->setPos(c->x(), c->y());
             burst->gotoAndPlay(2);
         }
-        if (auto* pony = card("cheer_pony")) pony->gotoAndPlay(2);
+        wellDone(card("cheer_pony"));
         if (st) {
             st->tween(this, c, stage::Prop::Scale, 1.15, stage::Duration::seconds(0.25), stage::Ease::BackOut);
             st->delay(this, kNextSeconds, [this] { newRound(); });

@@ -88,9 +88,10 @@ with Game(exe, tempfile.mkdtemp(prefix="glimmer-feeding-")) as g:
         if g.data("count_1") == 3:
             g.tick(2)
             shot("feeding-chewing")
-    g.tick(10)
+    g.tick(14)
+    shot("feeding-well-done")  # the apples eaten up: the well done
+    g.tick(60)
     shot("feeding-apples-used-up")
-    g.tick(40)
     g.tap("screen_8/collect_1")
     g.tick(2)
     shot("catch-apples-hint")

@@ -35,7 +35,7 @@ constexpr SoundCase kSounds[] = {
     {"WrongSound", Kind::Effect},  {"Run", Kind::Effect},         {"Run2", Kind::Effect},
     {"JumpSound", Kind::Effect},   {"PickUpSound", Kind::Effect}, {"Impact", Kind::Effect},
     {"HorseHurt", Kind::Effect},   {"SoundReward", Kind::Effect}, {"ClickSound", Kind::Effect},
-    {"CountSound", Kind::Effect},
+    {"CountSound", Kind::Effect},  {"Cheer", Kind::Effect},
 };
 
 constexpr int kRate = 44100;

@@ -387,7 +387,7 @@ TEST_F(CatchTest, TenGoodCatchesInARowStockTheFoodAgainAndTheWinIsSavedAtOnce) {
         EXPECT_TRUE(game_()->won());
         EXPECT_EQ(frame("screen_15/loading"), 100);
         EXPECT_GT(frame("screen_15/cheer"), 1) << "the win ends on the big cheer";
-        EXPECT_EQ(played(*audio, "Tada"), 1);
+        EXPECT_EQ(played(*audio, "Cheer"), 1) << "the well done";
         EXPECT_EQ(node("screen_15/fader"), nullptr) << "no blank flash";
         EXPECT_EQ(countOf(slot), 10) << "stocked again only once the cheer is over";
         ticks(int(Catch::kCheerSeconds * 30) - 5);
