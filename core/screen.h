@@ -88,6 +88,16 @@ private:
 /// The screen of the current outer frame (its bottom child), if it is one.
 Screen* currentScreen();
 
+/// The children of `parent` that are a T, in their order (none for a missing parent).
+template <class T>
+std::vector<T*> childrenOf(const stage::Node* parent) {
+    std::vector<T*> out;
+    if (parent)
+        for (const auto& c : parent->children())
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
 /// Presses `button` as a tap at its middle would: only when it shows and nothing covers it there;
 /// the tap goes to what it hits (the button or a part of it). Returns whether it was pressed.
 bool pressAsTapped(stage::Node* button);

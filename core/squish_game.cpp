@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "core/notices.h"
+#include "core/screen.h"
 #include "core/services.h"
 #include "stage/library.h"
 #include "stage/stage.h"
@@ -170,11 +171,6 @@ void SquishGame::countOne() {
     if (squished == total) notify(notices::finished);
 }
 
-std::vector<SquishBug*> SquishGame::creatures() const {
-    std::vector<SquishBug*> out;
-    for (auto& c : children())
-        if (auto* b = dynamic_cast<SquishBug*>(c.get())) out.push_back(b);
-    return out;
-}
+std::vector<SquishBug*> SquishGame::creatures() const { return childrenOf<SquishBug>(this); }
 
 }  // namespace glimmer

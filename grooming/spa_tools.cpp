@@ -1,5 +1,7 @@
 #include "grooming/spa_tools.h"
 
+#include <algorithm>
+
 #include "core/notices.h"
 #include "core/services.h"
 #include "grooming/spa_squish.h"
@@ -15,62 +17,80 @@ bool insideBounds(stage::Node* zone, stage::Clip& tool) {
 }
 }  // namespace
 
-// --- the dropper ---------------------------------------------------------------------------------
+// --- a tool carried by the point where it was taken -----------------------------------------------
 
-DropTool::DropTool(StepHost& host) : StepTool(host, StepKind::Drop, "animTool_") {}
-
-void DropTool::begin(int, stage::Clip& tool) {
+void CarriedTool::begin(int, stage::Clip& tool) {
     detach();
     tool_ = tool.ref<stage::Clip>();
-    animsPlayed = 0;
-    tool.on(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+    restart();
+    tool.on(stage::Ev::Down, this, &CarriedTool::take);
 }
 
-void DropTool::detach() {
+void CarriedTool::detach() {
     stopFollowing();
-    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &DropTool::startDragAnimTool);
-    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
-    held_ = false;
+    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &CarriedTool::take);
+    holdEnds();
 }
 
-void DropTool::startDragAnimTool(stage::Event& e) {
+void CarriedTool::take(stage::Event& e) {
     stage::Clip* t = tool_.get();
-    if (!t || held_ || !host_.isCurrentTool(t)) return;
+    if (!t || held_ || !mayTake() || !host_.isCurrentTool(t)) return;
     held_ = true;
     host_.toolGrabbed();
-    t->off(stage::Ev::Down, this, &DropTool::startDragAnimTool);
+    t->off(stage::Ev::Down, this, &CarriedTool::take);
     stage::Point p = host_.activity().globalToLocal(e.stagePos);
     grab_ = {t->x() - p.x, t->y() - p.y};
-    host_.pointerSurface().on(stage::Ev::Move, this, &DropTool::follow);
-    host_.releaseSurface().on(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
+    host_.pointerSurface().on(stage::Ev::Move, this, &CarriedTool::follow);
+    taken(*t);
+    host_.releaseSurface().on(stage::Ev::Up, this, &CarriedTool::letGo);
     t->setMouseEnabled(false);
-    host_.activity().on(stage::Ev::EnterFrame, this, &DropTool::changeToolByOrigin);
+    host_.activity().on(stage::Ev::EnterFrame, this, &CarriedTool::tick);
 }
 
-void DropTool::follow(stage::Event& e) {
+void CarriedTool::follow(stage::Event& e) {
     stage::Clip* t = tool_.get();
     if (!t) return;
     stage::Point p = host_.activity().globalToLocal(e.stagePos);
     t->setPos(p.x + grab_.x, p.y + grab_.y);
 }
 
-void DropTool::stopFollowing() {
-    host_.pointerSurface().off(stage::Ev::Move, this, &DropTool::follow);
-    host_.activity().off(stage::Ev::EnterFrame, this, &DropTool::changeToolByOrigin);
+void CarriedTool::stopFollowing() {
+    host_.pointerSurface().off(stage::Ev::Move, this, &CarriedTool::follow);
+    host_.activity().off(stage::Ev::EnterFrame, this, &CarriedTool::tick);
 }
 
-void DropTool::changeToolByOrigin() {
+void CarriedTool::holdEnds() {
+    host_.releaseSurface().off(stage::Ev::Up, this, &CarriedTool::letGo);
+    held_ = false;
+}
+
+void CarriedTool::letGo() {
     stage::Clip* t = tool_.get();
-    if (!t) return;
+    if (!held_ || !t) return;
+    holdEnds();
+    t->on(stage::Ev::Down, this, &CarriedTool::take);
+    t->setMouseEnabled(true);
+    stopFollowing();
+    t->gotoAndStop(1);
+    // Home from wherever it was let go, even from the top band where it hides: left there it
+    // could never be taken again.
+    host_.toolReleased(kHomeSeconds);
+}
+
+// --- the dropper ---------------------------------------------------------------------------------
+
+DropTool::DropTool(StepHost& host) : CarriedTool(host, StepKind::Drop, "animTool_") {}
+
+void DropTool::whileHeld() {
+    if (!tool()) return;
     if (!useSpot(1)) useSpot(2);
     if (animsPlayed < 2) return;
-    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
-    held_ = false;
+    holdEnds();
     host_.toolDone();
 }
 
 bool DropTool::useSpot(int i) {
-    stage::Clip* t = tool_.get();
+    stage::Clip* t = tool();
     stage::Clip& act = host_.activity();
     const std::string n = std::to_string(i);
     stage::Node* zone = act.getChildByName("zone_" + n);
@@ -87,85 +107,19 @@ bool DropTool::useSpot(int i) {
     return true;
 }
 
-void DropTool::stopDragAnimTool() {
-    stage::Clip* t = tool_.get();
-    if (!held_ || !t) return;
-    held_ = false;
-    host_.releaseSurface().off(stage::Ev::Up, this, &DropTool::stopDragAnimTool);
-    t->on(stage::Ev::Down, this, &DropTool::startDragAnimTool);
-    t->setMouseEnabled(true);
-    stopFollowing();
-    t->gotoAndStop(1);
-    // Home from wherever it was let go, even from the top band where it hides: left there it
-    // could never be taken again.
-    host_.toolReleased(kHomeSeconds);
-}
-
 // --- the magnifier -------------------------------------------------------------------------------
 
-MinigameTool::MinigameTool(StepHost& host) : StepTool(host, StepKind::Minigame, "minigameTool_") {}
+MinigameTool::MinigameTool(StepHost& host) : CarriedTool(host, StepKind::Minigame, "minigameTool_") {}
 
-void MinigameTool::begin(int, stage::Clip& tool) {
-    detach();
-    tool_ = tool.ref<stage::Clip>();
-    locked_ = false;
-    tool.on(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
-}
+void MinigameTool::taken(stage::Clip& tool) { tool.gotoAndStop(std::min(2, tool.totalFrames())); }
 
-void MinigameTool::detach() {
-    stopFollowing();
-    if (auto* t = tool_.get()) t->off(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
-    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
-    held_ = false;
-}
-
-void MinigameTool::startDragMinigameTool(stage::Event& e) {
-    stage::Clip* t = tool_.get();
-    if (!t || held_ || locked_ || !host_.isCurrentTool(t)) return;
-    held_ = true;
-    host_.toolGrabbed();
-    t->off(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
-    stage::Point p = host_.activity().globalToLocal(e.stagePos);
-    grab_ = {t->x() - p.x, t->y() - p.y};
-    host_.pointerSurface().on(stage::Ev::Move, this, &MinigameTool::follow);
-    t->gotoAndStop(std::min(2, t->totalFrames()));
-    host_.releaseSurface().on(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
-    t->setMouseEnabled(false);
-    host_.activity().on(stage::Ev::EnterFrame, this, &MinigameTool::checkMinigameReady);
-}
-
-void MinigameTool::follow(stage::Event& e) {
-    stage::Clip* t = tool_.get();
-    if (!t) return;
-    stage::Point p = host_.activity().globalToLocal(e.stagePos);
-    t->setPos(p.x + grab_.x, p.y + grab_.y);
-}
-
-void MinigameTool::stopFollowing() {
-    host_.pointerSurface().off(stage::Ev::Move, this, &MinigameTool::follow);
-    host_.activity().off(stage::Ev::EnterFrame, this, &MinigameTool::checkMinigameReady);
-}
-
-void MinigameTool::checkMinigameReady() {
-    stage::Clip* t = tool_.get();
+void MinigameTool::whileHeld() {
+    stage::Clip* t = tool();
     if (!t || !insideBounds(host_.activity().getChildByName("hitZone"), *t)) return;
     locked_ = true;
-    held_ = false;
     stopFollowing();
-    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
+    holdEnds();
     if (auto* st = stageOf(host_)) st->delay(this, kWaitSeconds, [this] { goMinigame(); });
-}
-
-void MinigameTool::stopDragMinigameTool() {
-    stage::Clip* t = tool_.get();
-    if (!held_ || !t) return;
-    held_ = false;
-    host_.releaseSurface().off(stage::Ev::Up, this, &MinigameTool::stopDragMinigameTool);
-    t->on(stage::Ev::Down, this, &MinigameTool::startDragMinigameTool);
-    t->setMouseEnabled(true);
-    stopFollowing();
-    host_.toolReleased(kHomeSeconds);
-    t->gotoAndStop(1);
 }
 
 void MinigameTool::goMinigame() {

@@ -19,47 +19,71 @@
 
 namespace glimmer {
 
-/// The dropper's steps: 0 spots used, 1, 2 (done). A used spot never reacts again.
-class DropTool : public StepTool {
+/// A tool the child carries by the point where they took it: the facial spa's dropper and
+/// magnifier. Taken (when mayTake()), it follows the pointer and whileHeld() runs every tick; let
+/// go too soon it shows its frame 1 and flies home over kHomeSeconds, ready to be taken again.
+class CarriedTool : public StepTool {
 public:
     static constexpr double kHomeSeconds = 0.5;
 
-    explicit DropTool(StepHost& host);
+    using StepTool::StepTool;
 
     void begin(int step, stage::Clip& tool) override;
     void detach() override;
 
-    void startDragAnimTool(stage::Event& e);
-    void stopDragAnimTool();
-    void changeToolByOrigin();
+    /// A press on the tool.
+    void take(stage::Event& e);
+    /// The pointer let go anywhere while the tool is held.
+    void letGo();
 
-    int animsPlayed = 0;
     bool held() const { return held_; }
+
+protected:
+    /// The step begins again: the kind's own state starts afresh.
+    virtual void restart() {}
+    virtual bool mayTake() const { return true; }
+    /// Just taken: the kind's own look of a held tool.
+    virtual void taken(stage::Clip&) {}
+    /// Every tick while held (and followed).
+    virtual void whileHeld() = 0;
+
+    stage::Clip* tool() const { return tool_.get(); }
+    /// The tool no longer follows the pointer, nor is whileHeld() run.
+    void stopFollowing();
+    /// The tool is no longer held: a release is not heard any more (it does not fly home).
+    void holdEnds();
 
 private:
     void follow(stage::Event& e);
-    bool useSpot(int i);
-    void stopFollowing();
+    void tick() { whileHeld(); }
 
     stage::Ref<stage::Clip> tool_;
     stage::Point grab_;
     bool held_ = false;
 };
 
-class MinigameTool : public StepTool {
+/// The dropper's steps: 0 spots used, 1, 2 (done). A used spot never reacts again.
+class DropTool : public CarriedTool {
 public:
-    static constexpr double kHomeSeconds = 0.5;
+    explicit DropTool(StepHost& host);
+
+    int animsPlayed = 0;
+
+protected:
+    void restart() override { animsPlayed = 0; }
+    void whileHeld() override;
+
+private:
+    bool useSpot(int i);
+};
+
+class MinigameTool : public CarriedTool {
+public:
     static constexpr double kWaitSeconds = 1;    // over hitZone until the game opens
     static constexpr double kOpenSeconds = 1;    // the veil and the panel, in and out
 
     explicit MinigameTool(StepHost& host);
 
-    void begin(int step, stage::Clip& tool) override;
-    void detach() override;
-
-    void startDragMinigameTool(stage::Event& e);
-    void stopDragMinigameTool();
-    void checkMinigameReady();
     void goMinigame();
     void initMinigame();
     void finishMinigame();
@@ -67,13 +91,15 @@ public:
 
     bool locked() const { return locked_; }
 
-private:
-    void follow(stage::Event& e);
-    void stopFollowing();
+protected:
+    void restart() override { locked_ = false; }
+    bool mayTake() const override { return !locked_; }
+    /// Held, the magnifier shows its frame 2.
+    void taken(stage::Clip& tool) override;
+    /// Over hitZone the magnifier stays there, and the game opens a second later.
+    void whileHeld() override;
 
-    stage::Ref<stage::Clip> tool_;
-    stage::Point grab_;
-    bool held_ = false;
+private:
     bool locked_ = false;
 };
 

@@ -132,56 +132,41 @@ stage::Clip* RacePony::pose(int n) const { return asClip(getChildByName("run_mc_
 
 // --- track things --------------------------------------------------------------------------------
 
-RaceObstacle::RaceObstacle() {
+RaceThing::RaceThing() {
     stop();
     setMouseEnabled(false);
     setMouseChildren(false);
 }
 
-void RaceObstacle::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RaceObstacle::tick); }
+void RaceThing::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RaceThing::tick); }
 
-void RaceObstacle::removeThis() {
-    off(stage::Ev::EnterFrame, this, &RaceObstacle::tick);
+void RaceThing::removeThis() {
+    off(stage::Ev::EnterFrame, this, &RaceThing::tick);
     if (parent()) removeFromParent();
 }
 
-void RaceObstacle::tick() {
-    if (JumpRace::gameOver) return removeThis();
-    if (JumpRace::gamePaused) return;
-    setX(x() - JumpRace::speed);
-    if (x() < JumpRace::kGone) return removeThis();
-    if (JumpRaceHud::score <= JumpRace::kActsAbove || JumpRace::shielded || JumpRace::ponyDown) return;
-    RacePony* horse = JumpRace::pony.get();
-    stage::Node* hit = getChildByName("hit_mc");
-    JumpRace* engine = JumpRace::current.get();
-    if (horse && hit && engine && hit->hitTestObject(*horse)) engine->crash();
-}
-
-RacePickup::RacePickup() {
-    stop();
-    setMouseEnabled(false);
-    setMouseChildren(false);
-}
-
-void RacePickup::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RacePickup::tick); }
-
-void RacePickup::removeThis() {
-    off(stage::Ev::EnterFrame, this, &RacePickup::tick);
-    if (parent()) removeFromParent();
-}
-
-void RacePickup::tick() {
+void RaceThing::tick() {
     if (JumpRace::gameOver) return removeThis();
     if (JumpRace::gamePaused) return;
     setX(x() - JumpRace::speed);
     if (x() < JumpRace::kGone) return removeThis();
     if (JumpRaceHud::score <= JumpRace::kActsAbove) return;
-    RacePony* horse = JumpRace::pony.get();
-    JumpRace* engine = JumpRace::current.get();
-    if (!horse || !engine || !hitTestObject(*horse)) return;
+    RacePony* pony = JumpRace::pony.get();
+    JumpRace* race = JumpRace::current.get();
+    if (pony && race) meetPony(*pony, *race);
+}
+
+void RaceObstacle::meetPony(RacePony& pony, JumpRace& race) {
+    if (JumpRace::shielded || JumpRace::ponyDown) return;
+    stage::Node* hit = getChildByName("hit_mc");
+    if (hit && hit->hitTestObject(pony)) race.crash();
+}
+
+void RacePickup::meetPony(RacePony& pony, JumpRace& race) {
+    if (!hitTestObject(pony)) return;
     int kind = currentFrame();
     removeThis();
-    engine->takePickup(kind);
+    race.takePickup(kind);
 }
 
 RaceShield::RaceShield() {
@@ -311,45 +296,31 @@ void JumpRace::holdPosesWhilePaused() {
     }
 }
 
-std::vector<RaceObstacle*> JumpRace::obstacles() const {
-    std::vector<RaceObstacle*> out;
-    if (stage::Node* layer = trackThings.get())
-        for (auto& c : layer->children())
-            if (auto* o = dynamic_cast<RaceObstacle*>(c.get())) out.push_back(o);
-    return out;
-}
+std::vector<RaceObstacle*> JumpRace::obstacles() const { return childrenOf<RaceObstacle>(trackThings.get()); }
 
-std::vector<RacePickup*> JumpRace::pickups() const {
-    std::vector<RacePickup*> out;
-    if (stage::Node* layer = trackThings.get())
-        for (auto& c : layer->children())
-            if (auto* e = dynamic_cast<RacePickup*>(c.get())) out.push_back(e);
-    return out;
+std::vector<RacePickup*> JumpRace::pickups() const { return childrenOf<RacePickup>(trackThings.get()); }
+
+template <class T>
+T* JumpRace::place(const char* symbol, const char* prefix, int kind, double x, double y) {
+    stage::Library* lib = services().library;
+    stage::Node* layer = trackThings.get();
+    auto t = lib ? lib->createAs<T>(symbol) : nullptr;
+    if (!t || !layer) return nullptr;
+    t->gotoAndStop(kind);
+    t->setPos(x, y);
+    t->setName(prefix + std::to_string(++placed_));
+    layer->addChild(t);
+    return t.get();
 }
 
 RaceObstacle* JumpRace::placeObstacle(int kind, double x, double y) {
-    stage::Library* lib = services().library;
-    stage::Node* layer = trackThings.get();
-    auto o = lib ? lib->createAs<RaceObstacle>("RaceObstacle") : nullptr;
-    if (!o || !layer) return nullptr;
-    o->gotoAndStop(kind);
-    o->setPos(x, y);
-    o->setName("obstacle_" + std::to_string(++placed_));
-    layer->addChild(o);
-    lastObstacle_ = o->ref<RaceObstacle>();
-    return o.get();
+    RaceObstacle* o = place<RaceObstacle>("RaceObstacle", "obstacle_", kind, x, y);
+    if (o) lastObstacle_ = o->ref<RaceObstacle>();
+    return o;
 }
 
 RacePickup* JumpRace::placePickup(int kind, double x, double y) {
-    stage::Library* lib = services().library;
-    stage::Node* layer = trackThings.get();
-    auto e = lib ? lib->createAs<RacePickup>("RacePickup") : nullptr;
-    if (!e || !layer) return nullptr;
-    e->gotoAndStop(kind);
-    e->setPos(x, y);
-    e->setName("extra_" + std::to_string(++placed_));
-    layer->addChild(e);
-    return e.get();
+    return place<RacePickup>("RacePickup", "extra_", kind, x, y);
 }
 
 void JumpRace::tick() {
@@ -623,7 +594,7 @@ JumpRaceHud::JumpRaceHud() {
     for (int n = 1; n <= 5; ++n)
         if (auto* h = heart(n)) h->setVisible(true);
     onTap(getChildByName("pauseButton"), this, &JumpRaceHud::pressPause);
-    if (auto* p = getChildByName("winPanel")) onTap(p->getChildByName("next"), this, &JumpRaceHud::pressNext);
+    if (auto* p = getChildByName("winPanel")) onTap(p->getChildByName("next"), this, &JumpRaceHud::pressLeave);
     // The overlay's pictures let taps through to the race; only its buttons and panels take them.
     for (const char* n : {"scoreTxt", "flowerTxt", "coinsDisplay", "coins_mc", "speedMc", "gpsMc", "pickupHint"})
         if (auto* c = getChildByName(n)) {
@@ -758,12 +729,8 @@ void JumpRaceHud::pressResume() {
     Data::playButtonSound();
 }
 
+// The pause panel's leave and the win panel's next: the race ends, saved, for the running map.
 void JumpRaceHud::pressLeave() {
-    Data::playButtonSound();
-    if (auto* e = JumpRace::current.get()) e->endRace();
-}
-
-void JumpRaceHud::pressNext() {
     Data::playButtonSound();
     if (auto* e = JumpRace::current.get()) e->endRace();
 }

@@ -20,6 +20,7 @@ namespace glimmer::race {
 
 class JumpRace;
 class JumpRaceHud;
+class RacePony;
 
 /// The host on outer frame 21: the race and its overlay, drawn at 1.25.
 class JumpRaceScreen : public Screen {
@@ -53,23 +54,34 @@ public:
     stage::Clip* pose(int n) const;
 };
 
-/// An obstacle on the track (kinds 1-4); its hit_mc is what touches the pony.
-class RaceObstacle : public stage::Clip {
+/// Something on the track: it comes towards the pony at the race's speed, goes once past the left
+/// edge or when the race ends, stands still while the race is paused, and meets the pony only
+/// once the race has run kActsAbove metres.
+class RaceThing : public stage::Clip {
 public:
-    RaceObstacle();
+    RaceThing();
     void onAddedToStage() override;
     void tick();
     void removeThis();
+
+protected:
+    /// Per tick while it may meet the pony.
+    virtual void meetPony(RacePony& pony, JumpRace& race) = 0;
 };
 
-/// An extra on the track: 1 big flower, 2 GPS, 3 heart, 4 flower, 5 shield, 6 finish.
-class RacePickup : public stage::Clip {
+/// An obstacle on the track (kinds 1-4); its hit_mc is what touches the pony.
+class RaceObstacle : public RaceThing {
+protected:
+    void meetPony(RacePony& pony, JumpRace& race) override;
+};
+
+/// A pickup on the track: 1 big flower, 2 GPS, 3 heart, 4 flower, 5 shield, 6 finish.
+class RacePickup : public RaceThing {
 public:
     enum Kind { BigFlower = 1, Gps = 2, Heart = 3, Flower = 4, Shield = 5, Finish = 6 };
-    RacePickup();
-    void onAddedToStage() override;
-    void tick();
-    void removeThis();
+
+protected:
+    void meetPony(RacePony& pony, JumpRace& race) override;
 };
 
 /// The bubble the pony wears while the shield is on.
@@ -172,6 +184,9 @@ public:
     double pointerX() const;
 
 private:
+    /// Puts a thing made from `symbol` on the track, named prefix_N.
+    template <class T>
+    T* place(const char* symbol, const char* prefix, int kind, double x, double y);
     void listen(bool on);
     void gpsOff();
     void dressPose();
@@ -220,7 +235,6 @@ public:
     void pressPause();
     void pressResume();
     void pressLeave();
-    void pressNext();
 };
 
 }  // namespace glimmer::race

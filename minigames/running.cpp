@@ -55,60 +55,53 @@ void RunHorse::shadow(const char* label) {
 
 // --- pickups and obstacles -----------------------------------------------------------------------
 
-Item::Item() {
+RunThing::RunThing(double goneAt) : goneAt_(goneAt) {
     stop();
     setMouseEnabled(false);
     setMouseChildren(false);
 }
-void Item::setKind(int k) {
-    kind_ = std::clamp(k, 1, 5);
+void RunThing::setLook(int k, int kinds) {
+    kind_ = std::clamp(k, 1, kinds);
     gotoAndStop(kind_);
 }
-void Item::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Item::move); }
+void RunThing::onAddedToStage() { on(stage::Ev::EnterFrame, this, &RunThing::move); }
 
-void Item::move() {
+void RunThing::move() {
     if (Running::pause || Running::collided) return;
     setX(x() - Session::scrollSpeed);
-    if (x() < Running::kGone) {
-        off(stage::Ev::EnterFrame, this, &Item::move);
+    if (x() < goneAt_) {
+        stopMoving();
         notify(notices::removeThis);
         return;
     }
-    stage::Node* box = target.get();
-    if (!taken && box && hitTestObject(*box)) {
-        taken = true;
-        off(stage::Ev::EnterFrame, this, &Item::move);
-        notify(notices::pickedUp);
-    }
+    if (stage::Node* box = target.get()) meetPony(*box);
 }
 
-Obstacle::Obstacle() {
-    stop();
-    setMouseEnabled(false);
-    setMouseChildren(false);
+void RunThing::stopMoving() { off(stage::Ev::EnterFrame, this, &RunThing::move); }
+
+Item::Item() : RunThing(Running::kGone) {}
+
+void Item::meetPony(stage::Node& box) {
+    if (taken || !hitTestObject(box)) return;
+    taken = true;
+    stopMoving();
+    notify(notices::pickedUp);
 }
+
+Obstacle::Obstacle() : RunThing(Running::kObstacleGone) {}
+
 void Obstacle::setKind(int k) {
-    kind_ = std::clamp(k, 1, 18);
-    gotoAndStop(kind_);
+    setLook(k, 18);
     for (const char* n : {"hitbox", "hitbox2"})
         if (auto* b = getChildByName(n)) b->setAlpha(0);
 }
-void Obstacle::onAddedToStage() { on(stage::Ev::EnterFrame, this, &Obstacle::move); }
 
-void Obstacle::move() {
-    if (Running::pause || Running::collided) return;
-    setX(x() - Session::scrollSpeed);
-    if (x() < Running::kObstacleGone) {
-        off(stage::Ev::EnterFrame, this, &Obstacle::move);
-        notify(notices::removeThis);
-        return;
-    }
-    stage::Node* box = target.get();
-    if (hit || !box) return;
+void Obstacle::meetPony(stage::Node& box) {
+    if (hit) return;
     for (const char* n : {"hitbox", "hitbox2"}) {
         stage::Node* mine = getChildByName(n);
-        if (mine && mine->hitTestObject(*box)) {
-            hit = true;
+        if (mine && mine->hitTestObject(box)) {
+            hit = true;  // it scrolls on past the pony
             notify(notices::hitObstacle);
             return;
         }
@@ -1041,18 +1034,8 @@ void Running::restartGame() {
     Data::playButtonSound();
 }
 
-std::vector<Item*> Running::items() const {
-    std::vector<Item*> out;
-    for (const auto& c : children())
-        if (auto* i = dynamic_cast<Item*>(c.get())) out.push_back(i);
-    return out;
-}
+std::vector<Item*> Running::items() const { return childrenOf<Item>(this); }
 
-std::vector<Obstacle*> Running::obstacles() const {
-    std::vector<Obstacle*> out;
-    for (const auto& c : children())
-        if (auto* o = dynamic_cast<Obstacle*>(c.get())) out.push_back(o);
-    return out;
-}
+std::vector<Obstacle*> Running::obstacles() const { return childrenOf<Obstacle>(this); }
 
 }  // namespace glimmer

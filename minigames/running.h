@@ -42,34 +42,48 @@ private:
     void shadow(const char* label);
 };
 
-/// A pickup of kind 1..5 (apple, shield, gold, diamond, lottery ticket), which is its frame.
-class Item : public stage::Clip {
+/// Something the world carries past the pony: it scrolls left at the run's speed, stands still
+/// while the run is paused or the pony has been hit, and says removeThis once past `goneAt`.
+class RunThing : public stage::Clip {
 public:
-    Item();
+    explicit RunThing(double goneAt);
     void onAddedToStage() override;
     void move();
     int look() const { return kind_; }
-    void setKind(int k);
-    bool taken = false;
     stage::Ref<stage::Node> target;  // the pony's hit box
 
+protected:
+    /// Per tick while it moves.
+    virtual void meetPony(stage::Node& box) = 0;
+    void setLook(int k, int kinds);
+    /// Moves no more (a pickup once taken).
+    void stopMoving();
+
 private:
+    double goneAt_;
     int kind_ = 1;
 };
 
+/// A pickup of kind 1..5 (apple, shield, gold, diamond, lottery ticket), which is its frame.
+class Item : public RunThing {
+public:
+    Item();
+    void setKind(int k) { setLook(k, 5); }
+    bool taken = false;
+
+protected:
+    void meetPony(stage::Node& box) override;
+};
+
 /// An obstacle of kind 1..18 with its hit box (and a second one on some kinds). Hits once.
-class Obstacle : public stage::Clip {
+class Obstacle : public RunThing {
 public:
     Obstacle();
-    void onAddedToStage() override;
-    void move();
-    int look() const { return kind_; }
     void setKind(int k);
     bool hit = false;
-    stage::Ref<stage::Node> target;
 
-private:
-    int kind_ = 1;
+protected:
+    void meetPony(stage::Node& box) override;
 };
 
 /// The near ground and the far layer of a map: one frame per map, moved by the runner.
