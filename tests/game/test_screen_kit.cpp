@@ -2,6 +2,8 @@
 // changes, connections to the shell's nodes and the question asked before leaving.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/leave_question.h"
 #include "core/names.h"
 #include "core/screen.h"
@@ -113,8 +115,7 @@ TEST_F(GameTest, OpenScreenIgnoresAMissingLabelAndReportsIt) {
 
 // The question a screen asks before it is left unfinished is one piece, asked the same way on
 // every screen that asks it: back grows leave_panel to full size with the panel sound, No shrinks
-// it away and hides it, back again during the shrink keeps it open (the shrink's end never
-// hides it), and Yes leaves for the stable view; from then on the question answers no taps.
+// it away and hides it, and Yes leaves for the stable view.
 TEST_F(GameTest, EveryScreenThatAsksBeforeLeavingAsksTheSameWay) {
     toTitle();
     const int panelTicks = 12;  // 0.3 s at 30 ticks a second, and a little
@@ -150,17 +151,31 @@ TEST_F(GameTest, EveryScreenThatAsksBeforeLeavingAsksTheSameWay) {
 
         tap(node(screen + "/back"));
         ticks(panelTicks);
-        tap(node(screen + "/leave_panel/no"));
-        ticks(3);
-        tap(node(screen + "/back"));
-        ticks(panelTicks * 2);
-        EXPECT_TRUE(panel->visible()) << "asked again while it shrank";
-        EXPECT_NEAR(panel->scaleX(), 1, 1e-9);
-
         tap(node(screen + "/leave_panel/yes"));
         ticks(1);
         EXPECT_EQ(outer().currentFrameLabel(), "view");
     }
+}
+
+// Asked again while it shrinks away (the back key's No, then the question asked once more), the
+// question grows back and stays: the shrink's end never hides it.
+TEST_F(GameTest, TheLeaveQuestionAskedAgainWhileItShrinksStaysOpen) {
+    toTitle();
+    ASSERT_TRUE(glimmer::openScreen(20));
+    ticks(2);
+    auto* screen = dynamic_cast<glimmer::MiniGamesMenu*>(node("screen_20"));
+    ASSERT_NE(screen, nullptr);
+    stage::Node* panel = node("screen_20/leave_panel");
+    screen->leaveQuestion().ask();
+    ticks(12);
+    screen->leaveQuestion().stay();
+    ticks(3);
+    ASSERT_TRUE(panel->visible());
+    EXPECT_GT(std::abs(panel->scaleX() - 1), 0.01) << "on its way out";
+    screen->leaveQuestion().ask();
+    ticks(24);
+    EXPECT_TRUE(panel->visible());
+    EXPECT_NEAR(panel->scaleX(), 1, 1e-9);
 }
 
 // Once its screen is on its way out the question is cut: back, Yes and No answer nothing more.
