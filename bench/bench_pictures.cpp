@@ -19,12 +19,14 @@
 #include "core/services.h"
 #include "headless_game.h"
 #include "platform/http.h"
-#include "platform/loopback_server.h"
+#include "picture_feed.h"
 #include "platform/memory.h"
 #include "promo/mobile.h"
 #include "stage/image.h"
 #include "stage/render.h"
 #include "support/coded_pictures.h"
+
+using bench::PictureFeed;
 
 namespace {
 
@@ -46,19 +48,10 @@ int carouselChild(int argc, char** argv) {
     platform::tuneAllocator();
     const std::string picture = tile(argv[0]);
     if (picture.size() > (4u << 20)) return 3;  // over the download limit: it would measure nothing
-    std::string feed;
-    testing_http::LoopbackServer server([&](const std::string& path) -> testing_http::Response {
-        if (path == "/feed.xml") return {200, feed, "text/xml"};
-        return {200, picture, "image/png"};
-    });
-    feed = "<games>";
-    for (int i = 0; i < 11; ++i)
-        feed += "<game><image>" + server.base() + "/" + std::to_string(i) + ".pic</image><link>https://games.example/" +
-                std::to_string(i) + "</link></game>";
-    feed += "</games>";
+    PictureFeed server(picture, ".pic");
     {
         bench::HeadlessGame h;
-        h.settings.setDefault("more_games_feed_url", server.base() + "/feed.xml");
+        h.settings.setDefault("more_games_feed_url", server.url());
         if (!h.toTitle()) return 1;
         glimmer::Game& game = *h.game;
         auto mobile = glimmer::Mobile::getInstance(*game.main());

@@ -11,10 +11,12 @@
 #include "core/services.h"
 #include "headless_game.h"
 #include "platform/http.h"
-#include "platform/loopback_server.h"
+#include "picture_feed.h"
 #include "promo/mobile.h"
 #include "stage/image.h"
 #include "stage/render.h"
+
+using bench::PictureFeed;
 
 namespace {
 
@@ -37,19 +39,10 @@ void carousel(const bench::Report& report) {
     report("carousel_decode_4096", bench::timeMs([&] { stage::Image::decodePicture(picture, 4096); }), "ms");
     report("carousel_decode_4096_tile", bench::timeMs([&] { stage::Image::decodePicture(picture, 4096, 210); }), "ms");
 
-    std::string feed;
-    testing_http::LoopbackServer server([&](const std::string& path) -> testing_http::Response {
-        if (path == "/feed.xml") return {200, feed, "text/xml"};
-        return {200, picture, "image/png"};
-    });
-    feed = "<games>";
-    for (int i = 0; i < 11; ++i)
-        feed += "<game><image>" + server.base() + "/" + std::to_string(i) + ".png</image><link>https://games.example/" +
-                std::to_string(i) + "</link></game>";
-    feed += "</games>";
+    PictureFeed server(picture, ".png");
 
     bench::HeadlessGame h;
-    h.settings.setDefault("more_games_feed_url", server.base() + "/feed.xml");
+    h.settings.setDefault("more_games_feed_url", server.url());
     if (!h.toTitle()) return;
     glimmer::Game& game = *h.game;
     auto mobile = glimmer::Mobile::getInstance(*game.main());
