@@ -6,6 +6,7 @@
 #include "core/data.h"
 #include "core/dressing.h"
 #include "core/main_class.h"
+#include "core/pony_needs.h"
 #include "core/services.h"
 #include "core/shell.h"
 #include "core/well_done.h"
@@ -32,6 +33,7 @@ Feed::Feed() {
     showSlot(1);
     showSlot(2);
     dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
+    showNeeds(getChildByName("horse"));
     showHint();
 }
 
@@ -150,6 +152,7 @@ void Feed::slotUsedUp(int slot) {
     wellDone();
     Data::FEED_HEALTH[std::size_t(slot)] = 3;
     if (auto* bar = shell::status().feedBar) bar->gotoAndStop(feedFrame());
+    showNeeds(getChildByName("horse"));  // fed: no longer hungry
     Data::saveData();
 }
 

@@ -31,6 +31,15 @@ stage::Node* onTap(stage::Node* button, O* owner, M method) {
     button->on(stage::Ev::Click, owner, method);
     return button;
 }
+/// A thing of a scene that answers a touch without being a button (a wall, the floor, a plant in
+/// the room): owner->method runs on a tap, with no hand cursor and no pressed look, so it neither
+/// shrinks under the finger nor slips away from it before the finger lifts. Returns the thing.
+template <class O, class M>
+stage::Node* onTouch(stage::Node* thing, O* owner, M method) {
+    if (!thing) return nullptr;
+    thing->on(stage::Ev::Click, owner, method);
+    return thing;
+}
 /// Undoes onTap's handler (the button stays tappable looking).
 template <class O, class M>
 void offTap(stage::Node* button, O* owner, M method) {

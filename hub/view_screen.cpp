@@ -7,13 +7,16 @@
 #include "core/services.h"
 #include "core/dressing.h"
 #include "core/effects.h"
+#include "core/pony_needs.h"
 #include "core/shell.h"
 
 namespace glimmer {
 
 
 std::vector<std::string> ViewScreen::contract() {
-    return {"maps", "deco_mc", "deco_mc/dirt_stable", "decoHorse_mc", "play_button", "butterflies", "shine"};
+    return {"maps",           "deco_mc",          "deco_mc/dirt_stable", "deco_mc/door", "deco_mc/horseshoe",
+            "deco_mc/holder_1", "deco_mc/holder_2", "deco_mc/holder_5",  "decoHorse_mc", "play_button",
+            "butterflies",    "shine",            "straw_puff",          "knock"};
 }
 
 ViewScreen::ViewScreen() {
@@ -39,8 +42,20 @@ ViewScreen::ViewScreen() {
         onTap(deco->getChildByName("holder_4"), this, &ViewScreen::swingLantern);
         onTap(deco->getChildByName("holder_3"), this, &ViewScreen::bounceWindow);
         onTap(deco->getChildByName("holder_6"), this, &ViewScreen::ruffleHay);
+        // the room itself and what stands in it: no buttons, they answer a touch
+        onTouch(deco->getChildByName("door"), this, &ViewScreen::swingDoor);
+        onTouch(deco->getChildByName("horseshoe"), this, &ViewScreen::swingHorseshoe);
+        onTouch(deco->getChildByName("holder_5"), this, &ViewScreen::shakePlant);
+        onTouch(deco->getChildByName("holder_2"), this, &ViewScreen::puffStraw);
+        onTouch(deco->getChildByName("holder_1"), this, &ViewScreen::knockWall);
     }
-    if (auto* d = dirt()) d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
+    if (auto* d = dirt()) {
+        d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
+        // The cobwebs come with the dirt: in a clean stable there are none to touch.
+        d->setMouseChildren(d->alpha() > 0);
+        for (const char* web : {"cobweb_1", "cobweb_2", "cobweb_3"}) onTouch(d->getChildByName(web), this, &ViewScreen::trembleCobweb);
+    }
+    showNeeds(getChildByName("decoHorse_mc"));
     showShine();
     after(0.1, [this] { initInterface(); });
 }
@@ -121,6 +136,54 @@ void ViewScreen::ruffleHay(stage::Event& e) {
     swing(e.current, stage::Prop::ScaleY, {1.08, 0.96, 1.02, 1.0}, 0.09);
     swing(e.current, stage::Prop::Rotation, {1.5, -1.5, 0.5, 0}, 0.09);
     playEffect("TowelSound");
+}
+
+void ViewScreen::swingDoor(stage::Event& e) {
+    // The half door swings out on its hinges and bumps shut again.
+    swing(e.current, stage::Prop::ScaleX, {0.72, 1.04, 0.97, 1.0}, 0.14);
+    playEffect("DoorCreak");
+}
+
+void ViewScreen::swingHorseshoe(stage::Event& e) {
+    swing(e.current, stage::Prop::Rotation, {16, -12, 7, -3, 0}, 0.12);
+    playEffect("Cui");
+}
+
+void ViewScreen::trembleCobweb(stage::Event& e) {
+    swing(e.current, stage::Prop::ScaleX, {1.06, 0.96, 1.03, 1.0}, 0.07);
+    swing(e.current, stage::Prop::ScaleY, {0.94, 1.05, 0.98, 1.0}, 0.07);
+    playEffect("Bing");
+}
+
+void ViewScreen::shakePlant(stage::Event& e) {
+    // What was tapped in the slot: the cactus on the sill turns about its own pot, the plant on
+    // the floor about its pot.
+    stage::Node* part = e.target;
+    while (part && part->parent() != e.current) part = part->parent();
+    if (!part) return;
+    const bool cactus = part->name() == "cactus";
+    swing(part, stage::Prop::Rotation, cactus ? std::initializer_list<double>{-10, 8, -4, 0} : std::initializer_list<double>{4, -3, 1.5, 0},
+          0.1);
+    swing(part, stage::Prop::ScaleY, {0.94, 1.04, 1.0}, 0.1);
+    playEffect(cactus ? "JumpSound" : "TowelSound");
+}
+
+void ViewScreen::playAt(const char* name, stage::Point at) {
+    auto* c = child<stage::Clip>(name);
+    if (!c) return;
+    stage::Point p = globalToLocal(at);
+    c->setPos(p.x, p.y);  // drawn round its own (0, 0)
+    c->gotoAndPlay(2);
+}
+
+void ViewScreen::puffStraw(stage::Event& e) {
+    playAt("straw_puff", e.stagePos);
+    playEffect("Broom");
+}
+
+void ViewScreen::knockWall(stage::Event& e) {
+    playAt("knock", e.stagePos);
+    playEffect("HammerSound");
 }
 
 void ViewScreen::goLSS() {

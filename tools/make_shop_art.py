@@ -153,9 +153,13 @@ def stable_slots():
     out = "  <!-- The stable's slots (holder_N of Stable in stable.xml): frame k shows item k. -->\n"
     for cat, count in stable_items.COUNTS.items():
         a = stable_items.ANCHORS[cat]
-        out += slot_symbol(f"StableSlot{cat}", count, STABLE_NAMES[cat],
+        slot = slot_symbol(f"StableSlot{cat}", count, STABLE_NAMES[cat],
                            lambda k, c=cat, a=a: (stable_items.DEFAULT_ART[c], a) if k == 1 else
                            (f"shop_stable_items.svg#s{c}_{k}", a))
+        # the plain stable's parts that move on their own stand on their own point
+        parts = "".join(f'      <art name="{name}" from="1" to="1" src="{src}" origin="{x},{y}" x="{x - a[0]}" y="{y - a[1]}"/>\n'
+                        for name, src, (x, y) in stable_items.DEFAULT_PARTS.get(cat, []))
+        out += slot.replace("    </layer>\n  </symbol>\n", parts + "    </layer>\n  </symbol>\n")
     return out
 
 

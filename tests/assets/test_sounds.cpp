@@ -36,6 +36,7 @@ constexpr SoundCase kSounds[] = {
     {"JumpSound", Kind::Effect},   {"PickUpSound", Kind::Effect}, {"Impact", Kind::Effect},
     {"HorseHurt", Kind::Effect},   {"SoundReward", Kind::Effect}, {"ClickSound", Kind::Effect},
     {"CountSound", Kind::Effect},  {"Cheer", Kind::Effect},
+    {"DoorCreak", Kind::Effect},
 };
 
 constexpr int kRate = 44100;

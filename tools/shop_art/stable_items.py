@@ -9,6 +9,9 @@ ICON_BOX = {1: (380, 200, 620, 440), 2: (380, 600, 620, 800), 3: (846, 150, 1154
             5: (1090, 560, 1286, 790), 6: (915, 400, 1205, 580)}
 DEFAULT_ART = {1: "stable.svg#wall_wood", 2: "stable.svg#floor_straw", 3: "stable.svg#window_wood",
                4: "stable.svg#lamp_lantern", 5: "stable.svg#plants_pots", 6: "stable.svg#hayrack_wood"}
+# What the plain stable has beside an item 1, as a part of its own (name, art, the point it stands
+# on): the little cactus on the window sill moves on its own when tapped.
+DEFAULT_PARTS = {5: [("cactus", "stable.svg#plants_sill", (908, 440))]}
 
 # Categories whose buttons show a square piece of the item instead of the whole of it.
 SWATCHED = (1, 2)
