@@ -55,6 +55,44 @@ void runnerFrames(const bench::Report& report) {
     report("runner_objects_most", double(most), "things");
 }
 
+/// runner_hit_frame_max: the longest frame from a hit to a second after the continue panel it
+/// opens showed, drawn as the window draws (with its idle-time preparation), after the pony has
+/// run for three seconds.
+void runnerHit(const bench::Report& report) {
+    bench::HeadlessGame h;
+    if (!h.toTitle()) return;
+    glimmer::Game& game = *h.game;
+    stage::Renderer renderer(game.stage().width(), game.stage().height());
+    game.showThrough(&renderer);
+    glimmer::Session::currentLevel = 2;
+    game.main()->gotoAndStop("game");
+    auto step = [&] {
+        return bench::timeMs([&] {
+            game.tick();
+            if (game.stage().takeDirty() || renderer.settling()) renderer.render(game.stage());
+        });
+    };
+    step();
+    auto* run = dynamic_cast<glimmer::Running*>(game.main()->getChildByName("screen_10"));
+    if (!run) return;
+    for (int i = 0; i < 80 && !run->ticking(); ++i) step();
+    for (int i = 0; i < 90; ++i) step();  // running, nothing in the way
+    stage::Node* panel = run->getChildByName("continueMenu");
+    if (!panel) return;
+    run->spawnObstacle();  // in the pony's way
+    std::vector<double> frames;
+    int after = -1;
+    for (int i = 0; i < 600 && after < 30; ++i) {
+        double ms = step();
+        if (glimmer::Running::collided || after >= 0) frames.push_back(ms);
+        if (after >= 0 || panel->visible()) ++after;
+    }
+    game.showThrough(nullptr);
+    if (after < 0) return;  // never hit
+    report("runner_hit_frame_max", bench::maximum(frames), "ms");
+}
+
 bench::Registration runnerReg("runner", runnerFrames);
+bench::Registration runnerHitReg("runner_hit", runnerHit);
 
 }  // namespace

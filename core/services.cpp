@@ -42,6 +42,10 @@ void Sound::stop() {
     if (channel_) channel_->stop();
 }
 
+void preparePictures(stage::Node* node) {
+    if (node && services().prepare) services().prepare(*node);
+}
+
 double deviceNowMs() { return services().clock ? services().clock->nowMs() : 0; }
 
 std::string setting(const std::string& name) { return services().settings ? services().settings->get(name) : std::string(); }

@@ -9,6 +9,7 @@
 namespace stage {
 class Stage;
 class Library;
+class Node;
 class Object;
 }  // namespace stage
 namespace platform {
@@ -45,6 +46,9 @@ struct Services {
     std::function<void(int code)> exit;
     /// Applies the display quality (1 low, 2 medium, 3 high).
     std::function<void(int quality)> applyQuality;
+    /// Has the pictures of a node not on show yet prepared in the ticks to come (see
+    /// preparePictures).
+    std::function<void(stage::Node&)> prepare;
 };
 
 /// The running game's services (set by the app; tests set their own).
@@ -69,6 +73,11 @@ public:
 private:
     std::shared_ptr<platform::Channel> channel_;
 };
+
+/// A panel that may open at any moment (the runner's continue panel, after a hit): its pictures
+/// are made in the next ticks, a little each, so that opening it costs no more than a frame.
+/// The node may be hidden; nothing happens without a window or benchmark drawing the game.
+void preparePictures(stage::Node* node);
 
 /// The device's clock, in milliseconds since 1970 (0 without one).
 double deviceNowMs();

@@ -167,9 +167,12 @@ Running::Running() {
     // 8: the ambient loop, at the effects volume (none in the family's quiet mode)
     if (services().audio && !Data::quietMode)
         ambient_ = playKept("AmbientSound", effectsVolume(), true);
-    // 10: the panels
+    // 10: the panels, their pictures made while the pony runs: a hit opens one at once
     for (const char* n : {"pauseMenu", "continueMenu", "endMenu"})
-        if (auto* p = getChildByName(n)) p->setVisible(false);
+        if (auto* p = getChildByName(n)) {
+            p->setVisible(false);
+            preparePictures(p);
+        }
     if (auto* p = getChildByName("pauseMenu")) {
         onTap(p->getChildByName("unpause"), this, &Running::unPause);
         onTap(p->getChildByName("back"), this, &Running::restartGameFromPause);

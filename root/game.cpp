@@ -85,6 +85,12 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
         stage_->setQuality(q <= 1 ? stage::Stage::Quality::Low
                                   : q == 2 ? stage::Stage::Quality::Medium : stage::Stage::Quality::High);
     };
+    sv.prepare = [this](stage::Node& n) {
+        auto r = n.ref();
+        for (auto& q : prepareQueue_)
+            if (q.get() == &n) return;
+        prepareQueue_.push_back(std::move(r));
+    };
     registerClasses(*library_);
     warmQueue_ = warmUpList();
     // A number setting: held to 4..4096 by the settings themselves.
@@ -169,6 +175,11 @@ void Game::tick() {
     if (renderer_) {
         // Idle time of the first seconds prepares the pictures of the next screens.
         if (!warmed_) warmed_ = warmUp(*renderer_);
+        // Then the panels a screen asked to have ready, a little each tick.
+        else if (!prepareQueue_.empty()) {
+            stage::Node* n = prepareQueue_.front().get();
+            if (!n || !n->stage() || renderer_->warm(*n, kWarmMsPerTick, true)) prepareQueue_.erase(prepareQueue_.begin());
+        }
         if (quality_ != shownQuality_) {
             shownQuality_ = quality_;
             renderer_->setQuality(stage_->quality());

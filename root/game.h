@@ -100,6 +100,7 @@ private:
     int exitCode_ = 0;
     int quality_ = 3;
     std::vector<std::string> warmQueue_;  // see warmUpList()
+    std::vector<stage::Ref<stage::Node>> prepareQueue_;  // see preparePictures (core/services.h)
     stage::NodePtr warming_;
     stage::Renderer* renderer_ = nullptr;
     bool warmed_ = false;

@@ -185,6 +185,7 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
 /// Content too big to keep as a raster is drawn straight through the full matrix.
 void drawDirect(const Target& t, const Matrix& M, double alpha, cairo_operator_t op,
                 const std::function<void(cairo_t*)>& draw) {
+    if (t.dry) return;
     if (t.clear) t.clear->run();
     cairo_t* cr = t.cr;
     cairo_save(cr);
@@ -466,8 +467,9 @@ public:
 
     /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
     /// `deadline`. Returns whether everything is cached.
-    bool warm(const Node& n, const Matrix& parent, int w, int h, std::chrono::steady_clock::time_point deadline) {
-        if (!n.visible() || n.isMask()) return true;
+    bool warm(const Node& n, const Matrix& parent, int w, int h, std::chrono::steady_clock::time_point deadline,
+              bool root = false) {
+        if ((!n.visible() && !root) || n.isMask()) return true;
         Matrix M = parent * n.localMatrix();
         if (n.kind() == Kind::Art) {
             const ArtPtr& art = static_cast<const Art&>(n).art();
@@ -1347,14 +1349,18 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     return im.fb;
 }
 
-bool Renderer::warm(const Node& node, double budgetMs) {
+bool Renderer::warm(const Node& node, double budgetMs, bool first) {
     Impl& im = *impl_;
     Painter p(sharedRasters());
     p.setQuality(im.quality.value_or(im.lastQuality));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(long(budgetMs * 1000));
-    sharedRasters().warming(true);
+    sharedRasters().warming(true, first);
     setArtWarming(true);
-    bool done = p.warm(node, Matrix::scale(im.scale, im.scale), im.canvas->width, im.canvas->height, deadline);
+    // Placed where it is in the tree (a panel inside its screen), and prepared even while it is
+    // hidden itself: it is about to show.
+    Matrix place = Matrix::scale(im.scale, im.scale);
+    if (const Node* parent = node.parent()) place = place * parent->globalMatrix();
+    bool done = p.warm(node, place, im.canvas->width, im.canvas->height, deadline, true);
     setArtWarming(false);
     sharedRasters().warming(false);
     // A screen prepared needs its parsed files no more (its pictures are cached): they go now,

@@ -114,10 +114,10 @@ void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, Rast
     map_[k] = lru_.begin();
 }
 
-bool RasterCache::makeRoomForWarm(std::size_t bytes) { return evict(bytes, false); }
+bool RasterCache::makeRoomForWarm(std::size_t bytes) { return evict(bytes, warmFirst_); }
 
 // Drawing always gets its room (warmed pictures go if they must); warming never pushes out what
-// is on screen or another warmed picture.
+// is on screen, nor another warmed picture unless it is to go first.
 void RasterCache::reserve(std::size_t bytes) { evict(bytes, !warming_); }
 
 bool RasterCache::evict(std::size_t extra, bool warmToo) {

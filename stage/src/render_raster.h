@@ -73,8 +73,12 @@ public:
 
     /// A full redraw begins: what it does not draw again is no longer on screen.
     void newEpoch() { ++epoch_; }
-    /// Lookups and insertions from now on prepare screens not shown yet (until warming(false)).
-    void warming(bool on) { warming_ = on; }
+    /// Lookups and insertions from now on prepare screens not shown yet (until warming(false));
+    /// `first`: what is prepared now goes before pictures prepared earlier, which may make room.
+    void warming(bool on, bool first = false) {
+        warming_ = on;
+        warmFirst_ = on && first;
+    }
     /// Whether `bytes` more fit without dropping anything on screen or warmed; drops what it may.
     bool makeRoomForWarm(std::size_t bytes);
     /// Makes room for a raster about to be made (what is on screen stays).
@@ -103,6 +107,7 @@ private:
     std::size_t budget_ = std::size_t(32) << 20;
     unsigned long long epoch_ = 1;
     bool warming_ = false;
+    bool warmFirst_ = false;
 };
 
 /// The one cache every renderer (and renderToImage) shares; rendering happens on one thread.

@@ -4,7 +4,9 @@
 
 #include "core/effects.h"
 #include "core/screen.h"
+#include "stage/render.h"
 #include "stage/stage.h"
+#include "core/services.h"
 
 namespace {
 
@@ -70,6 +72,38 @@ TEST(StillStage, ChangesInsideSomethingHiddenLeaveTheStageClean) {
     st.takeDirty();
     window->setX(30);
     EXPECT_TRUE(st.takeDirty()) << "a moving mask is a change";
+}
+
+}  // namespace
+
+namespace {
+
+// A panel a screen asks to have ready (the runner's continue panel) gets its pictures made in
+// the ticks after, while the game is drawn.
+TEST_F(StillScreenTest, APanelAskedForIsPreparedInTheTicksAfter) {
+    toTitle();
+    stage::Renderer r(1280, 800);
+    game->showThrough(&r);
+    auto step = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            game->tick();
+            if (game->stage().takeDirty() || r.settling()) r.render(game->stage());
+        }
+    };
+    step(300);  // the next screens are prepared first: the budget is full of them
+    stage::Node* panel = node("mcExitAnim");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(panel->visible());
+    // warm() with no time says whether anything is still missing.
+    EXPECT_FALSE(r.warm(*panel, 0)) << "not made yet";
+    glimmer::preparePictures(panel);
+    bool ready = false;
+    for (int t = 0; t < 60 && !ready; ++t) {
+        step(1);
+        ready = r.warm(*panel, 0);
+    }
+    EXPECT_TRUE(ready) << "its pictures were made within two seconds";
+    game->showThrough(nullptr);
 }
 
 }  // namespace

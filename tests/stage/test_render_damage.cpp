@@ -270,3 +270,32 @@ TEST(RenderWarm, ArtOfAScreenNotYetShownIsPreparedWithinABudget) {
     EXPECT_TRUE(r.warm(*screen, 10000));
     EXPECT_TRUE(r.warm(*screen, 0)) << "all of it is ready now";
 }
+
+// A hidden panel inside its screen (a runner's continue panel, waiting for a hit) is prepared
+// where it sits and as it will show: opening it then draws from pictures already made.
+TEST(RenderWarm, AHiddenPanelIsPreparedWhereItSitsSoOpeningItMakesNoPicture) {
+    std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300'>"
+        "<rect x='20' y='20' width='360' height='260' rx='30' fill='#FFE9C2' stroke='#8A5A34' stroke-width='6'/></svg>";
+    Stage st;
+    auto screen = std::make_shared<Node>();
+    screen->setPos(40.5, 20);
+    screen->setScale(0.8);
+    auto panel = std::make_shared<Node>();
+    panel->setPos(300, 200);
+    auto a = std::make_shared<Art>(loadSvgText(svg, "hidden-panel"));
+    panel->addChild(a);
+    panel->setVisible(false);
+    screen->addChild(panel);
+    st.root().addChild(screen);
+    Renderer r(1280, 800);
+    r.setOutput(1177, 736, 0.92);  // a window's scale
+    r.render(st);
+    const std::size_t before = Renderer::sharedCacheBytes();
+    ASSERT_TRUE(r.warm(*panel, 10000));
+    EXPECT_GT(Renderer::sharedCacheBytes(), before) << "its pictures were made";
+    const std::size_t prepared = Renderer::sharedCacheBytes();
+    panel->setVisible(true);
+    r.render(st);
+    EXPECT_EQ(Renderer::sharedCacheBytes(), prepared) << "opening it made no picture";
+}

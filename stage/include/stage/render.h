@@ -46,12 +46,14 @@ public:
     bool setOutputPixels(std::uint32_t* pixels, int width, int height, int strideBytes, double scale);
     /// Redraw only what changed since the last frame (on by default).
     void setPartial(bool on);
-    /// Rasterises the art of a node that is not on show yet (a screen about to open), as it
-    /// would be drawn at its own position, for at most `budgetMs`; true once all of it is ready,
+    /// Rasterises the art of a node that is not on show yet (a screen about to open, a hidden
+    /// panel that may open at any moment), as it would be drawn where it is (inside its parent,
+    /// if it has one; shown, if it is hidden itself), for at most `budgetMs`; true once all of it is ready,
     /// or once the rest does not fit the budget beside what is on screen and already prepared
     /// (the rest is then drawn when it shows). Prepared pictures are kept before anything else
-    /// that is not on screen.
-    bool warm(const Node& node, double budgetMs);
+    /// that is not on screen. `first`: these go before pictures prepared earlier, which may
+    /// make room for them (a panel the screen on show may open, before a screen for later).
+    bool warm(const Node& node, double budgetMs, bool first = false);
     /// The framebuffer rectangles the last render drew again (all of it when changedAll()).
     const std::vector<Rect>& changed() const;
     bool changedAll() const;
