@@ -21,6 +21,7 @@ namespace {
 // Free bytes the allocator held right after the last trim (or the fewest seen since): what is
 // freed beyond that is new.
 std::size_t gFreeAfterTrim = 0;
+constexpr unsigned kLookEvery = 6;
 
 std::size_t allocatorFreeBytes() {
     struct mallinfo2 mi = mallinfo2();
@@ -34,6 +35,11 @@ void releaseFreedMemory() {
 }
 
 bool releaseFreedMemoryIfPiledUp(std::size_t bytes) {
+    // Counting the free bytes walks every free block of the heap: at every tick of a still screen
+    // that was a quarter of what the game did. A look every few calls (a fifth of a second at 30
+    // ticks a second) keeps the count cheap; what piled up goes back as soon.
+    static unsigned calls = 0;
+    if (++calls % kLookEvery != 1 && kLookEvery > 1) return false;
     // Trimming leaves the freed blocks on the allocator's free lists (only their pages go back),
     // so the count to compare with is the free total just after the last trim. New allocations
     // use up free blocks first; the baseline follows them down.

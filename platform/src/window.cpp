@@ -495,6 +495,16 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
 
     double last = seconds();
     double acc = 1.0 / std::max(1, s.fps());  // the first tick runs at once
+    // How smoothly it runs, said once a second in the debug log (GLIMMER_LOG=debug): the passes
+    // that ran steps, what was drawn and presented, and the longest wait between two such passes
+    // (a frame that took too long shows as a wait well over a tick).
+    struct Pace {
+        double since = 0, lastPass = 0, longest = 0;
+        int passes = 0, over = 0;
+        unsigned long long frames = 0, presents = 0, ticks = 0;
+    } pace;
+    pace.since = last;
+    const bool paced = stage::logLevelEnabled(stage::LogLevel::Debug);
     while (!m.quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.handle(e, s);
@@ -506,6 +516,7 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
             ++m.stats.pausedWakeups;
             last = seconds();
             acc = 0;
+            pace.lastPass = 0;
             continue;
         }
 
@@ -534,6 +545,25 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
             m.updateCursor(s);
         }
         if (m.needPresent) m.present();
+        if (paced) {
+            if (ran > 0) {
+                if (pace.lastPass > 0) {
+                    pace.longest = std::max(pace.longest, t - pace.lastPass);
+                    pace.over += t - pace.lastPass > 0.05;
+                }
+                pace.lastPass = t;
+                ++pace.passes;
+            }
+            if (t - pace.since >= 1) {
+                char line[200];
+                std::snprintf(line, sizeof line,
+                              "window: pace: %llu steps, %llu drawn, %llu presented, longest wait %.0f ms, %d over 50 ms",
+                              m.stats.ticks - pace.ticks, m.stats.frames - pace.frames, m.stats.presents - pace.presents,
+                              pace.longest * 1000, pace.over);
+                stage::log(stage::LogLevel::Debug, line);
+                pace = {t, pace.lastPass, 0, 0, 0, m.stats.frames, m.stats.presents, m.stats.ticks};
+            }
+        }
 
         // Sleep to the next tick. Input waits for the tick anyway, so nothing is gained by waking
         // earlier; rounding up avoids a second wake-up a fraction of a millisecond short.

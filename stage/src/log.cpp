@@ -55,6 +55,11 @@ void setLogLevel(LogLevel lvl) {
     minLevel = lvl;
 }
 
+bool logLevelEnabled(LogLevel lvl) {
+    std::lock_guard lock(mu);
+    return lvl >= minLevel;
+}
+
 void setLogSink(LogSink s) {
     std::lock_guard lock(mu);
     sink = s;

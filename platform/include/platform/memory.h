@@ -14,7 +14,8 @@ void releaseFreedMemory();
 
 /// Hands freed memory back once enough of it has piled up in the allocator since the last time
 /// (a screen left, pictures or parsed art dropped), and does nothing otherwise. Cheap enough to
-/// call every tick; returns whether it gave memory back.
+/// call every tick (it looks at the allocator every sixth call only); returns whether it gave
+/// memory back.
 bool releaseFreedMemoryIfPiledUp(std::size_t bytes = std::size_t(2) << 20);
 
 /// Resident memory now and at its peak since the process began, in bytes (0 if unknown).

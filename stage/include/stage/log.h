@@ -14,6 +14,8 @@ inline void logError(std::string_view m) { log(LogLevel::Error, m); }
 void logOnce(std::string_view msg);
 /// Lowest level written (default Info; GLIMMER_LOG=debug|info|warn|error overrides).
 void setLogLevel(LogLevel lvl);
+/// Whether messages of this level are written (for messages costly to make).
+bool logLevelEnabled(LogLevel lvl);
 /// Tests can capture the log; nullptr restores stderr.
 using LogSink = void (*)(LogLevel, std::string_view);
 void setLogSink(LogSink sink);
