@@ -1,6 +1,8 @@
 // Start-up and memory, each measured in a fresh process of its own:
 //   first_frame       ms from the process's start to its first drawn frame (headless), as the
 //                     window starts: load, make the outer timeline, draw the intro's first picture
+//   session_step_max  ms of the longest step of that session (its tick and its drawing), and
+//   session_steps_over_tick  how many took longer than a tick (on a busy machine, more)
 //   session_rss_peak  MB of peak resident memory over a scripted session played as a child
 //                     would, drawn frame by frame with the window's caches, budget and warming:
 //                     intro, title, stable view, the map flung to its end and back, a whole horse
@@ -96,8 +98,12 @@ struct Session {
     /// One tick as the window runs it: the game's frame step, then a frame if anything changed.
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            h.game->tick();
-            if (st().takeDirty() || renderer.settling()) renderer.render(st());
+            double ms = bench::timeMs([&] {
+                h.game->tick();
+                if (st().takeDirty() || renderer.settling()) renderer.render(st());
+            });
+            longest = std::max(longest, ms);
+            overTick += ms > 1000.0 / st().fps();
             ++ticks;
             if (trace) {
                 double peak = double(platform::peakResidentBytes()) / (1 << 20);
@@ -107,6 +113,8 @@ struct Session {
         }
     }
     double lastPeak_ = 0;
+    double longest = 0;          // ms of the longest step (tick and drawing)
+    unsigned long overTick = 0;  // steps longer than a tick
     void tapAt(double x, double y) {
         st().pointerDown(x, y);
         frame();
@@ -391,12 +399,16 @@ struct Session {
 
 int sessionChild(int, char**) {
     platform::tuneAllocator();
+    double longest = 0;
+    unsigned long overTick = 0;
     {
         Session s;
         if (!s.h.game->start()) return 1;
         s.play();
+        longest = s.longest;
+        overTick = s.overTick;
     }
-    std::printf("%.3f\n", double(platform::peakResidentBytes()) / (1 << 20));
+    std::printf("%.3f %.3f %lu\n", double(platform::peakResidentBytes()) / (1 << 20), longest, overTick);
     return 0;
 }
 
@@ -414,7 +426,12 @@ void firstFrame(const bench::Report& report) {
 
 void session(const bench::Report& report) {
     std::string out = bench::runChild("session");
-    if (!out.empty()) report("session_rss_peak", std::atof(out.c_str()), "MB");
+    double peak = 0, longest = 0;
+    unsigned long over = 0;
+    if (std::sscanf(out.c_str(), "%lf %lf %lu", &peak, &longest, &over) != 3) return;
+    report("session_rss_peak", peak, "MB");
+    report("session_step_max", longest, "ms");
+    report("session_steps_over_tick", double(over), "count");
 }
 
 bench::Registration firstFrameReg("first_frame", firstFrame);

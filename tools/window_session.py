@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Plays a session of the game in a real window under a virtual display (Xvfb, 1280 x 800) with
 the mouse moved by xdotool, and reports the game's peak resident memory, its memory after each
-part of the session and the processor it took while the intro, the title and the stable view
-played. Used by tools/window_session.sh; see there.
+part of the session, and the processor it took and the frames it presented a second while the
+intro, the title, the privacy page and the help pages over the title, the stable view, the
+grown-up's gate over it, the map and the decoration chooser at rest, and a run of 60 s played;
+for the run also the waits between frames over 50 ms. Used by tools/window_session.sh; see there.
 
 Where to tap is learnt first from the headless driver (same seed, same content): the washing
 tools and their targets, the buttons of the map and the way back from each screen. In the window
@@ -35,6 +37,19 @@ def learn(exe):
         g.to_title()
         where["close_privacy"] = middle(g.node("close_privacy")["bounds"])
         where["title_play"] = middle(g.node("**/play_button")["bounds"])
+        # The privacy page and the help pages over the title, and their ways out.
+        where["privacy_button"] = middle(g.node("privacy_button")["bounds"])
+        g.tap("privacy_button")
+        g.tick(10)
+        where["privacy_close"] = middle(g.node("privacy_panel/dispose")["bounds"])
+        g.tap("privacy_panel/dispose")
+        g.tick(10)
+        where["help_button"] = middle(g.node("help_button")["bounds"])
+        g.tap("help_button")
+        g.tick(20)
+        where["help_close"] = middle(g.node("helpScreen/close")["bounds"])
+        g.tap("helpScreen/close")
+        g.tick(20)
         g.tap("close_privacy")
         g.tap("**/play_button")
         g.tick(5)
@@ -100,15 +115,63 @@ def learn(exe):
                         g.tick(10)
                         break
             where["leave"][b] = taps if g.state()["label"] == "view" else None
+            if b == "b_6" and taps:
+                where["runner"] = learn_runner(g, where)
             if g.state()["label"] != "view":
                 g.quit()
                 break
     return where
 
 
+def learn_runner(g, where):
+    """From the stable view: the running maps' first card and the run's own buttons, and back."""
+    g.tap("**/play_button")
+    g.tick(5)
+    g.set("LSX", max(MAP_END_X, min(MAP_START_X, 640 - where["buttons"]["b_6"])))
+    g.tap("**/back")
+    g.tap("**/play_button")
+    g.tick(5)
+    g.tap("**/b_6")
+    g.tick(30)
+    r = {"play": middle(g.node("screen_9/buttons_mc/play_1")["bounds"])}
+    g.tap("screen_9/buttons_mc/play_1")
+    g.tick(8)
+    r["pay"] = middle(g.node("screen_9/buttons_mc/diamonds_1")["bounds"])
+    g.tap("screen_9/buttons_mc/diamonds_1")
+    g.tick(5)
+    r["ok"] = g.state()["label"] == "game"
+    if not r["ok"]:
+        return r
+    r["pause"] = middle(g.node("screen_10/pauseButton")["bounds"])
+    # One place for every tap of the run: a jump while it runs; after a hit the continue panel's
+    # free way on, then the pause panel's (both lie there).
+    r["tap"] = middle(g.node("screen_10/continueMenu/unpause")["bounds"])
+    g.tap("screen_10/pauseButton")
+    g.tick(5)
+    r["stop"] = middle(g.node("screen_10/pauseMenu/back")["bounds"])
+    g.tap("screen_10/pauseMenu/back")
+    g.tick(90)
+    r["restart"] = middle(g.node("screen_10/endMenu/panel/restart")["bounds"])
+    g.tap("screen_10/endMenu/panel/restart")
+    g.tick(30)
+    r["ok"] = g.state()["label"] == "LSRUN"
+    for _ in range(4):  # back to the stable view
+        if g.state()["label"] == "view":
+            break
+        g.tap("**/back")
+        g.tick(15)
+        if g.visible("**/yes"):
+            g.tap("**/yes")
+            g.tick(10)
+    r["ok"] = r["ok"] and g.state()["label"] == "view"
+    return r
+
+
 class Window:
     def __init__(self, exe, display):
-        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+        # The debug log says once a second how many frames were drawn and presented, and the
+        # longest wait between two steps (see platform/src/window.cpp).
+        self.env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", GLIMMER_LOG="debug")
         self.data = tempfile.mkdtemp(prefix="glimmer-window-")
         self.log = tempfile.TemporaryFile(mode="w+")  # the game's own log: when its first picture showed
         self.game = subprocess.Popen([exe, "--data-dir", self.data, "--seed", str(SEED)], env=self.env,
@@ -148,6 +211,28 @@ class Window:
         while self.game.poll() is None:
             self.peak_seen = max(self.peak_seen, self.status_mb("VmHWM:"))
             time.sleep(0.05)
+
+    def log_at(self):
+        self.log.flush()
+        return os.fstat(self.log.fileno()).st_size
+
+    def pace(self, since):
+        """What the game said of its pace from log position `since` on: seconds, frames
+        presented, the longest wait between steps (ms) and the waits over 50 ms."""
+        self.log.flush()
+        self.log.seek(since)
+        seconds = presented = over = 0
+        longest = 0.0
+        for line in self.log:
+            if "window: pace:" not in line:
+                continue
+            f = line.split("pace:")[1].replace(",", "").split()
+            seconds += 1
+            presented += int(f[4])
+            longest = max(longest, float(f[8]))
+            over += int(f[10])
+        self.log.seek(0, 2)
+        return {"seconds": seconds, "presented": presented, "longest_ms": longest, "over_50ms": over}
 
     def cpu_seconds(self):
         f = open("/proc/%d/stat" % self.game.pid).read().rsplit(")", 1)[1].split()
@@ -192,28 +277,41 @@ class Window:
 
 
 def play(w, where):
-    rss, cpu = [], {}
+    rss, cpu, pace = [], {}, {}
 
     def note(name):
         # resident now, and the peak so far (which part raised it)
         rss.append((name, round(w.status_mb("VmRSS:"), 1), round(w.status_mb("VmHWM:"), 1)))
 
-    def measure(name, seconds):
+    def measure(name, seconds, during=None):
+        at = w.log_at()
         c0, t0 = w.cpu_seconds(), time.monotonic()
-        time.sleep(seconds)
+        if during:
+            during(seconds)
+        else:
+            time.sleep(seconds)
         cpu[name] = round(100 * (w.cpu_seconds() - c0) / (time.monotonic() - t0), 1)
+        p = w.pace(at)
+        pace[name] = dict(p, presented_per_second=round(p["presented"] / max(1, p["seconds"]), 1))
 
     time.sleep(0.5)
     measure("intro", 3.0)
     w.tap((640, 400), wait=1.0)  # a tap on the intro opens the title
     note("title")
     measure("title", 4.0)
+    w.tap(where["privacy_button"], wait=1.0)  # the privacy page over the title
+    measure("privacy page over the title", 4.0)
+    w.tap(where["privacy_close"], wait=0.6)
+    w.tap(where["help_button"], wait=1.5)  # the help pages over the title
+    measure("help pages over the title", 4.0)
+    w.tap(where["help_close"], wait=1.0)
     w.tap(where["close_privacy"])
     w.tap(where["title_play"], wait=1.0)
     note("stable view")
     measure("view", 4.0)
     w.tap(where["gear"], wait=1.0)  # the settings ask for a grown-up first
     note("grown-up gate")
+    measure("grown-up gate over the stable view", 4.0)
     w.tap(where["gate_close"], wait=0.6)
     w.tap(where["view_play"], wait=1.0)
     for _ in range(8):
@@ -226,6 +324,8 @@ def play(w, where):
         time.sleep(0.6)
     time.sleep(1.5)
     note("map, start")
+    time.sleep(9.0)  # untouched: its butterflies come to rest
+    measure("map at rest", 4.0)
     w.tap(where["b_1"], wait=1.0)
     for n, step in enumerate(where["wash"], 1):
         if n > 1:
@@ -261,13 +361,37 @@ def play(w, where):
             time.sleep(0.3)
         w.tap((map_x + where["buttons"][b], where["b_1"][1] if b == "b_1" else button_y(where, b)), wait=3.0)
         note("opened " + b)
+        if b == "b_44":  # the decoration chooser, untouched: its twinkles come to rest
+            time.sleep(7.0)
+            measure("decoration chooser at rest", 4.0)
+        if b == "b_6" and where.get("runner", {}).get("ok"):
+            run(w, where["runner"], measure)
+            note("runner")
         for p in where["leave"][b]:
             w.tap(p, wait=0.8)
         time.sleep(0.5)
     w.key("Escape", wait=1.5)  # back from the map to the stable view, as the map's back button goes
     w.key("Escape", wait=1.0)  # the stable view has no way back: the exit panel
     note("exit panel")
-    return rss, cpu
+    return rss, cpu, pace
+
+
+def run(w, r, measure):
+    """A run of 60 s on the first running map: a tap every 0.6 s jumps, and after a hit goes on
+    (the continue panel's free way, then the pause panel's); then the run is ended and its
+    results left, back on the running maps."""
+    w.tap(r["play"], wait=0.6)
+    w.tap(r["pay"], wait=3.0)
+
+    def jumping(seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            w.tap(r["tap"], wait=0.5)
+
+    measure("runner", 60.0, jumping)
+    w.tap(r["pause"], wait=0.8)
+    w.tap(r["stop"], wait=4.0)
+    w.tap(r["restart"], wait=1.5)
 
 
 def button_y(where, b):
@@ -292,12 +416,18 @@ def main():
         g.quit()
     w = Window(exe, display)
     try:
-        rss, cpu = play(w, where)
+        rss, cpu, pace = play(w, where)
     finally:
         peak = w.close()
     w.log.seek(0)
     first = [line.split("on screen ")[1].split()[0] for line in w.log if "first picture on screen" in line]
-    print(json.dumps({"rss_mb": rss, "cpu_percent": cpu}, indent=1), file=sys.stderr)
+    print(json.dumps({"rss_mb": rss, "cpu_percent": cpu, "pace": pace}, indent=1), file=sys.stderr)
+    for name, value in cpu.items():
+        print("window_cpu %-36s %5.1f %%  %4.1f frames presented a second" %
+              (name.replace(" ", "_"), value, pace.get(name, {}).get("presented_per_second", 0)))
+    if "runner" in pace:
+        print("window_runner_waits_over_50ms %d (longest %.0f ms) in %d s" %
+              (pace["runner"]["over_50ms"], pace["runner"]["longest_ms"], pace["runner"]["seconds"]))
     print("window_rss_peak %.1f MB" % peak)
     if first:
         print("window_first_picture %s s" % first[0])

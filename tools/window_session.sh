@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The game in a real window: a session played with the mouse under a virtual display, and the
 # peak resident memory it reached (window_rss_peak N MB on standard output, and how long after
-# the start the first picture showed, window_first_picture S s; the memory after each part and
-# the processor taken by the intro, the title and the stable view on standard error).
+# the start the first picture showed, window_first_picture S s), the processor taken and the
+# frames presented a second by the intro, the title, the privacy and help pages over it, the
+# stable view, the grown-up's gate over it, the map and the decoration chooser at rest and a run
+# of 60 s (window_cpu NAME P % F frames presented a second), and the run's waits between frames
+# over 50 ms; the memory after each part and all of it as JSON on standard error.
 #   tools/window_session.sh [GAME]      (GAME defaults to build/glimmerpet; run ./glimmer build)
 # Needs Xvfb and xdotool (Debian packages xvfb and xdotool); the tests never use it.
 set -euo pipefail
