@@ -9,7 +9,7 @@ namespace glimmer {
 
 void registerAudio(stage::Library& lib) {
     bindClass<MusicHandler>(lib, "MusicHandler");
-    bindClass<Settings>(lib, "Settings");
+    bindClass<SettingsPanel>(lib, "SettingsPanel");
     bindClass<MusicButton>(lib, "MusicButton");
     bindClass<SoundButton>(lib, "SoundButton");
 }

@@ -11,22 +11,22 @@
 #include "core/places_panel.h"
 #include "core/promo_buttons.h"
 #include "core/screen.h"
-#include "core/shell.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "stage/stage.h"
 
 namespace glimmer {
 
-std::vector<std::string> Settings::contract() {
+std::vector<std::string> SettingsPanel::contract() {
     return {"musicSlider/slider", "effectsSlider/slider", "quality_1", "quality_2", "quality_3", "star_1", "star_2",
             "star_3", "star_4", "star_5", "back", "music_btn", "sound_btn", "exit_btn", "quiet_btn", "calm_btn",
             "playtime_btn", "places_btn", "places_panel", "reset_btn", "rate_heading",
             "reset_panel/yes", "reset_panel/no"};
 }
 
-Settings::Settings() {
+SettingsPanel::SettingsPanel() {
     stop();
-    initSetings();
+    loadFamilySettings();
     drawStars();
     drawQuality();
     if (services().applyQuality) services().applyQuality(int(Data::quality));
@@ -34,42 +34,42 @@ Settings::Settings() {
     if (auto* k = knob("effectsSlider")) k->setY(-sliderLength * Data::effectsVolume);
     if (auto* k = knob("musicSlider")) {
         k->setButtonMode(true);
-        k->on(stage::Ev::Down, this, &Settings::startMusicDrag);
+        k->on(stage::Ev::Down, this, &SettingsPanel::startMusicDrag);
     }
     if (auto* k = knob("effectsSlider")) {
         k->setButtonMode(true);
-        k->on(stage::Ev::Down, this, &Settings::startEffectsDrag);
+        k->on(stage::Ev::Down, this, &SettingsPanel::startEffectsDrag);
     }
     // A release anywhere ends the drag: a knob must never stay stuck to the pointer.
-    if (stage()) stage()->root().on(stage::Ev::Up, this, &Settings::stopDragging);
-    for (int b = 1; b <= 3; ++b) onTap(getChildByName("quality_" + std::to_string(b)), this, &Settings::setQuality);
-    for (int d = 1; d <= 5; ++d) onTap(getChildByName("star_" + std::to_string(d)), this, &Settings::setStars);
+    if (stage()) stage()->root().on(stage::Ev::Up, this, &SettingsPanel::stopDragging);
+    for (int b = 1; b <= 3; ++b) onTap(getChildByName("quality_" + std::to_string(b)), this, &SettingsPanel::setQuality);
+    for (int d = 1; d <= 5; ++d) onTap(getChildByName("star_" + std::to_string(d)), this, &SettingsPanel::setStars);
     // The stars rate the game in its store: without a store address they would lead nowhere.
     for (const char* n : {"star_1", "star_2", "star_3", "star_4", "star_5", "rate_heading"})
         if (auto* c = getChildByName(n)) c->setVisible(ratingOffered());
-    onTap(getChildByName("back"), this, &Settings::close);
-    onTap(getChildByName("exit_btn"), this, &Settings::openExit);
+    onTap(getChildByName("back"), this, &SettingsPanel::close);
+    onTap(getChildByName("exit_btn"), this, &SettingsPanel::openExit);
     wireFamilyButtons();
     // The toggles were made with the panel, before the stored volumes were read: redraw them.
     for (const char* t : {"music_btn", "sound_btn"})
         if (auto* g = dynamic_cast<GeneralButton*>(getChildByName(t))) g->initGeneralButton();
-    on(stage::Ev::EnterFrame, this, &Settings::followKnob);
+    on(stage::Ev::EnterFrame, this, &SettingsPanel::followKnob);
 }
 
-void Settings::close() {
+void SettingsPanel::close() {
     Data::playButtonSound();
     setVisible(false);
 }
 
-void Settings::openExit() {
+void SettingsPanel::openExit() {
     Data::playButtonSound();
     shell::showPanel(shell::Panel::Exit, true);
     setVisible(false);
 }
 
-Settings::~Settings() = default;
+SettingsPanel::~SettingsPanel() = default;
 
-void Settings::showVolumes() {
+void SettingsPanel::showVolumes() {
     const std::pair<const char*, const char*> columns[] = {{"musicSlider", "music_btn"}, {"effectsSlider", "sound_btn"}};
     for (auto [slider, toggle] : columns) {
         double v = std::clamp(slider == columns[0].first ? Data::musicVolume : Data::effectsVolume, 0.0, 1.0);
@@ -78,51 +78,51 @@ void Settings::showVolumes() {
     }
 }
 
-stage::Node* Settings::knob(const char* slider) const {
+stage::Node* SettingsPanel::knob(const char* slider) const {
     stage::Node* s = getChildByName(slider);
     return s ? s->getChildByName("slider") : nullptr;
 }
 
-void Settings::initSetings() { Data::loadSettings(); }
+void SettingsPanel::loadFamilySettings() { Data::loadSettings(); }
 
-void Settings::wireFamilyButtons() {
+void SettingsPanel::wireFamilyButtons() {
     drawQuiet();
     drawCalm();
     drawPlaytime();
-    onTap(getChildByName("quiet_btn"), this, &Settings::toggleQuiet);
-    onTap(getChildByName("calm_btn"), this, &Settings::toggleCalm);
-    onTap(getChildByName("playtime_btn"), this, &Settings::stepPlaytime);
-    onTap(getChildByName("places_btn"), this, &Settings::openPlaces);
-    onTap(getChildByName("reset_btn"), this, &Settings::askStartOver);
+    onTap(getChildByName("quiet_btn"), this, &SettingsPanel::toggleQuiet);
+    onTap(getChildByName("calm_btn"), this, &SettingsPanel::toggleCalm);
+    onTap(getChildByName("playtime_btn"), this, &SettingsPanel::stepPlaytime);
+    onTap(getChildByName("places_btn"), this, &SettingsPanel::openPlaces);
+    onTap(getChildByName("reset_btn"), this, &SettingsPanel::askStartOver);
     if (auto* panel = getChildByName("reset_panel")) {
-        onTap(panel->getChildByName("yes"), this, &Settings::startOver);
-        onTap(panel->getChildByName("no"), this, &Settings::keepGame);
+        onTap(panel->getChildByName("yes"), this, &SettingsPanel::startOver);
+        onTap(panel->getChildByName("no"), this, &SettingsPanel::keepGame);
     }
 }
 
-void Settings::drawQuiet() {
+void SettingsPanel::drawQuiet() {
     if (auto* q = child<stage::Clip>("quiet_btn")) q->gotoAndStop(Data::quietMode ? 2 : 1);
 }
 
-void Settings::toggleQuiet() {
+void SettingsPanel::toggleQuiet() {
     Data::quietMode = !Data::quietMode;
     Data::saveSettings();
     drawQuiet();
     Data::playButtonSound();  // after the switch: the sounds coming back are heard, going quiet is not
 }
 
-void Settings::drawCalm() {
+void SettingsPanel::drawCalm() {
     if (auto* c = child<stage::Clip>("calm_btn")) c->gotoAndStop(Data::calmMode ? 2 : 1);
 }
 
-void Settings::toggleCalm() {
+void SettingsPanel::toggleCalm() {
     Data::calmMode = !Data::calmMode;
     Data::saveSettings();
     drawCalm();
     Data::playButtonSound();
 }
 
-void Settings::drawPlaytime() {
+void SettingsPanel::drawPlaytime() {
     auto* b = child<stage::Clip>("playtime_btn");
     Bedtime* bed = Bedtime::current();
     if (!b) return;
@@ -133,18 +133,18 @@ void Settings::drawPlaytime() {
     b->gotoAndStop(frame);
 }
 
-void Settings::stepPlaytime() {
+void SettingsPanel::stepPlaytime() {
     if (auto* bed = Bedtime::current()) bed->setMinutes(Bedtime::nextChoice(bed->minutes()));
     drawPlaytime();
     Data::playButtonSound();
 }
 
-void Settings::openPlaces() {
+void SettingsPanel::openPlaces() {
     Data::playButtonSound();
     if (auto* p = dynamic_cast<PlacesPanel*>(getChildByName("places_panel"))) p->open();
 }
 
-void Settings::askStartOver() {
+void SettingsPanel::askStartOver() {
     Data::playButtonSound();
     auto* panel = getChildByName("reset_panel");
     if (!panel) return;
@@ -155,12 +155,12 @@ void Settings::askStartOver() {
                              panelEase(stage::Ease::BackOut));
 }
 
-void Settings::keepGame() {
+void SettingsPanel::keepGame() {
     Data::playButtonSound();
     if (auto* panel = getChildByName("reset_panel")) panel->setVisible(false);
 }
 
-void Settings::startOver() {
+void SettingsPanel::startOver() {
     Data::playButtonSound();
     if (auto* panel = getChildByName("reset_panel")) panel->setVisible(false);
     setVisible(false);
@@ -169,19 +169,19 @@ void Settings::startOver() {
     openScreen(1);
 }
 
-void Settings::setSounds() { Data::saveSettings(); }
+void SettingsPanel::setSounds() { Data::saveSettings(); }
 
-void Settings::drawStars() {
+void SettingsPanel::drawStars() {
     for (int d = 1; d <= 5; ++d)
         if (auto* s = child<stage::Clip>("star_" + std::to_string(d))) s->gotoAndStop(d <= Session::rating ? 1 : 2);
 }
 
-void Settings::drawQuality() {
+void SettingsPanel::drawQuality() {
     for (int b = 1; b <= 3; ++b)
         if (auto* q = child<stage::Clip>("quality_" + std::to_string(b))) q->gotoAndStop(b == int(Data::quality) ? 2 : 1);
 }
 
-void Settings::setQuality(stage::Event& e) {
+void SettingsPanel::setQuality(stage::Event& e) {
     int q = nameNumber(e.current->name());
     if (q < 1 || q > 3) return;
     Data::quality = q;
@@ -191,7 +191,7 @@ void Settings::setQuality(stage::Event& e) {
     Data::playButtonSound();
 }
 
-void Settings::setStars(stage::Event& e) {
+void SettingsPanel::setStars(stage::Event& e) {
     int n = nameNumber(e.current->name());
     if (n < 1 || n > 5) return;
     Session::rating = n;
@@ -199,7 +199,7 @@ void Settings::setStars(stage::Event& e) {
     Data::playButtonSound();
 }
 
-void Settings::startMusicDrag() {
+void SettingsPanel::startMusicDrag() {
     if (auto* k = knob("musicSlider")) {
         k->startDrag(false, stage::Rect{0, -sliderLength, 0, sliderLength});
         dragKnob_ = k->ref();
@@ -208,7 +208,7 @@ void Settings::startMusicDrag() {
     }
 }
 
-void Settings::startEffectsDrag() {
+void SettingsPanel::startEffectsDrag() {
     if (auto* k = knob("effectsSlider")) {
         k->startDrag(false, stage::Rect{0, -sliderLength, 0, sliderLength});
         dragKnob_ = k->ref();
@@ -217,14 +217,14 @@ void Settings::startEffectsDrag() {
     }
 }
 
-void Settings::stopDragging() {
+void SettingsPanel::stopDragging() {
     if (!dragging_) return;
     if (auto* k = dragKnob_.get()) k->stopDrag();
     dragKnob_.reset();
     dragging_ = false;
 }
 
-void Settings::followKnob() {
+void SettingsPanel::followKnob() {
     // The bedtime is made after this panel: its choice shows once the panel does.
     if (visible())
         if (auto* b = child<stage::Clip>("playtime_btn"); b && Bedtime::current()) {

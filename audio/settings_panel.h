@@ -9,16 +9,16 @@
 
 namespace glimmer {
 
-class Settings : public stage::Clip {
+class SettingsPanel : public stage::Clip {
 public:
-    Settings();
-    ~Settings() override;
+    SettingsPanel();
+    ~SettingsPanel() override;
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
 
     static constexpr double sliderLength = 260;
 
-    void initSetings();
+    void loadFamilySettings();
     void setSounds();
     void setQuality(stage::Event& e);
     void setStars(stage::Event& e);

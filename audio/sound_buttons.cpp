@@ -9,7 +9,7 @@ namespace glimmer {
 
 namespace {
 void storeVolumes() {
-    if (auto* s = dynamic_cast<Settings*>(shell::panel(shell::Panel::Settings))) s->setSounds();
+    if (auto* s = dynamic_cast<SettingsPanel*>(shell::panel(shell::Panel::Settings))) s->setSounds();
 }
 MusicHandler* musicHandler() { return dynamic_cast<MusicHandler*>(shell::music()); }
 }  // namespace

@@ -16,7 +16,7 @@ void catchFrames(const bench::Report& report) {
     glimmer::Session::catchInstance = 1;
     game.main()->gotoAndStop("catch");
     game.tick();
-    auto* play = dynamic_cast<glimmer::Catch*>(game.main()->getChildByName("screen_15"));
+    auto* play = dynamic_cast<glimmer::CatchGame*>(game.main()->getChildByName("screen_15"));
     if (!play) return;
     play->startGame();
     stage::Renderer renderer(game.stage().width(), game.stage().height());

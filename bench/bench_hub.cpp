@@ -4,9 +4,9 @@
 #include <numeric>
 
 #include "bench.h"
-#include "headless_game.h"
 #include "core/main_class.h"
-#include "hub/level_select.h"
+#include "headless_game.h"
+#include "hub/activity_map.h"
 #include "stage/render.h"
 
 
@@ -19,7 +19,7 @@ void mapGlide(const bench::Report& report) {
         glimmer::Game& game = *h.game;
         game.main()->gotoAndStop("LS");
         for (int i = 0; i < 4; ++i) game.tick();
-        auto* map = dynamic_cast<glimmer::LevelSelect*>(game.main()->getChildByName("screen_3"));
+        auto* map = dynamic_cast<glimmer::ActivityMap*>(game.main()->getChildByName("screen_3"));
         if (!map || !map->scroller()) return;
         stage::Renderer renderer(game.stage().width(), game.stage().height());
         renderer.render(game.stage());  // first sight of the start: art rasterised once

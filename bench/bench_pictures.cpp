@@ -21,7 +21,7 @@
 #include "platform/http.h"
 #include "picture_feed.h"
 #include "platform/memory.h"
-#include "promo/mobile.h"
+#include "promo/more_games.h"
 #include "stage/image.h"
 #include "stage/render.h"
 #include "support/coded_pictures.h"
@@ -54,7 +54,7 @@ int carouselChild(int argc, char** argv) {
         h.settings.setDefault("more_games_feed_url", server.url());
         if (!h.toTitle()) return 1;
         glimmer::Game& game = *h.game;
-        auto mobile = glimmer::Mobile::getInstance(*game.main());
+        auto mobile = glimmer::MoreGames::getInstance(*game.main());
         mobile->showCarousel();
         stage::Renderer renderer(game.stage().width(), game.stage().height());
         for (int i = 0; i < 6000 && (!mobile->adLoaded2 || glimmer::services().http->pending()); ++i) {

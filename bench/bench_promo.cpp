@@ -12,7 +12,7 @@
 #include "headless_game.h"
 #include "platform/http.h"
 #include "picture_feed.h"
-#include "promo/mobile.h"
+#include "promo/more_games.h"
 #include "stage/image.h"
 #include "stage/render.h"
 
@@ -45,7 +45,7 @@ void carousel(const bench::Report& report) {
     h.settings.setDefault("more_games_feed_url", server.url());
     if (!h.toTitle()) return;
     glimmer::Game& game = *h.game;
-    auto mobile = glimmer::Mobile::getInstance(*game.main());
+    auto mobile = glimmer::MoreGames::getInstance(*game.main());
     mobile->showCarousel();
     stage::Renderer renderer(game.stage().width(), game.stage().height());
     renderer.render(game.stage());

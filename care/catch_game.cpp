@@ -20,11 +20,11 @@ constexpr double kHintSeconds = 0.5;
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 }  // namespace
 
-bool Catch::playing = false;
+bool CatchGame::playing = false;
 
 // --- one falling thing ---------------------------------------------------------------------------
 
-FallingObj::FallingObj() {
+FallingThing::FallingThing() {
     stop();
     // Things never take the pointer: one over the basket must not stop the child dragging it.
     setMouseEnabled(false);
@@ -32,22 +32,22 @@ FallingObj::FallingObj() {
     if (stage::Stage* st = stage() ? stage() : services().stage) speed = st->random().between(2, 3) * 6;
 }
 
-void FallingObj::onAddedToStage() { on(stage::Ev::EnterFrame, this, &FallingObj::moveObj); }
+void FallingThing::onAddedToStage() { on(stage::Ev::EnterFrame, this, &FallingThing::moveObj); }
 
-stage::Node* FallingObj::look() const {
+stage::Node* FallingThing::look() const {
     stage::Node* l = getChildByName("look_" + std::to_string(currentFrame()));
-    return l ? l : const_cast<FallingObj*>(this);
+    return l ? l : const_cast<FallingThing*>(this);
 }
 
-void FallingObj::moveObj() {
+void FallingThing::moveObj() {
     setY(y() + speed);
     if (y() >= kGone) {
-        off(stage::Ev::EnterFrame, this, &FallingObj::moveObj);
+        off(stage::Ev::EnterFrame, this, &FallingThing::moveObj);
         notify(notices::removeThis);
         return;
     }
     stage::Node* box = catcher.get();
-    if (!Catch::playing || !box || hit || !parent()) return;
+    if (!CatchGame::playing || !box || hit || !parent()) return;
     if (look()->hitTestObject(*box)) {
         hit = true;
         notify(good ? notices::gotGood : notices::gotBad);
@@ -56,14 +56,14 @@ void FallingObj::moveObj() {
 
 // --- the game ------------------------------------------------------------------------------------
 
-std::vector<std::string> Catch::contract() {
+std::vector<std::string> CatchGame::contract() {
     std::vector<std::string> nodes{"bucket", "bucket/hitbox", "bucket/anim", "bucket/sparkle", "bucket/spill",
                                    "loading", "mistake", "bg2", "hint", "hint/button", "cheer"};
     for (auto& n : LeaveQuestion::contract()) nodes.push_back(n);
     return nodes;
 }
 
-Catch::Catch() {
+CatchGame::CatchGame() {
     stop();
     playing = true;
     slot_ = Session::catchInstance == 2 ? 2 : 1;
@@ -83,22 +83,22 @@ Catch::Catch() {
     }
     leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
     spawnTime = kFirstSpawn;
-    if (auto* h = getChildByName("hint")) onTap(h->getChildByName("button"), this, &Catch::startGame);
+    if (auto* h = getChildByName("hint")) onTap(h->getChildByName("button"), this, &CatchGame::startGame);
 }
 
-void Catch::frameBuilt() { glimmer::initInterface(); }
+void CatchGame::frameBuilt() { glimmer::initInterface(); }
 
-stage::Node* Catch::hitbox() const {
+stage::Node* CatchGame::hitbox() const {
     auto* b = getChildByName("bucket");
     return b ? b->getChildByName("hitbox") : nullptr;
 }
 
-void Catch::startGame() {
+void CatchGame::startGame() {
     if (started_) return;
     started_ = true;
     Data::playPanelSound();
     if (auto* h = getChildByName("hint")) {
-        if (auto* button = h->getChildByName("button")) offTap(button, this, &Catch::startGame);
+        if (auto* button = h->getChildByName("button")) offTap(button, this, &CatchGame::startGame);
         // The basket can be taken at once, also under the shrinking hint.
         h->setMouseEnabled(false);
         h->setMouseChildren(false);
@@ -108,11 +108,11 @@ void Catch::startGame() {
                     if (auto* hint = getChildByName("hint")) hint->setVisible(false);
                 });
     }
-    on(stage::Ev::EnterFrame, this, &Catch::spawner);
-    if (auto* b = getChildByName("bucket")) b->on(stage::Ev::Down, this, &Catch::pressBucket);
+    on(stage::Ev::EnterFrame, this, &CatchGame::spawner);
+    if (auto* b = getChildByName("bucket")) b->on(stage::Ev::Down, this, &CatchGame::pressBucket);
 }
 
-void Catch::spawner() {
+void CatchGame::spawner() {
     ++spawnCounter;
     if (spawnCounter != spawnTime) return;
     if (stage::Stage* st = stage()) spawnTime = st->random().between(30, 90);
@@ -120,10 +120,10 @@ void Catch::spawner() {
     spawn();
 }
 
-void Catch::spawn() {
+void CatchGame::spawn() {
     stage::Stage* st = stage();
     stage::Library* lib = services().library;
-    auto thing = lib ? lib->createAs<FallingObj>("FallingObj") : nullptr;
+    auto thing = lib ? lib->createAs<FallingThing>("FallingThing") : nullptr;
     if (!thing || !st) return;
     stage::Random& r = st->random();
     thing->good = r.between(1, 3) != 1;
@@ -132,20 +132,20 @@ void Catch::spawn() {
     thing->setPos(r.between(int(kSpawnMinX), int(kSpawnMaxX)), kSpawnY);
     thing->setName("thing_" + std::to_string(++spawned_));
     if (auto* box = hitbox()) thing->catcher = box->ref();
-    thing->onNotice(notices::gotGood, this, &Catch::gotGood);
-    thing->onNotice(notices::gotBad, this, &Catch::gotBad);
-    thing->onNotice(notices::removeThis, this, &Catch::removeThis);
+    thing->onNotice(notices::gotGood, this, &CatchGame::gotGood);
+    thing->onNotice(notices::gotBad, this, &CatchGame::gotBad);
+    thing->onNotice(notices::removeThis, this, &CatchGame::removeThis);
     addChildAt(thing, kDepth);
 }
 
-void Catch::showProgress() {
+void CatchGame::showProgress() {
     int frame = std::clamp(10 * caught, 1, 100);
     if (auto* l = asClip(getChildByName("loading"))) l->gotoAndStop(frame);
     if (auto* b = getChildByName("bucket"))
         if (auto* a = asClip(b->getChildByName("anim"))) a->gotoAndStop(frame);
 }
 
-void Catch::gotGood(stage::Event& e) {
+void CatchGame::gotGood(stage::Event& e) {
     playEffect(slot_ == 1 ? "ObjLandSound" : "EyeDropSound");
     ++caught;
     showProgress();
@@ -157,7 +157,7 @@ void Catch::gotGood(stage::Event& e) {
     if (caught >= kNeeded && !won_) win();
 }
 
-void Catch::gotBad(stage::Event& e) {
+void CatchGame::gotBad(stage::Event& e) {
     playEffect("WrongSound");
     auto* b = getChildByName("bucket");
     if (auto* m = asClip(getChildByName("mistake"))) {
@@ -179,43 +179,43 @@ void Catch::gotBad(stage::Event& e) {
     if (e.target && e.target->parent() == this) removeChild(e.target);
 }
 
-void Catch::removeThis(stage::Event& e) {
+void CatchGame::removeThis(stage::Event& e) {
     if (e.target && e.target->parent() == this) removeChild(e.target);
 }
 
-void Catch::pressBucket() {
+void CatchGame::pressBucket() {
     if (auto* b = getChildByName("bucket")) {
         b->startDrag(false, stage::Rect{kMinX, bucketY_, kRange, 0});
-        if (stage::Stage* st = stage()) st->root().on(stage::Ev::Up, this, &Catch::releaseBucket);
+        if (stage::Stage* st = stage()) st->root().on(stage::Ev::Up, this, &CatchGame::releaseBucket);
     }
 }
 
-void Catch::releaseBucket() {
-    if (stage::Stage* st = stage()) st->root().off(stage::Ev::Up, this, &Catch::releaseBucket);
+void CatchGame::releaseBucket() {
+    if (stage::Stage* st = stage()) st->root().off(stage::Ev::Up, this, &CatchGame::releaseBucket);
     if (auto* b = getChildByName("bucket")) b->stopDrag();
 }
 
-void Catch::stopPlay() {
-    off(stage::Ev::EnterFrame, this, &Catch::spawner);
-    if (auto* b = getChildByName("bucket")) b->off(stage::Ev::Down, this, &Catch::pressBucket);
+void CatchGame::stopPlay() {
+    off(stage::Ev::EnterFrame, this, &CatchGame::spawner);
+    if (auto* b = getChildByName("bucket")) b->off(stage::Ev::Down, this, &CatchGame::pressBucket);
     releaseBucket();
 }
 
-void Catch::win() {
+void CatchGame::win() {
     won_ = true;
     stopPlay();
     wellDone(asClip(getChildByName("cheer")));
     after(kCheerSeconds, [this] { finish(); });
 }
 
-void Catch::finish() {
+void CatchGame::finish() {
     (slot_ == 1 ? Data::count_1 : Data::count_2) = 0;
     // Saved at once: a program closed before the feeding screen saves again keeps the food.
     Data::saveData();
     openScreen("eating");
 }
 
-void Catch::leaveUnfinished() {
+void CatchGame::leaveUnfinished() {
     Data::saveData();
     stopPlay();
     playing = false;
@@ -223,10 +223,10 @@ void Catch::leaveUnfinished() {
     Data::playButtonSound();
 }
 
-std::vector<FallingObj*> Catch::things() const {
-    std::vector<FallingObj*> out;
+std::vector<FallingThing*> CatchGame::things() const {
+    std::vector<FallingThing*> out;
     for (auto& c : children())
-        if (auto* t = dynamic_cast<FallingObj*>(c.get())) out.push_back(t);
+        if (auto* t = dynamic_cast<FallingThing*>(c.get())) out.push_back(t);
     return out;
 }
 

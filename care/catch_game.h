@@ -26,11 +26,11 @@ namespace glimmer {
 
 /// One falling thing: falls `speed` px per tick, says gotGood / gotBad the first tick its look
 /// (not its glow or cloud) meets the catcher's hitbox, removeThis once it is below the stage.
-class FallingObj : public stage::Clip {
+class FallingThing : public stage::Clip {
 public:
     static constexpr double kGone = 850;
 
-    FallingObj();
+    FallingThing();
     void onAddedToStage() override;
     void moveObj();
     /// The thing itself, without its glow or cloud (what the basket catches).
@@ -43,7 +43,7 @@ public:
     stage::Ref<stage::Node> catcher;
 };
 
-class Catch : public Screen {
+class CatchGame : public Screen {
 public:
     static constexpr int kNeeded = 10;
     static constexpr int kFirstSpawn = 15;
@@ -59,7 +59,7 @@ public:
     /// things are caught only while it holds.
     static bool playing;
 
-    Catch();
+    CatchGame();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void frameBuilt() override;
@@ -85,7 +85,7 @@ public:
     int spawnTime = kFirstSpawn;
     bool won() const { return won_; }
     /// The things falling now (for tests and the driver).
-    std::vector<FallingObj*> things() const;
+    std::vector<FallingThing*> things() const;
     /// How many bad catches tipped out a basket that held something.
     int spills() const { return spills_; }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "care/vet_squish.h"
 #include "core/data.h"
 #include "core/dressing.h"
@@ -405,7 +405,7 @@ void Doctor::closeSquish() {
 
 void Doctor::openPuzzle() {
     dimForGame();
-    if (auto* p = dynamic_cast<MinigamePuzzle*>(getChildByName("minigame_panel2"))) {
+    if (auto* p = dynamic_cast<PicturePuzzle*>(getChildByName("minigame_panel2"))) {
         p->onNotice(notices::finished, this, &Doctor::closePuzzle);
         p->gameFrame = xrayVariant <= 3 ? xrayVariant : 1;
         p->init();

@@ -1,6 +1,6 @@
 #include "care/jigsaw_page.h"
 
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "core/notices.h"
 #include "core/services.h"
 #include "core/well_done.h"
@@ -22,9 +22,9 @@ JigsawPage::JigsawPage() {
     if (auto* p = puzzle()) begin(*p);
 }
 
-MinigamePuzzle* JigsawPage::puzzle() const { return dynamic_cast<MinigamePuzzle*>(getChildByName("puzzle")); }
+PicturePuzzle* JigsawPage::puzzle() const { return dynamic_cast<PicturePuzzle*>(getChildByName("puzzle")); }
 
-void JigsawPage::begin(MinigamePuzzle& p) {
+void JigsawPage::begin(PicturePuzzle& p) {
     p.gameFrame = picture_;
     p.init();
     p.onNotice(notices::finished, this, &JigsawPage::finished);
@@ -32,7 +32,7 @@ void JigsawPage::begin(MinigamePuzzle& p) {
 
 void JigsawPage::finished() {
     auto* done = dynamic_cast<stage::Clip*>(getChildByName("done"));
-    MinigamePuzzle* p = puzzle();
+    PicturePuzzle* p = puzzle();
     stage::Stage* st = stage();
     if (!done || !p) return nextPicture();
     showing_ = true;
@@ -47,7 +47,7 @@ void JigsawPage::finished() {
     done->setVisible(true);
     // The panel empties behind it (once the puzzle has shown its whole picture, just after it
     // said it is finished): only the picture just made shows.
-    auto empty = [ref = p->ref<MinigamePuzzle>()] {
+    auto empty = [ref = p->ref<PicturePuzzle>()] {
         if (auto* puzzle = ref.get())
             for (auto& c : puzzle->children())
                 if (c->name() != "panel") c->setVisible(false);
@@ -77,9 +77,9 @@ void JigsawPage::tapDone() {
 }
 
 void JigsawPage::nextPicture() {
-    MinigamePuzzle* old = puzzle();
+    PicturePuzzle* old = puzzle();
     stage::Library* lib = services().library;
-    auto fresh = lib ? lib->createAs<MinigamePuzzle>("MinigamePuzzle") : nullptr;
+    auto fresh = lib ? lib->createAs<PicturePuzzle>("PicturePuzzle") : nullptr;
     if (!old || !fresh) return;
     int pictures = fresh->totalFrames();
     picture_ = picture_ % pictures + 1;

@@ -10,7 +10,7 @@
 
 namespace glimmer {
 
-class MinigamePuzzle;
+class PicturePuzzle;
 
 class JigsawPage : public stage::Clip {
 public:
@@ -20,14 +20,14 @@ public:
     JigsawPage();
     static std::vector<std::string> contract();
 
-    MinigamePuzzle* puzzle() const;
+    PicturePuzzle* puzzle() const;
     int picture() const { return picture_; }
     /// True while the finished picture shows (from the last piece until the tap).
     bool showingDone() const { return showing_; }
     void tapDone();
 
 private:
-    void begin(MinigamePuzzle& p);
+    void begin(PicturePuzzle& p);
     void finished();
     void nextPicture();
 

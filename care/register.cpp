@@ -1,12 +1,12 @@
 #include "care/register.h"
 
 #include "care/catch_game.h"
-#include "care/deco_engine.h"
-#include "care/feed.h"
-#include "care/jigsaw_page.h"
 #include "care/doctor.h"
-#include "care/minigame_puzzle.h"
-#include "care/star_mc.h"
+#include "care/feeding.h"
+#include "care/jigsaw_page.h"
+#include "care/picture_puzzle.h"
+#include "care/shop.h"
+#include "care/shrinking_star.h"
 #include "care/vet_squish.h"
 #include "core/registration.h"
 
@@ -15,14 +15,14 @@ namespace glimmer {
 void registerCare(stage::Library& lib) {
     bindClass<Doctor>(lib, "Doctor");
     bindClass<VetSquish>(lib, "VetSquish");
-    bindClass<MinigamePuzzle>(lib, "MinigamePuzzle");
+    bindClass<PicturePuzzle>(lib, "PicturePuzzle");
     bindClass<JigsawPage>(lib, "JigsawPage");
-    bindClass<StarMc>(lib, "StarMc");
-    bindClass<StarMc2>(lib, "StarMc2");
-    bindClass<Feed>(lib, "Feed");
-    bindClass<Catch>(lib, "Catch");
-    bindClass<DecoEngine>(lib, "DecoEngine");
-    bindClass<FallingObj>(lib, "FallingObj");
+    bindClass<ShrinkingStar>(lib, "ShrinkingStar");
+    bindClass<SlowShrinkingStar>(lib, "SlowShrinkingStar");
+    bindClass<Feeding>(lib, "Feeding");
+    bindClass<CatchGame>(lib, "CatchGame");
+    bindClass<Shop>(lib, "Shop");
+    bindClass<FallingThing>(lib, "FallingThing");
 }
 
 }  // namespace glimmer

@@ -27,8 +27,8 @@ void registerCore(stage::Library& lib) {
     bindClass<StatusPiece>(lib, "StatusPiece");
     bindClass<SquishBug>(lib, "SquishBug");
     bindClass<Intro>(lib, "Intro");
-    bindClass<Titlescreen>(lib, "Titlescreen");
-    bindClass<ExitSubPanel>(lib, "ExitSubPanel");
+    bindClass<TitleScreen>(lib, "TitleScreen");
+    bindClass<ExitPanel>(lib, "ExitPanel");
     bindClass<GrownUpGate>(lib, "GrownUpGate");
     bindClass<YawnPony>(lib, "YawnPony");
     bindClass<PlacesPanel>(lib, "PlacesPanel");

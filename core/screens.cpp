@@ -26,19 +26,19 @@ void Intro::goTitle() {
     openScreen("TS");
 }
 
-std::vector<std::string> Titlescreen::contract() {
+std::vector<std::string> TitleScreen::contract() {
     return {"play_button", "pony", "ring"};
 }
 
-Titlescreen::Titlescreen() {
+TitleScreen::TitleScreen() {
     // Frame 314 loops back to 1 by itself: a clip plays on from its last frame to its first.
     // The pony out on the meadow is the child's own, in the outfit it wears in the stable.
     dress(getChildByName("pony"), Data::DECO_ARRAY[kHorseRow]);
-    onTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    onTap(getChildByName("play_button"), this, &TitleScreen::playPressed);
     showPlaces();
 }
 
-void Titlescreen::showPlaces() {
+void TitleScreen::showPlaces() {
     const std::vector<int> used = places::inUse();
     if (used.size() < 2) return;  // one child: the title as it always was
     // Side by side across the meadow, as big as their number lets them be.
@@ -49,7 +49,7 @@ void Titlescreen::showPlaces() {
     const Row& row = kRows[std::min<std::size_t>(used.size(), 4) - 2];
     for (const char* n : {"pony", "play_button", "ring"})
         if (auto* node = getChildByName(n)) node->setVisible(false);
-    offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    offTap(getChildByName("play_button"), this, &TitleScreen::playPressed);
     // The ponies are made only when there is more than one: a title with one child's pony
     // animates no hidden others.
     stage::Library* lib = services().library;
@@ -66,44 +66,44 @@ void Titlescreen::showPlaces() {
         p->setScaleY(row.scale);
         dress(p->getChildByName("horse"), places::ponyLook(used[i]));
         if (auto* badge = p->child<stage::Clip>("badge")) badge->gotoAndStop(used[i]);
-        onTap(p, this, &Titlescreen::ponyChosen);
+        onTap(p, this, &TitleScreen::ponyChosen);
     }
 }
 
-void Titlescreen::ponyChosen(stage::Event& e) {
+void TitleScreen::ponyChosen(stage::Event& e) {
     const int place = e.current ? nameNumber(e.current->name()) : 0;
     if (!places::choose(place)) return;
-    for (int p = 1; p <= places::kMax; ++p) offTap(getChildByName("place_" + std::to_string(p)), this, &Titlescreen::ponyChosen);
+    for (int p = 1; p <= places::kMax; ++p) offTap(getChildByName("place_" + std::to_string(p)), this, &TitleScreen::ponyChosen);
     ponyNods(e.current->getChildByName("horse"));
     Data::playButtonSound();
     // Our house ad comes first; its next frame leaves the title by the routing rule.
     if (!openScreen("ad")) leaveRouting();
 }
 
-void Titlescreen::playPressed() {
+void TitleScreen::playPressed() {
     Data::playButtonSound();
-    offTap(getChildByName("play_button"), this, &Titlescreen::playPressed);
+    offTap(getChildByName("play_button"), this, &TitleScreen::playPressed);
     // Our house ad comes first; its next frame leaves the title by the routing rule.
     if (!openScreen("ad")) leaveRouting();
 }
 
-std::vector<std::string> ExitSubPanel::contract() {
+std::vector<std::string> ExitPanel::contract() {
     return {"Yes", "No"};
 }
 
-ExitSubPanel::ExitSubPanel() {
+ExitPanel::ExitPanel() {
     stop();
-    onTap(getChildByName("Yes"), this, &ExitSubPanel::pressYes);
-    onTap(getChildByName("No"), this, &ExitSubPanel::pressNo);
+    onTap(getChildByName("Yes"), this, &ExitPanel::pressYes);
+    onTap(getChildByName("No"), this, &ExitPanel::pressNo);
 }
 
-void ExitSubPanel::pressYes() {
+void ExitPanel::pressYes() {
     Data::saveData();
     Data::flushSaves();  // on disk before the program ends
     if (services().exit) services().exit(0);
 }
 
-void ExitSubPanel::pressNo() { setVisible(false); }
+void ExitPanel::pressNo() { setVisible(false); }
 
 std::vector<std::string> PlaceholderScreen::contract() {
     return {"back"};

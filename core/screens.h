@@ -19,9 +19,9 @@ public:
 
 /// Outer frame 2: loops its animation; play_button leaves through the house ad ("ad"), whose
 /// next frame runs the routing rule.
-class Titlescreen : public Screen {
+class TitleScreen : public Screen {
 public:
-    Titlescreen();
+    TitleScreen();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void playPressed();
@@ -33,9 +33,9 @@ private:
 };
 
 /// The exit confirmation (mcExitAnim): Yes saves and ends the program, No hides the panel.
-class ExitSubPanel : public stage::Clip {
+class ExitPanel : public stage::Clip {
 public:
-    ExitSubPanel();
+    ExitPanel();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
     void pressYes();

@@ -55,7 +55,7 @@ stage::Node* overlay();
 stage::Node* backButton();
 
 enum class Panel {
-    Settings,     // settingsScreen (the settings panel, class Settings)
+    Settings,     // settingsScreen (the settings panel, class SettingsPanel)
     Exit,         // mcExitAnim (the exit confirmation)
     Privacy,      // privacy_panel (the full privacy notice)
     DailyReward,  // day_reward

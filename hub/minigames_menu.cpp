@@ -11,13 +11,13 @@ namespace glimmer {
 namespace {
 }
 
-std::vector<std::string> MiniGamesMenu::contract() {
+std::vector<std::string> MinigamesMenu::contract() {
     std::vector<std::string> c = LeaveQuestion::contract();
     for (const auto& p : kPages) c.push_back("goTo_" + p);
     return c;
 }
 
-MiniGamesMenu::MiniGamesMenu() {
+MinigamesMenu::MinigamesMenu() {
     stop();
     // Each page change wires the tabs of the page it shows.
     for (const auto& p : kPages)
@@ -27,24 +27,24 @@ MiniGamesMenu::MiniGamesMenu() {
     leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
 }
 
-void MiniGamesMenu::frameBuilt() { glimmer::initInterface(); }
+void MinigamesMenu::frameBuilt() { glimmer::initInterface(); }
 
-std::vector<stage::Node*> MiniGamesMenu::tabs() const {
+std::vector<stage::Node*> MinigamesMenu::tabs() const {
     std::vector<stage::Node*> out;
     for (auto& c : children())
         if (c->name().find("goTo") != std::string::npos) out.push_back(c.get());
     return out;
 }
 
-void MiniGamesMenu::wireTabs() {
-    for (auto* t : tabs()) onTap(t, this, &MiniGamesMenu::onGoToClick);
+void MinigamesMenu::wireTabs() {
+    for (auto* t : tabs()) onTap(t, this, &MinigamesMenu::onGoToClick);
 }
 
-void MiniGamesMenu::unwireTabs() {
-    for (auto* t : tabs()) offTap(t, this, &MiniGamesMenu::onGoToClick);
+void MinigamesMenu::unwireTabs() {
+    for (auto* t : tabs()) offTap(t, this, &MinigamesMenu::onGoToClick);
 }
 
-void MiniGamesMenu::onGoToClick(stage::Event& e) {
+void MinigamesMenu::onGoToClick(stage::Event& e) {
     if (!e.current) return;
     std::string name = e.current->name();
     auto cut = name.find('_');
@@ -60,7 +60,7 @@ void MiniGamesMenu::onGoToClick(stage::Event& e) {
     Data::playButtonSound();
 }
 
-void MiniGamesMenu::leaveUnfinished() {
+void MinigamesMenu::leaveUnfinished() {
     Data::saveData();
     leaveRouting();
     Data::playButtonSound();

@@ -12,11 +12,11 @@
 
 namespace glimmer {
 
-class MiniGamesMenu : public Screen {
+class MinigamesMenu : public Screen {
 public:
     static inline const std::vector<std::string> kPages{"bubbles", "albaneagra", "flappy", "match", "puzzle"};
 
-    MiniGamesMenu();
+    MinigamesMenu();
     static std::vector<std::string> contract();
     void frameBuilt() override;
     bool timedGame() const override { return true; }  // the flight, the bubbles

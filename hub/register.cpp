@@ -1,19 +1,19 @@
 #include "hub/register.h"
 
 #include "core/registration.h"
+#include "hub/activity_map.h"
 #include "hub/decoration_menu.h"
-#include "hub/level_select.h"
 #include "hub/minigames_menu.h"
 #include "hub/sleep_screen.h"
-#include "hub/view_screen.h"
+#include "hub/stable_view.h"
 
 namespace glimmer {
 
 void registerHub(stage::Library& lib) {
-    bindClass<ViewScreen>(lib, "ViewScreen");
-    bindClass<LevelSelect>(lib, "LevelSelect");
+    bindClass<StableView>(lib, "StableView");
+    bindClass<ActivityMap>(lib, "ActivityMap");
     bindClass<DecorationMenu>(lib, "DecorationMenu");
-    bindClass<MiniGamesMenu>(lib, "MiniGamesMenu");
+    bindClass<MinigamesMenu>(lib, "MinigamesMenu");
     bindClass<SleepScreen>(lib, "SleepScreen");
 }
 

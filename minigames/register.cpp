@@ -1,26 +1,26 @@
 #include "minigames/register.h"
 
 #include "core/registration.h"
-#include "minigames/jump_race.h"
 #include "minigames/flappy_flight.h"
-#include "minigames/level_select_run.h"
+#include "minigames/jump_race.h"
 #include "minigames/memory_match.h"
 #include "minigames/running.h"
+#include "minigames/running_maps.h"
 #include "minigames/shadow_pairs.h"
 
 namespace glimmer {
 
 void registerMinigames(stage::Library& lib) {
-    bindClass<LevelSelectRun>(lib, "LevelSelectRun");
+    bindClass<RunningMaps>(lib, "RunningMaps");
     bindClass<MemoryMatch>(lib, "MemoryMatch");
     bindClass<ShadowPairs>(lib, "ShadowPairs");
     bindClass<FlappyFlight>(lib, "FlappyFlight");
     bindClass<Running>(lib, "Running");
     bindClass<RunHorse>(lib, "RunHorse");
-    bindClass<Item>(lib, "Item");
-    bindClass<Obstacle>(lib, "Obstacle");
-    bindClass<LevelBackground>(lib, "LevelBackground");
-    bindClass<BackDetails>(lib, "BackDetails");
+    bindClass<RunPickup>(lib, "RunPickup");
+    bindClass<RunObstacle>(lib, "RunObstacle");
+    bindClass<RunGround>(lib, "RunGround");
+    bindClass<RunFarLayer>(lib, "RunFarLayer");
     // the jump race
     bindClass<race::JumpRaceScreen>(lib, "JumpRaceScreen");
     bindClass<race::JumpRace>(lib, "JumpRace");

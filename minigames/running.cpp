@@ -79,24 +79,24 @@ void RunThing::move() {
 
 void RunThing::stopMoving() { off(stage::Ev::EnterFrame, this, &RunThing::move); }
 
-Item::Item() : RunThing(Running::kGone) {}
+RunPickup::RunPickup() : RunThing(Running::kGone) {}
 
-void Item::meetPony(stage::Node& box) {
+void RunPickup::meetPony(stage::Node& box) {
     if (taken || !hitTestObject(box)) return;
     taken = true;
     stopMoving();
     notify(notices::pickedUp);
 }
 
-Obstacle::Obstacle() : RunThing(Running::kObstacleGone) {}
+RunObstacle::RunObstacle() : RunThing(Running::kObstacleGone) {}
 
-void Obstacle::setKind(int k) {
+void RunObstacle::setKind(int k) {
     setLook(k, 18);
     for (const char* n : {"hitbox", "hitbox2"})
         if (auto* b = getChildByName(n)) b->setAlpha(0);
 }
 
-void Obstacle::meetPony(stage::Node& box) {
+void RunObstacle::meetPony(stage::Node& box) {
     if (hit) return;
     for (const char* n : {"hitbox", "hitbox2"}) {
         stage::Node* mine = getChildByName(n);
@@ -446,7 +446,7 @@ void Running::goDown() { goingUp = false; }
 
 void Running::spawnItem(int kind, int col, int row) {
     stage::Library* lib = services().library;
-    auto item = lib ? lib->createAs<Item>("Item") : nullptr;
+    auto item = lib ? lib->createAs<RunPickup>("RunPickup") : nullptr;
     if (!item) return;
     item->setKind(kind);
     item->setPos(kColumns[std::size_t(col - 1)], kRows[std::size_t(row - 1)]);
@@ -511,7 +511,7 @@ void Running::spawnObstacle() {
     stage::Library* lib = services().library;
     if (!s || !lib) return;
     if (s->random().between(0, 100) > obstacleSpawnChance[std::size_t(currentKm)]) return;
-    auto o = lib->createAs<Obstacle>("Obstacle");
+    auto o = lib->createAs<RunObstacle>("RunObstacle");
     if (!o) return;
     o->setKind(s->random().between(1, 18));
     o->setPos(kObstacleX, defaultHeight + kObstacleDrop);
@@ -528,7 +528,7 @@ void Running::removeObject(stage::Event& e) {
 }
 
 void Running::handlePickedUpItem(stage::Event& e) {
-    auto* item = dynamic_cast<Item*>(e.target);
+    auto* item = dynamic_cast<RunPickup*>(e.target);
     if (!item || ended_) return;
     playEffect("PickUpSound");
     int kind = item->look();
@@ -784,8 +784,8 @@ void Running::endGame() {
     ambient_.stop();
     ambient_.reset();
     volumeTimer_.stop();
-    for (Item* i : items()) removeChild(i);
-    for (Obstacle* o : obstacles()) removeChild(o);
+    for (RunPickup* i : items()) removeChild(i);
+    for (RunObstacle* o : obstacles()) removeChild(o);
     stage::Node* fade = shell::overlay();
     stage::Stage* s = st();
     if (!fade || !s) {
@@ -1037,8 +1037,8 @@ void Running::restartGame() {
     Data::playButtonSound();
 }
 
-std::vector<Item*> Running::items() const { return childrenOf<Item>(this); }
+std::vector<RunPickup*> Running::items() const { return childrenOf<RunPickup>(this); }
 
-std::vector<Obstacle*> Running::obstacles() const { return childrenOf<Obstacle>(this); }
+std::vector<RunObstacle*> Running::obstacles() const { return childrenOf<RunObstacle>(this); }
 
 }  // namespace glimmer

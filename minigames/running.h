@@ -65,9 +65,9 @@ private:
 };
 
 /// A pickup of kind 1..5 (apple, shield, gold, diamond, lottery ticket), which is its frame.
-class Item : public RunThing {
+class RunPickup : public RunThing {
 public:
-    Item();
+    RunPickup();
     void setKind(int k) { setLook(k, 5); }
     bool taken = false;
 
@@ -76,9 +76,9 @@ protected:
 };
 
 /// An obstacle of kind 1..18 with its hit box (and a second one on some kinds). Hits once.
-class Obstacle : public RunThing {
+class RunObstacle : public RunThing {
 public:
-    Obstacle();
+    RunObstacle();
     void setKind(int k);
     bool hit = false;
 
@@ -87,13 +87,13 @@ protected:
 };
 
 /// The near ground and the far layer of a map: one frame per map, moved by the runner.
-class LevelBackground : public stage::Clip {
+class RunGround : public stage::Clip {
 public:
-    LevelBackground() { stop(); }
+    RunGround() { stop(); }
 };
-class BackDetails : public stage::Clip {
+class RunFarLayer : public stage::Clip {
 public:
-    BackDetails() { stop(); }
+    RunFarLayer() { stop(); }
 };
 
 class Running : public Screen {
@@ -160,8 +160,8 @@ public:
     bool ticking() const { return ticking_; }
     bool ended() const { return ended_; }
     bool wearsWings() const { return wings_; }
-    std::vector<Item*> items() const;
-    std::vector<Obstacle*> obstacles() const;
+    std::vector<RunPickup*> items() const;
+    std::vector<RunObstacle*> obstacles() const;
     stage::Clip* horse() const;
 
     // --- the results ---------------------------------------------------------------------------

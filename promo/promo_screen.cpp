@@ -4,7 +4,7 @@
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/services.h"
-#include "promo/mobile.h"
+#include "promo/more_games.h"
 
 namespace glimmer {
 
@@ -25,7 +25,7 @@ PromoScreen::~PromoScreen() {
 void PromoScreen::frameBuilt() {
     initInterface();
     if (MainClass* outer = MainClass::instance()) {
-        auto m = Mobile::getInstance(*outer);
+        auto m = MoreGames::getInstance(*outer);
         mobile_ = m;
         // The page is all carousel: no dimming, so back stays in reach.
         m->showCarousel(false, this, [this] { carouselClosed(); });

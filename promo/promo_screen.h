@@ -9,7 +9,7 @@
 
 namespace glimmer {
 
-class Mobile;
+class MoreGames;
 
 class PromoScreen : public Screen {
 public:
@@ -22,7 +22,7 @@ public:
 
 private:
     void carouselClosed();
-    std::weak_ptr<Mobile> mobile_;
+    std::weak_ptr<MoreGames> mobile_;
 };
 
 }  // namespace glimmer

@@ -26,8 +26,8 @@ void registerClasses(stage::Library& lib) {
 
 std::vector<std::string> warmUpList() {
     // The stable view shows one of six backdrops at random.
-    return {"Titlescreen",  "ViewScreen",   "StableMaps@2", "StableMaps@3",     "StableMaps@4",
-            "StableMaps@5", "StableMaps@6", "LevelSelect",  "HorseWashing"};
+    return {"TitleScreen",  "StableView",   "StableMaps@2", "StableMaps@3",     "StableMaps@4",
+            "StableMaps@5", "StableMaps@6", "ActivityMap",  "HorseWashing"};
 }
 
 }  // namespace glimmer

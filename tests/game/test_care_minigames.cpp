@@ -5,13 +5,13 @@
 #include <optional>
 #include <set>
 
-#include "care/minigame_puzzle.h"
-#include "care/star_mc.h"
+#include "care/picture_puzzle.h"
+#include "care/shrinking_star.h"
 #include "care/vet_squish.h"
 #include "game_fixture.h"
 #include "grooming/spa_squish.h"
 
-using glimmer::MinigamePuzzle;
+using glimmer::PicturePuzzle;
 using glimmer::VetSquish;
 using glimmer::SquishBug;
 
@@ -201,11 +201,11 @@ TEST_F(SquishTest, TwoBugsOnOneSpotEachNeedTheirOwnTap) {
 
 // --- the puzzle -----------------------------------------------------------------------------------
 
-class PuzzleTest : public PanelTest<MinigamePuzzle> {
+class PuzzleTest : public PanelTest<PicturePuzzle> {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        ASSERT_NE(open("MinigamePuzzle"), nullptr);
+        ASSERT_NE(open("PicturePuzzle"), nullptr);
         audio->takePlays();
     }
     stage::Node* at(const std::string& n) { return panel->getChildByName(n); }
@@ -238,12 +238,12 @@ TEST_F(PuzzleTest, EachPictureHasItsOwnNumberOfPiecesAndStartsOpen) {
     std::set<int> counts;
     for (int frame : {1, 2, 3}) {
         if (frame > 1) {
-            ASSERT_NE(open("MinigamePuzzle"), nullptr);
+            ASSERT_NE(open("PicturePuzzle"), nullptr);
         }
         panel->gameFrame = frame;
         panel->init();
         EXPECT_EQ(panel->currentFrame(), frame);
-        EXPECT_LE(panel->totalPieces, MinigamePuzzle::kMaxPieces);
+        EXPECT_LE(panel->totalPieces, PicturePuzzle::kMaxPieces);
         counts.insert(panel->totalPieces);
         EXPECT_FALSE(at("full_puzzle")->visible());
         for (int i = 1; i <= panel->totalPieces; ++i) {
@@ -327,7 +327,7 @@ TEST_F(StarTest, StarsShrinkFromTheirScaleAndTakeThemselvesAway) {
         auto holder = stage::make<stage::Node>();
         game->stage().root().addChild(holder);
         auto star = game->library().create(c.symbol);
-        ASSERT_NE(dynamic_cast<glimmer::StarMc*>(star.get()), nullptr);
+        ASSERT_NE(dynamic_cast<glimmer::ShrinkingStar*>(star.get()), nullptr);
         star->setScale(0.8);
         holder->addChild(star);
         stage::Ref<stage::Node> ref = star->ref();

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "care/doctor.h"
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "care/vet_squish.h"
 #include "game_fixture.h"
 
@@ -149,7 +149,7 @@ protected:
         seconds(1.5);
     }
     void solvePuzzle() {
-        auto* puzzle = dynamic_cast<glimmer::MinigamePuzzle*>(at("minigame_panel2"));
+        auto* puzzle = dynamic_cast<glimmer::PicturePuzzle*>(at("minigame_panel2"));
         ASSERT_NE(puzzle, nullptr);
         for (int i = 1; i <= puzzle->totalPieces; ++i) {
             stage::Node* piece = puzzle->getChildByName("piece_" + std::to_string(i));
@@ -412,7 +412,7 @@ TEST_F(VetTest, TheScannerStaysWhereItIsLetGoAndVariantFourShowsPictureOne) {
     seconds(0.9);
     EXPECT_FALSE(at("minigame_panel2")->visible()) << "the puzzle opens 1 s after the find";
     seconds(0.2);
-    auto* puzzle = dynamic_cast<glimmer::MinigamePuzzle*>(at("minigame_panel2"));
+    auto* puzzle = dynamic_cast<glimmer::PicturePuzzle*>(at("minigame_panel2"));
     EXPECT_TRUE(puzzle->visible());
     EXPECT_EQ(puzzle->currentFrame(), 1);
     EXPECT_EQ(puzzle->gameFrame, 1);
@@ -549,7 +549,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         toTitle();
-        auto p = game->library().createAs<glimmer::MinigamePuzzle>("MinigamePuzzle");
+        auto p = game->library().createAs<glimmer::PicturePuzzle>("PicturePuzzle");
         ASSERT_NE(p, nullptr);
         p->setPos(640, 450);  // where the vet shows it
         game->stage().root().addChild(p);
@@ -562,7 +562,7 @@ protected:
         if (puzzle) puzzle->parent()->removeChild(puzzle);
         puzzle = nullptr;
         finished = 0;
-        auto p = game->library().createAs<glimmer::MinigamePuzzle>("MinigamePuzzle");
+        auto p = game->library().createAs<glimmer::PicturePuzzle>("PicturePuzzle");
         p->setPos(640, 450);
         game->stage().root().addChild(p);
         puzzle = p.get();
@@ -589,7 +589,7 @@ protected:
         ticks(1);
     }
 
-    glimmer::MinigamePuzzle* puzzle = nullptr;
+    glimmer::PicturePuzzle* puzzle = nullptr;
     int finished = 0;
 };
 

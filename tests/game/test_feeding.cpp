@@ -7,19 +7,19 @@
 #include <set>
 
 #include "care/catch_game.h"
-#include "care/feed.h"
+#include "care/feeding.h"
 #include "core/data.h"
 #include "core/hud.h"
 #include "core/notices.h"
 #include "core/services.h"
-#include "stage/library.h"
 #include "game_fixture.h"
+#include "stage/library.h"
 
-using glimmer::Catch;
+using glimmer::CatchGame;
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::FallingObj;
-using glimmer::Feed;
+using glimmer::FallingThing;
+using glimmer::Feeding;
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
         ASSERT_NE(screen(), nullptr);
         audio->takePlays();
     }
-    Feed* screen() { return dynamic_cast<Feed*>(node("screen_8")); }
+    Feeding* screen() { return dynamic_cast<Feeding*>(node("screen_8")); }
     std::string path(const char* prefix, int slot) { return "screen_8/" + slotName(prefix, slot); }
     stage::Point mouth() { return node("screen_8/zone/mouth")->bounds().center(); }
     /// Presses on a food's portion, carries it to `to` over a few ticks and lets go there.
@@ -164,7 +164,7 @@ TEST_F(FeedTest, AHandCarriesTheFoodLeftToTheMouthUntilAPortionIsTaken) {
 
 TEST_F(FeedTest, APortionLetGoAnywhereButTheMouthCountsNothingAndIsBackInvisibleAtOnce) {
     open();
-    Feed* feed = screen();
+    Feeding* feed = screen();
     auto* portion = node("screen_8/drag_1");
     const double x0 = portion->x(), y0 = portion->y();
     const int depth0 = feed->childIndex(portion);
@@ -276,10 +276,10 @@ protected:
         ASSERT_NE(game_(), nullptr);
         audio->takePlays();
     }
-    Catch* game_() { return dynamic_cast<Catch*>(node("screen_15")); }
+    CatchGame* game_() { return dynamic_cast<CatchGame*>(node("screen_15")); }
     void start() {
         tap(node("screen_15/hint/button"));
-        ASSERT_EQ(game_()->spawnTime, Catch::kFirstSpawn);
+        ASSERT_EQ(game_()->spawnTime, CatchGame::kFirstSpawn);
     }
     /// Starts, with the game's own spawner held back: the test alone decides what falls.
     void startQuiet() {
@@ -290,11 +290,11 @@ protected:
     stage::Rect hitbox() { return node("screen_15/bucket/hitbox")->bounds(); }
     /// A thing put in by the game's own spawner, then placed to fall at x from just above the
     /// basket's hitbox.
-    FallingObj* thingAt(bool good, double x) {
+    FallingThing* thingAt(bool good, double x) {
         game_()->spawn();
-        FallingObj* t = nullptr;
+        FallingThing* t = nullptr;
         for (auto* f : game_()->things())
-            if (f->y() == Catch::kSpawnY) t = f;
+            if (f->y() == CatchGame::kSpawnY) t = f;
         EXPECT_NE(t, nullptr);
         if (!t) return nullptr;
         t->good = good;
@@ -343,7 +343,7 @@ TEST_F(CatchTest, NothingFallsBeforeThePlayButtonThenTheFirstAfterFifteenTicksAn
     for (int t = 1; t <= 2400; ++t) {
         ticks(1);
         for (auto* f : game_()->things()) {
-            if (f->y() != Catch::kSpawnY) continue;  // put in this tick, not moved yet
+            if (f->y() != CatchGame::kSpawnY) continue;  // put in this tick, not moved yet
             spawnTicks.push_back(t);
             ++total;
             goodOnes += f->good;
@@ -390,7 +390,7 @@ TEST_F(CatchTest, TenGoodCatchesInARowStockTheFoodAgainAndTheWinIsSavedAtOnce) {
         EXPECT_EQ(played(*audio, "Cheer"), 1) << "the well done";
         EXPECT_EQ(node("screen_15/fader"), nullptr) << "no blank flash";
         EXPECT_EQ(countOf(slot), 10) << "stocked again only once the cheer is over";
-        ticks(int(Catch::kCheerSeconds * 30) - 5);
+        ticks(int(CatchGame::kCheerSeconds * 30) - 5);
         EXPECT_EQ(outer().currentFrameLabel(), "catch") << "the cheer plays to its end";
         EXPECT_GT(frame("screen_15/cheer"), 1);
         ticks(10);
@@ -454,7 +454,7 @@ TEST_F(CatchTest, AGoodCatchSparklesABadOneTipsTheBasketOutGently) {
         ticks(1);
         most = std::min(most, bucket()->rotation());
     }
-    EXPECT_NEAR(most, Catch::kTipDegrees, 1) << "tipped over gently";
+    EXPECT_NEAR(most, CatchGame::kTipDegrees, 1) << "tipped over gently";
     EXPECT_GT(most, -45) << "not turned upside down";
     EXPECT_DOUBLE_EQ(bucket()->rotation(), 0) << "and upright again";
     EXPECT_EQ(frame("screen_15/bucket/spill"), 1);
@@ -467,7 +467,7 @@ TEST_F(CatchTest, AGoodCatchSparklesABadOneTipsTheBasketOutGently) {
 TEST_F(CatchTest, GoodThingsFallInAGlowAndBadOnesInACloudAndOnlyTheThingIsCaught) {
     open(1);
     startQuiet();
-    auto thing = glimmer::services().library->createAs<FallingObj>("FallingObj");
+    auto thing = glimmer::services().library->createAs<FallingThing>("FallingThing");
     ASSERT_NE(thing, nullptr);
     const std::set<int> good{1, 2, 5, 6, 7};
     for (int look = 1; look <= 9; ++look) {
@@ -480,7 +480,7 @@ TEST_F(CatchTest, GoodThingsFallInAGlowAndBadOnesInACloudAndOnlyTheThingIsCaught
         EXPECT_LT(thing->look()->bounds().w, aura->bounds().w) << look << ": the glow or cloud reaches round the thing";
     }
     // A thing whose cloud brushes the basket but not the thing itself is not caught.
-    FallingObj* t = thingAt(false, bucket()->x() + 118 + 62);
+    FallingThing* t = thingAt(false, bucket()->x() + 118 + 62);
     ASSERT_NE(t, nullptr);
     ASSERT_GT(t->look()->bounds().x, hitbox().right());
     ASSERT_LT(t->getChildByName("aura")->bounds().x, hitbox().right() - 20);
@@ -501,13 +501,13 @@ TEST_F(CatchTest, AThingOverlappingTheBasketForSeveralTicksIsCaughtOnce) {
     };
     for (const Case c : {Case{true, glimmer::notices::gotGood}, Case{false, glimmer::notices::gotBad}}) {
         SCOPED_TRACE(c.notice);
-        FallingObj* t = thingAt(c.good, bucket()->x());
+        FallingThing* t = thingAt(c.good, bucket()->x());
         ASSERT_NE(t, nullptr);
         // Keep the thing in the basket's way: it falls slowly and nobody takes it away.
         t->speed = 1;
         t->setY(t->y() + hitbox().y + 4 - t->look()->bounds().bottom());
-        t->offNotice(glimmer::notices::gotGood, game_(), &Catch::gotGood);
-        t->offNotice(glimmer::notices::gotBad, game_(), &Catch::gotBad);
+        t->offNotice(glimmer::notices::gotGood, game_(), &CatchGame::gotGood);
+        t->offNotice(glimmer::notices::gotBad, game_(), &CatchGame::gotBad);
         heard = 0;
         t->onNotice(c.notice, this, &CatchTest::hear);
         int overlapping = 0;
@@ -530,10 +530,10 @@ TEST_F(CatchTest, TheBasketReachesThingsFallingAtBothEdges) {
         double slideTo, expectX, fallX;
     };
     const Case cases[] = {
-        {1, -400, Catch::kMinX, 50},
-        {1, 2000, Catch::kMinX + Catch::kRange, 1250},
-        {2, -400, Catch::kMinX, 50},
-        {2, 2000, Catch::kMinX + Catch::kRange, 1250},
+        {1, -400, CatchGame::kMinX, 50},
+        {1, 2000, CatchGame::kMinX + CatchGame::kRange, 1250},
+        {2, -400, CatchGame::kMinX, 50},
+        {2, 2000, CatchGame::kMinX + CatchGame::kRange, 1250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("food " + std::to_string(c.slot) + " at x " + std::to_string(int(c.fallX)));
@@ -549,7 +549,7 @@ TEST_F(CatchTest, TheBasketReachesThingsFallingAtBothEdges) {
             if (part->name() != "hitbox") b = b.united(part->bounds());
         EXPECT_GE(b.x, 0);
         EXPECT_LE(b.right(), 1280);
-        FallingObj* t = thingAt(true, c.fallX);
+        FallingThing* t = thingAt(true, c.fallX);
         ASSERT_NE(t, nullptr);
         t->setY(-50);
         stage::Ref<stage::Node> alive = t->ref();
@@ -566,7 +566,7 @@ TEST_F(CatchTest, ThingsCaughtDuringTheCheerDoNotUndoTheWin) {
     ticks(10);
     drop(false);
     drop(true);
-    ticks(int(Catch::kCheerSeconds * 30) + 5);
+    ticks(int(CatchGame::kCheerSeconds * 30) + 5);
     EXPECT_EQ(outer().currentFrameLabel(), "eating");
     EXPECT_EQ(Data::count_1, 0);
 }
@@ -584,10 +584,10 @@ TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
     ticks(12);
     EXPECT_FALSE(panel->visible());
     EXPECT_EQ(outer().currentFrameLabel(), "catch");
-    EXPECT_TRUE(Catch::playing);
+    EXPECT_TRUE(CatchGame::playing);
 
     for (int i = 0; i < 3; ++i) drop(true);
-    FallingObj* falling = thingAt(true, 640);
+    FallingThing* falling = thingAt(true, 640);
     ASSERT_NE(falling, nullptr);
     falling->setY(-50);
     stage::Ref<stage::Node> thing = falling->ref();
@@ -595,7 +595,7 @@ TEST_F(CatchTest, BackAsksFirstAndYesLeavesTheFoodUsedUpAndStopsEverything) {
     ticks(12);
     tap(node("screen_15/leave_panel/yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
-    EXPECT_FALSE(Catch::playing);
+    EXPECT_FALSE(CatchGame::playing);
     EXPECT_FALSE(thing) << "falling things go with the screen";
     EXPECT_EQ(Data::count_1, 10);
     ticks(200);

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "core/data.h"
-#include "game_fixture.h"
+#include "core/drag_scroller.h"
 #include "core/dressing.h"
 #include "core/names.h"
-#include "core/drag_scroller.h"
-#include "hub/level_select.h"
+#include "game_fixture.h"
+#include "hub/activity_map.h"
 #include "stage/content.h"
 #include "stage/render.h"
 
@@ -41,7 +41,7 @@ protected:
         ASSERT_EQ(outer().currentFrameLabel(), "LS");
         ticks(4);  // init: status display and the back button
     }
-    glimmer::LevelSelect* map() { return dynamic_cast<glimmer::LevelSelect*>(node("screen_3")); }
+    glimmer::ActivityMap* map() { return dynamic_cast<glimmer::ActivityMap*>(node("screen_3")); }
     glimmer::DragScroller& scroller() { return *map()->scroller(); }
     double mapX() { return node("screen_3/map")->x(); }
 

@@ -5,12 +5,12 @@
 
 #include "bubbles/bubbles.h"
 #include "core/data.h"
-#include "hub/minigames_menu.h"
 #include "game_fixture.h"
+#include "hub/minigames_menu.h"
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::MiniGamesMenu;
+using glimmer::MinigamesMenu;
 using glimmer::bubbles::BubblesHost;
 
 namespace {
@@ -27,7 +27,7 @@ protected:
         ticks(1);
         ASSERT_NE(menu(), nullptr);
     }
-    MiniGamesMenu* menu() { return dynamic_cast<MiniGamesMenu*>(node("screen_20")); }
+    MinigamesMenu* menu() { return dynamic_cast<MinigamesMenu*>(node("screen_20")); }
     BubblesHost* bubbles() { return dynamic_cast<BubblesHost*>(node("screen_20/bubbles_page")); }
     double panelScale() { return node("screen_20/leave_panel")->scaleX(); }
 };
@@ -37,7 +37,7 @@ TEST_F(MiniGamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
     for (const char* page : {"match", "albaneagra", "puzzle", "flappy", "bubbles", "match"}) {
         tap(node(std::string("screen_20/goTo_") + page));
         EXPECT_EQ(menu()->currentLabel(), page);
-        for (const auto& p : MiniGamesMenu::kPages)
+        for (const auto& p : MinigamesMenu::kPages)
             EXPECT_TRUE(node("screen_20/goTo_" + p)->buttonMode()) << page << ": tab " << p << " wired";
         EXPECT_EQ(bubbles() != nullptr, std::string(page) == "bubbles");
     }
@@ -126,7 +126,7 @@ TEST_F(MiniGamesMenuTest, ATabForThePageOnShowChangesNothingAndLeavesTheTabsArme
         tap(node(std::string("screen_20/goTo_") + page));
         tap(node(std::string("screen_20/goTo_") + page));
         EXPECT_EQ(menu()->currentLabel(), page);
-        for (const auto& p : MiniGamesMenu::kPages)
+        for (const auto& p : MinigamesMenu::kPages)
             EXPECT_TRUE(node("screen_20/goTo_" + p)->buttonMode()) << page << ": tab " << p << " armed";
     }
     tap(node("screen_20/goTo_flappy"));

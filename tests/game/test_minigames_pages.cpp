@@ -8,7 +8,7 @@
 #include <set>
 
 #include "care/jigsaw_page.h"
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "game_fixture.h"
 #include "minigames/flappy_flight.h"
 #include "minigames/memory_match.h"
@@ -17,7 +17,7 @@
 using glimmer::FlappyFlight;
 using glimmer::JigsawPage;
 using glimmer::MemoryMatch;
-using glimmer::MinigamePuzzle;
+using glimmer::PicturePuzzle;
 using glimmer::ShadowPairs;
 
 namespace {
@@ -140,7 +140,7 @@ protected:
     }
     /// Carries every piece to its place, as a child would.
     void solve() {
-        MinigamePuzzle* p = page()->puzzle();
+        PicturePuzzle* p = page()->puzzle();
         ASSERT_NE(p, nullptr);
         for (int i = 1; i <= p->totalPieces; ++i) {
             stage::Node* piece = p->getChildByName("piece_" + std::to_string(i));

@@ -12,11 +12,11 @@
 #include "platform/ads.h"
 #include "platform/http.h"
 #include "platform/loopback_server.h"
-#include "promo/mobile.h"
+#include "promo/more_games.h"
 #include "stage/image.h"
 #include "support/pictures.h"
 
-using glimmer::Mobile;
+using glimmer::MoreGames;
 using testing_http::LoopbackServer;
 using testing_http::Response;
 
@@ -110,12 +110,12 @@ protected:
         ticks(1);
         return n;
     }
-    Mobile& mobile() { return *Mobile::getInstance(outer()); }
+    MoreGames& mobile() { return *MoreGames::getInstance(outer()); }
     stage::Node* tile(int n) { return node("ad_mc2/buttons_mc/inside_" + std::to_string(n)); }
     stage::Node* picture(int n) { return tile(n) ? tile(n)->getChildByName("picture") : nullptr; }
     int picturesShown() {
         int k = 0;
-        for (int n = 0; n < Mobile::TOTAL_GAMES; ++n) k += picture(n) != nullptr;
+        for (int n = 0; n < MoreGames::TOTAL_GAMES; ++n) k += picture(n) != nullptr;
         return k;
     }
 
@@ -124,16 +124,16 @@ protected:
 
 TEST_F(MobileTest, OneObjectForTheRunAndASecondDirectOneIsRefused) {
     toTitle();
-    auto a = Mobile::getInstance(outer());
-    EXPECT_EQ(a, Mobile::getInstance(outer()));
+    auto a = MoreGames::getInstance(outer());
+    EXPECT_EQ(a, MoreGames::getInstance(outer()));
     try {
-        Mobile second(outer());
-        FAIL() << "a second direct Mobile was made";
+        MoreGames second(outer());
+        FAIL() << "a second direct MoreGames was made";
     } catch (const glimmer::SingletonError& e) {
         EXPECT_STREQ(e.what(), "Singleton... use getInstance()");
     }
     ticks(5);
-    EXPECT_EQ(a, Mobile::getInstance(outer())) << "the first one carries on";
+    EXPECT_EQ(a, MoreGames::getInstance(outer())) << "the first one carries on";
     EXPECT_FALSE(node("ad_mc2")->visible());
     EXPECT_FALSE(node("rate_mc")->visible());
     EXPECT_FALSE(a->rated);
@@ -145,10 +145,10 @@ TEST_F(MobileTest, AFeedOfTwelveGamesFillsTheElevenTilesOneAfterAnotherInOrder) 
     bootWithFeed();
     settle();
     std::vector<std::string> expected;
-    for (int n = 0; n < Mobile::TOTAL_GAMES; ++n) expected.push_back(tilePath(n));
+    for (int n = 0; n < MoreGames::TOTAL_GAMES; ++n) expected.push_back(tilePath(n));
     EXPECT_EQ(server->tilePaths(), expected) << "the twelfth game is never asked for";
     EXPECT_EQ(server->mostAtOnce.load(), 1) << "one picture at a time";
-    for (int n = 0; n < Mobile::TOTAL_GAMES; ++n) {
+    for (int n = 0; n < MoreGames::TOTAL_GAMES; ++n) {
         SCOPED_TRACE(n);
         auto* p = dynamic_cast<stage::Bitmap*>(picture(n));
         ASSERT_NE(p, nullptr);
@@ -256,11 +256,11 @@ TEST_F(MobileTest, PagesMoveOnceFromTheirOwnPageOnly) {
     ticks(20);  // the arrows are armed half a second after the start-up
     stage::Node* strip = node("ad_mc2/buttons_mc");
     ASSERT_NE(strip, nullptr);
-    EXPECT_DOUBLE_EQ(strip->x(), Mobile::kPageOne);
+    EXPECT_DOUBLE_EQ(strip->x(), MoreGames::kPageOne);
     EXPECT_EQ(frame("ad_mc2/dots"), 1);
     tap(node("ad_mc2/right_arrow"));
     ticks(20);
-    EXPECT_DOUBLE_EQ(strip->x(), Mobile::kPageOne) << "page one has nothing before it";
+    EXPECT_DOUBLE_EQ(strip->x(), MoreGames::kPageOne) << "page one has nothing before it";
 
     tap(node("ad_mc2/left_arrow"));
     ticks(3);
@@ -270,18 +270,18 @@ TEST_F(MobileTest, PagesMoveOnceFromTheirOwnPageOnly) {
     tap(node("ad_mc2/right_arrow"));
     EXPECT_EQ(frame("ad_mc2/dots"), 2);
     ticks(20);
-    EXPECT_LT(moving, Mobile::kPageOne);
-    EXPECT_DOUBLE_EQ(strip->x(), Mobile::kPageTwo) << "two quick taps move the strip once";
+    EXPECT_LT(moving, MoreGames::kPageOne);
+    EXPECT_DOUBLE_EQ(strip->x(), MoreGames::kPageTwo) << "two quick taps move the strip once";
     EXPECT_TRUE(mobile().tweenEnded);
 
     tap(node("ad_mc2/left_arrow"));
     ticks(20);
-    EXPECT_DOUBLE_EQ(strip->x(), Mobile::kPageTwo) << "on page two the left arrow does nothing";
+    EXPECT_DOUBLE_EQ(strip->x(), MoreGames::kPageTwo) << "on page two the left arrow does nothing";
     EXPECT_EQ(frame("ad_mc2/dots"), 2);
 
     tap(node("ad_mc2/right_arrow"));
     ticks(20);
-    EXPECT_DOUBLE_EQ(strip->x(), Mobile::kPageOne);
+    EXPECT_DOUBLE_EQ(strip->x(), MoreGames::kPageOne);
     EXPECT_EQ(frame("ad_mc2/dots"), 1);
 }
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "care/shop.h"
 #include "core/data.h"
-#include "care/deco_engine.h"
 #include "core/dressing.h"
 #include "game_fixture.h"
 #include "platform/ads.h"
@@ -365,7 +365,7 @@ TEST_F(RewardsTest, ASpecialCardGivesItsWingsAndNoCoins) {
         EXPECT_EQ(wings->currentFrame(), k + 2);
         outer().gotoAndStop("horse");
         ticks(1);
-        auto* shop = dynamic_cast<glimmer::DecoEngine*>(outer().childAt(0));
+        auto* shop = dynamic_cast<glimmer::Shop*>(outer().childAt(0));
         ASSERT_NE(shop, nullptr);
         EXPECT_TRUE(shop->owned(10, k + 2));
         EXPECT_FALSE(shop->owned(10, k + 3 == 6 ? 7 : 6)) << "and nothing else";

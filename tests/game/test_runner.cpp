@@ -10,14 +10,14 @@
 #include "core/dressing.h"
 #include "core/notices.h"
 #include "core/services.h"
-#include "stage/library.h"
 #include "game_fixture.h"
-#include "minigames/level_select_run.h"
 #include "minigames/running.h"
+#include "minigames/running_maps.h"
+#include "stage/library.h"
 
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::LevelSelectRun;
+using glimmer::RunningMaps;
 using glimmer::Running;
 
 namespace {
@@ -34,7 +34,7 @@ protected:
         GameTest::SetUp();
         toTitle();
     }
-    LevelSelectRun* map() { return dynamic_cast<LevelSelectRun*>(node("screen_9")); }
+    RunningMaps* map() { return dynamic_cast<RunningMaps*>(node("screen_9")); }
     Running* run() { return dynamic_cast<Running*>(node("screen_10")); }
     /// Opening the frame already shown would not make a new screen: step out first.
     void fresh(const char* label) {
@@ -90,13 +90,13 @@ protected:
         for (int i = 0; i < 80 && label() != "run"; ++i) ticks(1);
         EXPECT_EQ(label(), "run");
         double nose = node("screen_10/horse/pony")->bounds().right();
-        auto o = glimmer::services().library->createAs<glimmer::Obstacle>("Obstacle");
+        auto o = glimmer::services().library->createAs<glimmer::RunObstacle>("RunObstacle");
         o->setKind(kind);
         o->setPos(0, run()->defaultHeight + Running::kObstacleDrop);
         double near = o->getChildByName("look_" + std::to_string(kind))->bounds(o.get()).x;
         o->setX(nose + gap - near);
         o->target = node("screen_10/horse/bodybox")->ref();
-        glimmer::Obstacle* placed = o.get();
+        glimmer::RunObstacle* placed = o.get();
         run()->addChildAt(o, Running::kObstacleDepth);
         if (jump) pressJump();
         for (int t = 0; t < 50 && !placed->hit; ++t) ticks(1);
@@ -872,7 +872,7 @@ TEST_F(RunnerTest, PickUpsAtTheTopOfACountLeaveItThere) {
     Data::DIAMONDS = Data::kMaxCount;
     Data::LOTTERY_TICKETS = Data::kMaxCount;
     for (int kind : {4, 5}) {
-        auto item = glimmer::services().library->createAs<glimmer::Item>("Item");
+        auto item = glimmer::services().library->createAs<glimmer::RunPickup>("RunPickup");
         ASSERT_NE(item, nullptr);
         item->setKind(kind);
         run()->addChild(item);

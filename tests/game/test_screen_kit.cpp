@@ -163,7 +163,7 @@ TEST_F(GameTest, TheLeaveQuestionAskedAgainWhileItShrinksStaysOpen) {
     toTitle();
     ASSERT_TRUE(glimmer::openScreen(20));
     ticks(2);
-    auto* screen = dynamic_cast<glimmer::MiniGamesMenu*>(node("screen_20"));
+    auto* screen = dynamic_cast<glimmer::MinigamesMenu*>(node("screen_20"));
     ASSERT_NE(screen, nullptr);
     stage::Node* panel = node("screen_20/leave_panel");
     screen->leaveQuestion().ask();
@@ -184,7 +184,7 @@ TEST_F(GameTest, ACutLeaveQuestionAnswersNoMoreTaps) {
     glimmer::Session::firstTime = false;
     ASSERT_TRUE(glimmer::openScreen(20));
     ticks(2);
-    auto* screen = dynamic_cast<glimmer::MiniGamesMenu*>(node("screen_20"));
+    auto* screen = dynamic_cast<glimmer::MinigamesMenu*>(node("screen_20"));
     ASSERT_NE(screen, nullptr);
     screen->leaveQuestion().cut();
     tap(node("screen_20/back"));

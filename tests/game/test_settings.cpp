@@ -10,7 +10,7 @@ using glimmer::Session;
 
 namespace {
 struct SettingsTest : GameTest {
-    glimmer::Settings& panel() { return *dynamic_cast<glimmer::Settings*>(node("settingsScreen")); }
+    glimmer::SettingsPanel& panel() { return *dynamic_cast<glimmer::SettingsPanel*>(node("settingsScreen")); }
     stage::Node* knob(const char* slider) { return node(std::string("settingsScreen/") + slider + "/slider"); }
     /// Presses the knob, moves the pointer by dy stage pixels over a few ticks, releases.
     void dragKnob(const char* slider, double dy, bool release = true) {
@@ -277,7 +277,7 @@ TEST_F(SettingsTest, TheMusicAndSoundIconsFollowTheirSliders) {
         tap(node(t));  // on: full volume, the knob at the top
         ticks(1);
         EXPECT_EQ(frame(t), 1);
-        EXPECT_DOUBLE_EQ(knob(slider)->y(), -glimmer::Settings::sliderLength);
+        EXPECT_DOUBLE_EQ(knob(slider)->y(), -glimmer::SettingsPanel::sliderLength);
         tap(node(t));  // off: the knob at the bottom
         ticks(1);
         EXPECT_DOUBLE_EQ(knob(slider)->y(), 0);

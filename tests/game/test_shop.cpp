@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "care/deco_engine.h"
 #include "care/deco_prices.h"
+#include "care/shop.h"
 #include "core/data.h"
 #include "game_fixture.h"
-#include "stage/render.h"
 #include "stage/clip.h"
+#include "stage/render.h"
 
 using glimmer::Catalogue;
 using glimmer::Data;
 using glimmer::Session;
-using glimmer::DecoEngine;
+using glimmer::Shop;
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
         ASSERT_NE(shop(), nullptr) << label;
         audio->takePlays();
     }
-    DecoEngine* shop() { return dynamic_cast<DecoEngine*>(outer().childAt(0)); }
+    Shop* shop() { return dynamic_cast<Shop*>(outer().childAt(0)); }
     std::string screenName() { return shop() ? shop()->name() : "?"; }
     stage::Node* at(const std::string& path) { return node(screenName() + "/" + path); }
     int holderFrame(int category) {

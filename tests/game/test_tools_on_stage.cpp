@@ -9,7 +9,7 @@
 
 #include "care/doctor.h"
 #include "care/jigsaw_page.h"
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "core/data.h"
 #include "game_fixture.h"
 #include "grooming/care_tool_engine.h"
@@ -219,14 +219,14 @@ TEST_F(ToolsOnStageTest, AVetToolLetGoOffTheStageGoesHome) {
 TEST_F(ToolsOnStageTest, APuzzlePieceLetGoOffTheStageComesBackWithinReach) {
     struct Puzzle {
         const char* name;
-        std::function<glimmer::MinigamePuzzle*()> open;
+        std::function<glimmer::PicturePuzzle*()> open;
     };
     const Puzzle puzzles[] = {
         {"the vet's x-ray",
-         [this]() -> glimmer::MinigamePuzzle* {
+         [this]() -> glimmer::PicturePuzzle* {
              Session::doctorInstance = 6;
              auto* vet = openFrame(19);
-             auto* p = vet ? dynamic_cast<glimmer::MinigamePuzzle*>(vet->getChildByName("minigame_panel2")) : nullptr;
+             auto* p = vet ? dynamic_cast<glimmer::PicturePuzzle*>(vet->getChildByName("minigame_panel2")) : nullptr;
              if (!p) return nullptr;
              p->setVisible(true);
              p->setScale(1);
@@ -234,7 +234,7 @@ TEST_F(ToolsOnStageTest, APuzzlePieceLetGoOffTheStageComesBackWithinReach) {
              return p;
          }},
         {"the jigsaw page",
-         [this]() -> glimmer::MinigamePuzzle* {
+         [this]() -> glimmer::PicturePuzzle* {
              auto* menu = openFrame(20);
              tap(menu->getChildByName("goTo_puzzle"));
              ticks(1);
@@ -245,7 +245,7 @@ TEST_F(ToolsOnStageTest, APuzzlePieceLetGoOffTheStageComesBackWithinReach) {
     for (const Puzzle& pz : puzzles) {
         for (const Edge& e : kEdges) {
             SCOPED_TRACE(std::string(pz.name) + " let go " + e.name);
-            glimmer::MinigamePuzzle* puzzle = pz.open();
+            glimmer::PicturePuzzle* puzzle = pz.open();
             ASSERT_NE(puzzle, nullptr);
             ticks(2);
             stage::Node* piece = puzzle->getChildByName("piece_2");

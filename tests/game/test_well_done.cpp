@@ -13,7 +13,7 @@
 #include "care/catch_game.h"
 #include "care/doctor.h"
 #include "care/jigsaw_page.h"
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 #include "core/data.h"
 #include "core/dressing.h"
 #include "core/screen.h"
@@ -125,7 +125,7 @@ public:
         Session::catchInstance = 1;
         outer().gotoAndStop("catch");
         ticks(1);
-        auto* c = screenOf<Catch>();
+        auto* c = screenOf<CatchGame>();
         ASSERT_NE(c, nullptr);
         tap(node("screen_15/hint/button"));
         c->spawnTime = 1 << 30;  // only what the test drops falls
@@ -133,11 +133,11 @@ public:
         before = wellDonesPlayed();
         stage::Rect box = node("screen_15/hitbox") ? node("screen_15/hitbox")->bounds()
                                                     : node("screen_15/bucket/hitbox")->bounds();
-        for (int k = 0; k < Catch::kNeeded && !c->won(); ++k) {
+        for (int k = 0; k < CatchGame::kNeeded && !c->won(); ++k) {
             c->spawn();
-            FallingObj* t = nullptr;
+            FallingThing* t = nullptr;
             for (auto* f : c->things())
-                if (f->y() == Catch::kSpawnY) t = f;
+                if (f->y() == CatchGame::kSpawnY) t = f;
             ASSERT_NE(t, nullptr);
             t->good = true;
             t->gotoAndStop(1);
@@ -204,7 +204,7 @@ public:
         menuPage("puzzle");
         auto* page = dynamic_cast<JigsawPage*>(node("screen_20/puzzle_page"));
         ASSERT_NE(page, nullptr);
-        MinigamePuzzle* p = page->puzzle();
+        PicturePuzzle* p = page->puzzle();
         audio->takePlays();
         before = wellDonesPlayed();
         for (int i = 1; i <= p->totalPieces; ++i) {

@@ -1,7 +1,7 @@
 # Compiles one line with the include path a folder's library is given, and checks the result:
 #   OK    a header the folder may use (core/data.h from core) compiles
 #   DENY  a header of a folder above it must not resolve
-# Run as: cmake -DWORK=dir -DCXX=… -DFLAGS="-I…;-I…" -DOK=core/data.h -DDENY="hub/level_select.h;…" -P includes.cmake
+# Run as: cmake -DWORK=dir -DCXX=… -DFLAGS="-I…;-I…" -DOK=core/data.h -DDENY="hub/activity_map.h;…" -P includes.cmake
 set(dir ${WORK})
 file(MAKE_DIRECTORY ${dir})
 function(probe header outvar errvar)

@@ -1,4 +1,4 @@
-#include "hub/view_screen.h"
+#include "hub/stable_view.h"
 
 #include <cmath>
 
@@ -13,13 +13,13 @@
 namespace glimmer {
 
 
-std::vector<std::string> ViewScreen::contract() {
+std::vector<std::string> StableView::contract() {
     return {"maps",           "deco_mc",          "deco_mc/dirt_stable", "deco_mc/door", "deco_mc/horseshoe",
             "deco_mc/holder_1", "deco_mc/holder_2", "deco_mc/holder_5",  "decoHorse_mc", "play_button",
             "butterflies",    "shine",            "straw_puff",          "knock"};
 }
 
-ViewScreen::ViewScreen() {
+StableView::StableView() {
     stop();
     if (auto* maps = child<stage::Clip>("maps")) {
         stage::Random* r = services().stage ? &services().stage->random() : nullptr;
@@ -35,51 +35,51 @@ ViewScreen::ViewScreen() {
     }
     dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kStableRow]);
     dress(getChildByName("decoHorse_mc"), Data::DECO_ARRAY[kHorseRow]);
-    onTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
+    onTap(getChildByName("play_button"), this, &StableView::goLSS);
     // Everything a child is likely to touch answers, without changing the game.
-    onTap(getChildByName("decoHorse_mc"), this, &ViewScreen::patPony);
+    onTap(getChildByName("decoHorse_mc"), this, &StableView::patPony);
     if (auto* deco = getChildByName("deco_mc")) {
-        onTap(deco->getChildByName("holder_4"), this, &ViewScreen::swingLantern);
-        onTap(deco->getChildByName("holder_3"), this, &ViewScreen::bounceWindow);
-        onTap(deco->getChildByName("holder_6"), this, &ViewScreen::ruffleHay);
+        onTap(deco->getChildByName("holder_4"), this, &StableView::swingLantern);
+        onTap(deco->getChildByName("holder_3"), this, &StableView::bounceWindow);
+        onTap(deco->getChildByName("holder_6"), this, &StableView::ruffleHay);
         // the room itself and what stands in it: no buttons, they answer a touch
-        onTouch(deco->getChildByName("door"), this, &ViewScreen::swingDoor);
-        onTouch(deco->getChildByName("horseshoe"), this, &ViewScreen::swingHorseshoe);
-        onTouch(deco->getChildByName("holder_5"), this, &ViewScreen::shakePlant);
-        onTouch(deco->getChildByName("holder_2"), this, &ViewScreen::puffStraw);
-        onTouch(deco->getChildByName("holder_1"), this, &ViewScreen::knockWall);
+        onTouch(deco->getChildByName("door"), this, &StableView::swingDoor);
+        onTouch(deco->getChildByName("horseshoe"), this, &StableView::swingHorseshoe);
+        onTouch(deco->getChildByName("holder_5"), this, &StableView::shakePlant);
+        onTouch(deco->getChildByName("holder_2"), this, &StableView::puffStraw);
+        onTouch(deco->getChildByName("holder_1"), this, &StableView::knockWall);
     }
     if (auto* d = dirt()) {
         d->setAlpha(1 - Data::STABLE_CLEAN / 3.0);
         // The cobwebs come with the dirt: in a clean stable there are none to touch.
         d->setMouseChildren(d->alpha() > 0);
-        for (const char* web : {"cobweb_1", "cobweb_2", "cobweb_3"}) onTouch(d->getChildByName(web), this, &ViewScreen::trembleCobweb);
+        for (const char* web : {"cobweb_1", "cobweb_2", "cobweb_3"}) onTouch(d->getChildByName(web), this, &StableView::trembleCobweb);
     }
     showNeeds(getChildByName("decoHorse_mc"));
     showShine();
     after(0.1, [this] { initInterface(); });
 }
 
-stage::Node* ViewScreen::dirt() const {
+stage::Node* StableView::dirt() const {
     // The dirt is part of the stable's own picture, between the room and its decoration.
     if (auto* deco = getChildByName("deco_mc"))
         if (auto* d = deco->getChildByName("dirt_stable")) return d;
     return getChildByName("dirt_stable");
 }
 
-void ViewScreen::frameBuilt() {
+void StableView::frameBuilt() {
     shell::StatusDisplay s = shell::status();
     auto counter = [](stage::Node* text) { return text ? text->parent() : nullptr; };
     for (stage::Node* piece : {counter(s.level), counter(s.coins), counter(s.diamonds),
                                static_cast<stage::Node*>(s.stableBar), static_cast<stage::Node*>(s.cleanBar),
                                static_cast<stage::Node*>(s.horseshoeBar), static_cast<stage::Node*>(s.facialBar),
                                static_cast<stage::Node*>(s.doctorBar), static_cast<stage::Node*>(s.feedBar)})
-        onOuterTap(piece, this, &ViewScreen::wiggleStatus);
+        onOuterTap(piece, this, &StableView::wiggleStatus);
 }
 
-void ViewScreen::initInterface() { glimmer::initInterface(); }
+void StableView::initInterface() { glimmer::initInterface(); }
 
-void ViewScreen::showShine() {
+void StableView::showShine() {
     auto* shine = child<stage::Clip>("shine");
     if (!shine) return;
     // The washing bar is full only after a wash (or the diamond that pays for one): the child sees
@@ -104,7 +104,7 @@ void ViewScreen::showShine() {
     });
 }
 
-void ViewScreen::patPony() {
+void StableView::patPony() {
     stage::Node* pony = getChildByName("decoHorse_mc");
     if (!pony) return;
     // A nuzzle: the pony squashes a little, leans in and springs back, and its ears flick.
@@ -115,47 +115,47 @@ void ViewScreen::patPony() {
     playEffect("HorseSound");
 }
 
-void ViewScreen::wiggleStatus(stage::Event& e) {
+void StableView::wiggleStatus(stage::Event& e) {
     stage::Node* piece = e.current;
     swing(piece, stage::Prop::Rotation, {-4, 3.5, -2, 1, 0}, 0.06);
     playEffect("ClickSound");
 }
 
-void ViewScreen::swingLantern(stage::Event& e) {
+void StableView::swingLantern(stage::Event& e) {
     swing(e.current, stage::Prop::Rotation, {9, -7, 4.5, -2, 0}, 0.16);
     playEffect("Sparkle");
 }
 
-void ViewScreen::bounceWindow(stage::Event& e) {
+void StableView::bounceWindow(stage::Event& e) {
     swing(e.current, stage::Prop::ScaleX, {1.05, 0.98, 1.0}, 0.1);
     swing(e.current, stage::Prop::ScaleY, {1.05, 0.98, 1.0}, 0.1);
     playEffect("Cui");
 }
 
-void ViewScreen::ruffleHay(stage::Event& e) {
+void StableView::ruffleHay(stage::Event& e) {
     swing(e.current, stage::Prop::ScaleY, {1.08, 0.96, 1.02, 1.0}, 0.09);
     swing(e.current, stage::Prop::Rotation, {1.5, -1.5, 0.5, 0}, 0.09);
     playEffect("TowelSound");
 }
 
-void ViewScreen::swingDoor(stage::Event& e) {
+void StableView::swingDoor(stage::Event& e) {
     // The half door swings out on its hinges and bumps shut again.
     swing(e.current, stage::Prop::ScaleX, {0.72, 1.04, 0.97, 1.0}, 0.14);
     playEffect("DoorCreak");
 }
 
-void ViewScreen::swingHorseshoe(stage::Event& e) {
+void StableView::swingHorseshoe(stage::Event& e) {
     swing(e.current, stage::Prop::Rotation, {16, -12, 7, -3, 0}, 0.12);
     playEffect("Cui");
 }
 
-void ViewScreen::trembleCobweb(stage::Event& e) {
+void StableView::trembleCobweb(stage::Event& e) {
     swing(e.current, stage::Prop::ScaleX, {1.06, 0.96, 1.03, 1.0}, 0.07);
     swing(e.current, stage::Prop::ScaleY, {0.94, 1.05, 0.98, 1.0}, 0.07);
     playEffect("Bing");
 }
 
-void ViewScreen::shakePlant(stage::Event& e) {
+void StableView::shakePlant(stage::Event& e) {
     // What was tapped in the slot: the cactus on the sill turns about its own pot, the plant on
     // the floor about its pot.
     stage::Node* part = e.target;
@@ -168,7 +168,7 @@ void ViewScreen::shakePlant(stage::Event& e) {
     playEffect(cactus ? "JumpSound" : "TowelSound");
 }
 
-void ViewScreen::playAt(const char* name, stage::Point at) {
+void StableView::playAt(const char* name, stage::Point at) {
     auto* c = child<stage::Clip>(name);
     if (!c) return;
     stage::Point p = globalToLocal(at);
@@ -176,19 +176,19 @@ void ViewScreen::playAt(const char* name, stage::Point at) {
     c->gotoAndPlay(2);
 }
 
-void ViewScreen::puffStraw(stage::Event& e) {
+void StableView::puffStraw(stage::Event& e) {
     playAt("straw_puff", e.stagePos);
     playEffect("Broom");
 }
 
-void ViewScreen::knockWall(stage::Event& e) {
+void StableView::knockWall(stage::Event& e) {
     playAt("knock", e.stagePos);
     playEffect("HammerSound");
 }
 
-void ViewScreen::goLSS() {
+void StableView::goLSS() {
     if (auto* fl = child<stage::Clip>("butterflies")) fl->stop();
-    offTap(getChildByName("play_button"), this, &ViewScreen::goLSS);
+    offTap(getChildByName("play_button"), this, &StableView::goLSS);
     openScreen("LS");
     Data::playButtonSound();
 }

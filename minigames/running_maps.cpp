@@ -1,4 +1,4 @@
-#include "minigames/level_select_run.h"
+#include "minigames/running_maps.h"
 
 #include "core/data.h"
 #include "core/dressing.h"
@@ -15,7 +15,7 @@ namespace {
 std::string nth(const char* prefix, int n) { return prefix + std::to_string(n); }
 }  // namespace
 
-std::vector<std::string> LevelSelectRun::contract() {
+std::vector<std::string> RunningMaps::contract() {
     std::vector<std::string> c{"back", "buttons_mc", "hint_mc", "hint_mc/next", "hint_mc/watchVideo"};
     for (int n = 1; n <= kMaps; ++n) {
         c.push_back("buttons_mc/" + nth("b_", n));
@@ -26,33 +26,33 @@ std::vector<std::string> LevelSelectRun::contract() {
     return c;
 }
 
-LevelSelectRun::LevelSelectRun() {
+RunningMaps::RunningMaps() {
     stop();
-    onTap(getChildByName("back"), this, &LevelSelectRun::goBack);
+    onTap(getChildByName("back"), this, &RunningMaps::goBack);
     if (auto* hint = getChildByName("hint_mc")) {
-        onTap(hint->getChildByName("next"), this, &LevelSelectRun::closePanel);
-        onTap(hint->getChildByName("watchVideo"), this, &LevelSelectRun::watchVideo);
+        onTap(hint->getChildByName("next"), this, &RunningMaps::closePanel);
+        onTap(hint->getChildByName("watchVideo"), this, &RunningMaps::watchVideo);
         hint->setVisible(false);
     }
     loadLevels();
 }
 
-LevelSelectRun::~LevelSelectRun() = default;
+RunningMaps::~RunningMaps() = default;
 
-void LevelSelectRun::frameBuilt() {
+void RunningMaps::frameBuilt() {
     // The scroller holds this screen weakly (it hears the release here), which it can only once
     // the screen is on the outer timeline; every visit starts on the first map.
     if (auto* s = strip()) {
         scroller_ = std::make_unique<DragScroller>(runningMapScroller(*s, *this, kStripWidth));
-        on(stage::Ev::EnterFrame, this, &LevelSelectRun::watchDrag);
+        on(stage::Ev::EnterFrame, this, &RunningMaps::watchDrag);
     }
     if (auto* burst = shell::status().rewardBurst) burst->gotoAndStop(1);
     initInterface();
 }
 
-stage::Node* LevelSelectRun::strip() const { return getChildByName("buttons_mc"); }
+stage::Node* RunningMaps::strip() const { return getChildByName("buttons_mc"); }
 
-void LevelSelectRun::loadLevels() {
+void RunningMaps::loadLevels() {
     stage::Node* s = strip();
     if (!s) return;
     for (int n = 1; n <= kMaps; ++n) {
@@ -62,12 +62,12 @@ void LevelSelectRun::loadLevels() {
             if (auto* t = dynamic_cast<stage::TextField*>(price->getChildByName("txt")))
                 t->setText(std::to_string(Data::playLevelsPrice[std::size_t(n)]));
             price->setMouseChildren(false);
-            onTap(price, this, &LevelSelectRun::goPlayAnimal);
+            onTap(price, this, &RunningMaps::goPlayAnimal);
         }
         if (auto* play = s->getChildByName(nth("play_", n))) {
             play->setVisible(Data::unlockedLevels[std::size_t(n - 1)]);
             play->setMouseChildren(false);
-            onTap(play, this, &LevelSelectRun::showDiamondButton);
+            onTap(play, this, &RunningMaps::showDiamondButton);
         }
         // the pony on each card is the child's own, in its outfit
         if (auto* card = s->getChildByName(nth("b_", n)))
@@ -81,14 +81,14 @@ void LevelSelectRun::loadLevels() {
     Data::saveData();
 }
 
-void LevelSelectRun::watchDrag() {
+void RunningMaps::watchDrag() {
     // Hide the prices once, the moment a press turns into a drag.
     bool moved = scroller_ && scroller_->mouseMoved;
     if (moved && !pricesHidden_) hidePrices();
     pricesHidden_ = moved;
 }
 
-void LevelSelectRun::hidePrices() {
+void RunningMaps::hidePrices() {
     stage::Node* s = strip();
     if (!s) return;
     for (int n = 1; n <= kMaps; ++n)
@@ -99,7 +99,7 @@ void LevelSelectRun::hidePrices() {
         }
 }
 
-void LevelSelectRun::showDiamondButton(stage::Event& e) {
+void RunningMaps::showDiamondButton(stage::Event& e) {
     int n = e.current ? nameNumber(e.current->name()) : -1;
     stage::Node* s = strip();
     stage::Node* price = s && n >= 1 && n <= kMaps ? s->getChildByName(nth("diamonds_", n)) : nullptr;
@@ -109,7 +109,7 @@ void LevelSelectRun::showDiamondButton(stage::Event& e) {
         st->tween(nullptr, price, stage::Prop::Scale, 1, stage::Duration::seconds(0.2), stage::Ease::QuadOut);
 }
 
-void LevelSelectRun::goPlayAnimal(stage::Event& e) {
+void RunningMaps::goPlayAnimal(stage::Event& e) {
     if (scroller_ && scroller_->mouseMoved) return;
     // The price grows under the finger that opened it: only grown does it take a tap, so the
     // second tap of a double tap on the card spends nothing.
@@ -129,12 +129,12 @@ void LevelSelectRun::goPlayAnimal(stage::Event& e) {
     openScreen("game");
 }
 
-void LevelSelectRun::closePanel() {
+void RunningMaps::closePanel() {
     Data::playButtonSound();
     if (auto* hint = getChildByName("hint_mc")) hint->setVisible(false);
 }
 
-void LevelSelectRun::watchVideo() {
+void RunningMaps::watchVideo() {
     Data::playButtonSound();
     Session::skipStep = true;
     Session::stepToSkip = 6;
@@ -148,13 +148,13 @@ void LevelSelectRun::watchVideo() {
     reopen();
 }
 
-void LevelSelectRun::reopen() {
+void RunningMaps::reopen() {
     Session::frameToGo = kFrame;
     openScreen("Replay");
 }
 
-void LevelSelectRun::goBack() {
-    offTap(getChildByName("back"), this, &LevelSelectRun::goBack);
+void RunningMaps::goBack() {
+    offTap(getChildByName("back"), this, &RunningMaps::goBack);
     if (Session::fromRunning) {
         Session::fromRunning = false;
         // The shared routing may send the child back here; this very frame must then be made

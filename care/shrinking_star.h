@@ -7,13 +7,13 @@
 
 namespace glimmer {
 
-class StarMc : public stage::Clip {
+class ShrinkingStar : public stage::Clip {
 public:
-    StarMc() : StarMc(0.7) {}
+    ShrinkingStar() : ShrinkingStar(0.7) {}
     void onAddedToStage() override;
 
 protected:
-    explicit StarMc(double seconds);
+    explicit ShrinkingStar(double seconds);
 
 private:
     double seconds_;
@@ -21,9 +21,9 @@ private:
 };
 
 /// The slow one: two seconds.
-class StarMc2 : public StarMc {
+class SlowShrinkingStar : public ShrinkingStar {
 public:
-    StarMc2() : StarMc(2.0) {}
+    SlowShrinkingStar() : ShrinkingStar(2.0) {}
 };
 
 }  // namespace glimmer

@@ -1,4 +1,4 @@
-#include "hub/level_select.h"
+#include "hub/activity_map.h"
 
 #include <string>
 
@@ -16,23 +16,23 @@ namespace {
 constexpr int kDecorationButton = 44;
 }  // namespace
 
-std::vector<std::string> LevelSelect::contract() {
+std::vector<std::string> ActivityMap::contract() {
     return {"map/b_1",  "map/b_2",  "map/b_3",  "map/b_4",  "map/b_5",  "map/b_6",      "map/b_15",
             "map/b_16", "map/b_17", "map/b_18", "map/b_19", "map/b_44", "map/goPromo", "map/butterflies",
             "drag_area"};
 }
 
-LevelSelect::LevelSelect() {
+ActivityMap::ActivityMap() {
     stop();
     stage::Clip* strip = map();
     if (!strip) return;
     if (auto* gift = strip->getChildByName("goPromo")) {
         // The gift sign leads to more games: without any on offer it is not shown.
-        if (moreGamesOffered()) onTap(gift, this, &LevelSelect::goToPromo);
+        if (moreGamesOffered()) onTap(gift, this, &ActivityMap::goToPromo);
         else gift->setVisible(false);
     }
     for (const auto& c : strip->children())
-        if (c->name().find("b_") != std::string::npos) onTap(c.get(), this, &LevelSelect::goPlayAnimal);
+        if (c->name().find("b_") != std::string::npos) onTap(c.get(), this, &ActivityMap::goPlayAnimal);
     // The map's pictures let taps through (only its buttons take them): a press on them lands on
     // the hit area behind the map, which starts a drag too. The scroller also puts the map where
     // the player left it.
@@ -40,15 +40,15 @@ LevelSelect::LevelSelect() {
     after(0.1, [this] { init(); });
 }
 
-stage::Clip* LevelSelect::map() const { return child<stage::Clip>("map"); }
+stage::Clip* ActivityMap::map() const { return child<stage::Clip>("map"); }
 
-void LevelSelect::init() {
+void ActivityMap::init() {
     initInterface();
     if (Data::FIRST_TIME) Data::FIRST_TIME = false;  // kept by the next save
-    onOuterTap(shell::backButton(), this, &LevelSelect::goView);
+    onOuterTap(shell::backButton(), this, &ActivityMap::goView);
 }
 
-void LevelSelect::goPlayAnimal(stage::Event& e) {
+void ActivityMap::goPlayAnimal(stage::Event& e) {
     if (scroller_ && scroller_->mouseMoved) return;
     stage::Node* button = e.current;
     MainClass* outer = MainClass::instance();
@@ -65,20 +65,20 @@ void LevelSelect::goPlayAnimal(stage::Event& e) {
     Data::playButtonSound();
 }
 
-void LevelSelect::goToPromo() {
+void ActivityMap::goToPromo() {
     if (scroller_ && scroller_->mouseMoved) return;
     stopButterflies();
     openScreen("promo");
     Data::playButtonSound();
 }
 
-void LevelSelect::goView() {
+void ActivityMap::goView() {
     stopButterflies();
     openScreen("view");
     Data::playButtonSound();
 }
 
-void LevelSelect::stopButterflies() {
+void ActivityMap::stopButterflies() {
     if (stage::Clip* strip = map())
         if (auto* fl = strip->child<stage::Clip>("butterflies")) fl->stop();
 }

@@ -1,4 +1,4 @@
-#include "care/deco_engine.h"
+#include "care/shop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,18 +36,18 @@ double tallestPanel(const std::string& label) {
 }
 }  // namespace
 
-std::vector<std::string> DecoEngine::contract() {
+std::vector<std::string> Shop::contract() {
     return {"deco_mc", "cat_holder", "buttons_mc", "buttons_mc/background", "buttons_mc/buy_button",
             "buttons_mc/buy_button/price_text", "buttons_mc/equip_button", "b_0", "buy_pop", "buy_pop/xp_text",
             "buy_pop/back", "buy_pop/buy_in_popup", "buy_pop/buy_in_popup/price_text", "done"};
 }
 
-DecoEngine::DecoEngine() { stop(); }
+Shop::Shop() { stop(); }
 
-DecoEngine::~DecoEngine() = default;
+Shop::~Shop() = default;
 
 // The outer timeline names its frame only once the whole frame is made: the shop opens then.
-void DecoEngine::frameBuilt() {
+void Shop::frameBuilt() {
     std::string label;
     if (MainClass* outer = MainClass::instance()) label = outer->currentFrameLabel();
     catalogue_ = catalogueOf(label);
@@ -56,8 +56,8 @@ void DecoEngine::frameBuilt() {
     if (auto* pop = getChildByName("buy_pop")) {
         pop->setVisible(false);
         pop->setScale(0);
-        onTap(pop->getChildByName("back"), this, &DecoEngine::closeBuyPopup);
-        onTap(pop->getChildByName("buy_in_popup"), this, &DecoEngine::buyInPopup);
+        onTap(pop->getChildByName("back"), this, &Shop::closeBuyPopup);
+        onTap(pop->getChildByName("buy_in_popup"), this, &Shop::buyInPopup);
     }
 
     // The second scene beside the one being decorated wears all its own looks: the same pony and
@@ -72,22 +72,22 @@ void DecoEngine::frameBuilt() {
         if (auto* buy = asClip(panel->getChildByName("buy_button"))) {
             buy->gotoAndStop(1);
             buy->setVisible(false);
-            onTap(buy, this, &DecoEngine::askToBuy);
+            onTap(buy, this, &Shop::askToBuy);
         }
         if (auto* eq = panel->getChildByName("equip_button")) {
             eq->setVisible(false);
-            onTap(eq, this, &DecoEngine::equip);
+            onTap(eq, this, &Shop::equip);
         }
         panel->setVisible(false);
     }
-    onTap(getChildByName("done"), this, &DecoEngine::goBack);
+    onTap(getChildByName("done"), this, &Shop::goBack);
     if (auto* back = getChildByName("b_0")) back->setVisible(false);
 
     if (auto* cats = getChildByName("cat_holder")) {
         catHomeY_ = cats->y();
         for (const auto& c : cats->children())
             if (nameField(c->name(), 0) == "cat") categories_ = std::max(categories_, nameNumber(c->name()));
-        for (stage::Node* b : categoryButtons()) onTap(b, this, &DecoEngine::chooseCategory);
+        for (stage::Node* b : categoryButtons()) onTap(b, this, &Shop::chooseCategory);
     }
     armCategoryScroll();
     dress(getChildByName("deco_mc"), Data::DECO_ARRAY[std::size_t(row())]);
@@ -100,19 +100,19 @@ void DecoEngine::frameBuilt() {
     }
 }
 
-stage::Clip* DecoEngine::clip(const char* name) const { return asClip(getChildByName(name)); }
+stage::Clip* Shop::clip(const char* name) const { return asClip(getChildByName(name)); }
 
-bool DecoEngine::owned(int category, int item) const {
+bool Shop::owned(int category, int item) const {
     if (category < 1 || category > 13) return false;
     const auto& list = Data::BUYED_ARRAY[std::size_t(row())][std::size_t(category)];
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-bool DecoEngine::pressWasDrag() const {
+bool Shop::pressWasDrag() const {
     return (itemScroll_ && itemScroll_->mouseMoved) || (catScroll_ && catScroll_->mouseMoved);
 }
 
-std::vector<stage::Node*> DecoEngine::categoryButtons() const {
+std::vector<stage::Node*> Shop::categoryButtons() const {
     std::vector<stage::Node*> out;
     stage::Node* cats = getChildByName("cat_holder");
     if (!cats) return out;
@@ -121,7 +121,7 @@ std::vector<stage::Node*> DecoEngine::categoryButtons() const {
     return out;
 }
 
-void DecoEngine::armCategoryScroll() {
+void Shop::armCategoryScroll() {
     catScroll_.reset();
     stage::Node* cats = getChildByName("cat_holder");
     stage::Node* bg = cats ? cats->getChildByName("background") : nullptr;
@@ -131,7 +131,7 @@ void DecoEngine::armCategoryScroll() {
     catScroll_ = std::make_unique<DragScroller>(decorationShopScroller(*cats, *this, h));
 }
 
-void DecoEngine::armItemScroll() {
+void Shop::armItemScroll() {
     itemScroll_.reset();
     stage::Node* panel = getChildByName("buttons_mc");
     stage::Node* bg = panel ? panel->getChildByName("background") : nullptr;
@@ -139,7 +139,7 @@ void DecoEngine::armItemScroll() {
     itemScroll_ = std::make_unique<DragScroller>(decorationShopScroller(*panel, *this, bg->height(), tallest_));
 }
 
-void DecoEngine::grow(stage::Node* n, double delay, double seconds) {
+void Shop::grow(stage::Node* n, double delay, double seconds) {
     stage::Stage* st = stage();
     if (!n || !st) return;
     auto ref = n->ref();
@@ -151,7 +151,7 @@ void DecoEngine::grow(stage::Node* n, double delay, double seconds) {
     else st->delay(this, delay, run);
 }
 
-void DecoEngine::shrink(stage::Node* n, double delay, std::function<void()> then) {
+void Shop::shrink(stage::Node* n, double delay, std::function<void()> then) {
     stage::Stage* st = stage();
     if (!n || !st) return;
     auto ref = n->ref();
@@ -166,7 +166,7 @@ void DecoEngine::shrink(stage::Node* n, double delay, std::function<void()> then
     else st->delay(this, delay, run);
 }
 
-void DecoEngine::chooseCategory(stage::Event& e) {
+void Shop::chooseCategory(stage::Event& e) {
     if (!catTapsAllowed_ || popupOpen_ || (catScroll_ && catScroll_->mouseMoved) || !e.current) return;
     int n = nameNumber(e.current->name());
     if (prices(catalogue_, n).empty()) {
@@ -186,7 +186,7 @@ void DecoEngine::chooseCategory(stage::Event& e) {
     else openItemPanel();
 }
 
-void DecoEngine::openItemPanel() {
+void Shop::openItemPanel() {
     auto* panel = clip("buttons_mc");
     if (!panel) return;
     panel->gotoAndStop(category_);
@@ -200,19 +200,19 @@ void DecoEngine::openItemPanel() {
         if (!b) continue;
         b->setScale(0);
         grow(b, kStagger * i);
-        onTap(b, this, &DecoEngine::chooseItem);
+        onTap(b, this, &Shop::chooseItem);
     }
     showOwnedTicks();
     if (auto* back = getChildByName("b_0")) {
         back->setVisible(true);
         back->setScale(0);
-        onTap(back, this, &DecoEngine::backToCategories);
+        onTap(back, this, &Shop::backToCategories);
         grow(back, kStagger * children);
     }
     catTapsAllowed_ = true;
 }
 
-void DecoEngine::showOwnedTicks() {
+void Shop::showOwnedTicks() {
     // Every item of the open list that is owned wears a tick in its corner.
     stage::Node* panel = getChildByName("buttons_mc");
     stage::Library* lib = services().library;
@@ -235,13 +235,13 @@ void DecoEngine::showOwnedTicks() {
     }
 }
 
-void DecoEngine::showOnScene(int item) {
+void Shop::showOnScene(int item) {
     auto looks = Data::DECO_ARRAY[std::size_t(row())];
     looks[std::size_t(category_)] = item;
     dress(getChildByName("deco_mc"), looks, {category_, category_});
 }
 
-void DecoEngine::placeTag(stage::Node* tag, int item) {
+void Shop::placeTag(stage::Node* tag, int item) {
     stage::Node* panel = getChildByName("buttons_mc");
     stage::Node* b = panel ? panel->getChildByName("b_" + std::to_string(item)) : nullptr;
     if (!tag || !b) return;
@@ -255,7 +255,7 @@ void DecoEngine::placeTag(stage::Node* tag, int item) {
         st->tween(this, tag, stage::Prop::Scale, 1, stage::Duration::seconds(0.5), stage::Ease::BackOut);
 }
 
-void DecoEngine::keepTagOffPreview(stage::Node* tag) {
+void Shop::keepTagOffPreview(stage::Node* tag) {
     // The tag points at the list from beside the item tried on, never over it: where it would
     // cover the item it moves up or down the list's edge, below the item where there is room.
     stage::Node* scene = getChildByName("deco_mc");
@@ -273,7 +273,7 @@ void DecoEngine::keepTagOffPreview(stage::Node* tag) {
     tag->setY(tag->y() + want.y - now.y);
 }
 
-void DecoEngine::chooseItem(stage::Event& e) {
+void Shop::chooseItem(stage::Event& e) {
     // Not while the list changes: an item tried on as the panel shrinks away would stay on show.
     if (!catTapsAllowed_ || popupOpen_ || pressWasDrag() || !e.current) return;
     int n = nameNumber(e.current->name());
@@ -298,7 +298,7 @@ void DecoEngine::chooseItem(stage::Event& e) {
     }
 }
 
-void DecoEngine::askToBuy() {
+void Shop::askToBuy() {
     if (popupOpen_ || pressWasDrag() || selected_ < 2 || owned(category_, selected_)) return;
     if (Data::TOTAL_MONEY >= price_) {
         openBuyPopup();
@@ -308,7 +308,7 @@ void DecoEngine::askToBuy() {
         if (auto* buy = asClip(panel->getChildByName("buy_button"))) buy->gotoAndPlay(2);
 }
 
-void DecoEngine::openBuyPopup() {
+void Shop::openBuyPopup() {
     stage::Node* pop = getChildByName("buy_pop");
     if (!pop) return;
     Data::playPanelSound();
@@ -327,7 +327,7 @@ void DecoEngine::openBuyPopup() {
         st->tween(this, pop, stage::Prop::Scale, 1, stage::Duration::seconds(0.5), stage::Ease::BackOut);
 }
 
-void DecoEngine::buyInPopup() {
+void Shop::buyInPopup() {
     if (!popupOpen_) return;
     popupOpen_ = false;  // one tap buys; the panel shrinking away takes no more
     Data::playButtonSound();
@@ -351,7 +351,7 @@ void DecoEngine::buyInPopup() {
     closeBuyPopup();
 }
 
-void DecoEngine::closeBuyPopup() {
+void Shop::closeBuyPopup() {
     popupOpen_ = false;
     stage::Node* pop = getChildByName("buy_pop");
     if (!pop || !pop->visible() || closing_) return;
@@ -369,7 +369,7 @@ void DecoEngine::closeBuyPopup() {
     });
 }
 
-void DecoEngine::equip() {
+void Shop::equip() {
     if (popupOpen_ || pressWasDrag() || selected_ < 1 || !owned(category_, selected_)) return;
     Data::playButtonSound();
     if (auto* panel = getChildByName("buttons_mc"))
@@ -378,7 +378,7 @@ void DecoEngine::equip() {
     Data::saveData();
 }
 
-void DecoEngine::backToCategories() {
+void Shop::backToCategories() {
     if (!catTapsAllowed_ || popupOpen_) return;
     Data::playButtonSound();
     auto* panel = clip("buttons_mc");
@@ -414,10 +414,10 @@ void DecoEngine::backToCategories() {
     else categoriesAgain();
 }
 
-void DecoEngine::goBack() {
+void Shop::goBack() {
     if (popupOpen_) return;
     if (auto* fl = clip("butterflies")) fl->stop();
-    offTap(getChildByName("done"), this, &DecoEngine::goBack);
+    offTap(getChildByName("done"), this, &Shop::goBack);
     Data::saveData();
     leaveRouting();
     Data::playButtonSound();

@@ -1,4 +1,4 @@
-#include "care/feed.h"
+#include "care/feeding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,19 +17,19 @@ namespace glimmer {
 namespace {
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 
-int eaten(double count) { return std::clamp(int(std::lround(count)), 0, Feed::kPortions); }
+int eaten(double count) { return std::clamp(int(std::lround(count)), 0, Feeding::kPortions); }
 }  // namespace
 
-std::vector<std::string> Feed::contract() {
+std::vector<std::string> Feeding::contract() {
     return {"drag_1", "drag_2", "loading_1", "loading_2", "anim_1",     "anim_2",     "text_1",
             "text_2", "collect_1", "collect_2", "zone", "horse", "horse/faceanim", "back", "hint_mc"};
 }
 
-Feed::Feed() {
+Feeding::Feeding() {
     stop();
-    onTap(getChildByName("back"), this, &Feed::goBack);
-    if (auto* d = slotNode("drag_", 1)) d->on(stage::Ev::Down, this, &Feed::grab1);
-    if (auto* d = slotNode("drag_", 2)) d->on(stage::Ev::Down, this, &Feed::grab2);
+    onTap(getChildByName("back"), this, &Feeding::goBack);
+    if (auto* d = slotNode("drag_", 1)) d->on(stage::Ev::Down, this, &Feeding::grab1);
+    if (auto* d = slotNode("drag_", 2)) d->on(stage::Ev::Down, this, &Feeding::grab2);
     showSlot(1);
     showSlot(2);
     dress(getChildByName("horse"), Data::DECO_ARRAY[kHorseRow]);
@@ -37,21 +37,21 @@ Feed::Feed() {
     showHint();
 }
 
-void Feed::frameBuilt() {
+void Feeding::frameBuilt() {
     rewards_.emplace(*this);
     rewards_->restRewardAnim();
     initInterface();
 }
 
-void Feed::initInterface() { glimmer::initInterface(); }
+void Feeding::initInterface() { glimmer::initInterface(); }
 
-double& Feed::count(int slot) { return slot == 1 ? Data::count_1 : Data::count_2; }
+double& Feeding::count(int slot) { return slot == 1 ? Data::count_1 : Data::count_2; }
 
-stage::Node* Feed::slotNode(const char* prefix, int slot) const {
+stage::Node* Feeding::slotNode(const char* prefix, int slot) const {
     return getChildByName(prefix + std::to_string(slot));
 }
 
-void Feed::showSlot(int slot) {
+void Feeding::showSlot(int slot) {
     showCount(slot);
     if (eaten(count(slot)) >= kPortions) {
         if (auto* d = slotNode("drag_", slot)) d->setVisible(false);
@@ -59,7 +59,7 @@ void Feed::showSlot(int slot) {
     }
 }
 
-void Feed::showCount(int slot) {
+void Feeding::showCount(int slot) {
     int n = eaten(count(slot));
     if (auto* t = dynamic_cast<stage::TextField*>(slotNode("text_", slot)))
         t->setText(std::to_string(n) + "/" + std::to_string(kPortions));
@@ -69,7 +69,7 @@ void Feed::showCount(int slot) {
     if (auto* stock = asClip(slotNode("anim_", slot))) stock->gotoAndStop(frame);
 }
 
-void Feed::showHint() {
+void Feeding::showHint() {
     auto* hint = asClip(getChildByName("hint_mc"));
     if (!hint) return;
     // The hand carries the first food that is left to the mouth; none while a portion is held.
@@ -80,15 +80,15 @@ void Feed::showHint() {
     if (food && hint->currentFrame() != food) hint->gotoAndStop(food);
 }
 
-void Feed::offerCatch(int slot) {
+void Feeding::offerCatch(int slot) {
     auto* c = slotNode("collect_", slot);
     if (!c) return;
     c->setVisible(true);
-    if (slot == 1) onTap(c, this, &Feed::collect1);
-    else onTap(c, this, &Feed::collect2);
+    if (slot == 1) onTap(c, this, &Feeding::collect1);
+    else onTap(c, this, &Feeding::collect2);
 }
 
-void Feed::grab(int slot) {
+void Feeding::grab(int slot) {
     auto* portion = asClip(slotNode("drag_", slot));
     if (!portion || held_ || eaten(count(slot)) >= kPortions) return;
     held_ = slot;
@@ -103,12 +103,12 @@ void Feed::grab(int slot) {
     portion->startDrag();
     showHint();
     // A release anywhere lets go, also one outside the portion (it lags a tick behind the finger).
-    if (st) st->root().on(stage::Ev::Up, this, &Feed::drop);
+    if (st) st->root().on(stage::Ev::Up, this, &Feeding::drop);
 }
 
-void Feed::drop() {
+void Feeding::drop() {
     stage::Stage* st = stage();
-    if (st) st->root().off(stage::Ev::Up, this, &Feed::drop);
+    if (st) st->root().off(stage::Ev::Up, this, &Feeding::drop);
     int slot = held_;
     auto* portion = slotNode("drag_", slot);
     held_ = 0;
@@ -130,7 +130,7 @@ void Feed::drop() {
     showHint();
 }
 
-void Feed::eat(int slot) {
+void Feeding::eat(int slot) {
     double& c = count(slot);
     c = eaten(c) + 1;
     showCount(slot);
@@ -140,11 +140,11 @@ void Feed::eat(int slot) {
     if (eaten(c) == kPortions) slotUsedUp(slot);
 }
 
-void Feed::slotUsedUp(int slot) {
+void Feeding::slotUsedUp(int slot) {
     if (auto* d = slotNode("drag_", slot)) {
         d->setVisible(false);
-        if (slot == 1) d->off(stage::Ev::Down, this, &Feed::grab1);
-        else d->off(stage::Ev::Down, this, &Feed::grab2);
+        if (slot == 1) d->off(stage::Ev::Down, this, &Feeding::grab1);
+        else d->off(stage::Ev::Down, this, &Feeding::grab2);
     }
     offerCatch(slot);
     if (!rewards_) rewards_.emplace(*this);
@@ -156,13 +156,13 @@ void Feed::slotUsedUp(int slot) {
     Data::saveData();
 }
 
-void Feed::goCatch(int slot) {
+void Feeding::goCatch(int slot) {
     Session::catchInstance = slot;
     openScreen("catch");
     Data::playButtonSound();
 }
 
-void Feed::goBack() {
+void Feeding::goBack() {
     Data::saveData();
     leaveRouting();
     Data::playButtonSound();

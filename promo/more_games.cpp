@@ -1,12 +1,12 @@
-#include "promo/mobile.h"
+#include "promo/more_games.h"
 
 #include <cmath>
 
 #include "core/data.h"
+#include "core/downloads.h"
 #include "core/grown_up_gate.h"
 #include "core/names.h"
 #include "core/screen.h"
-#include "core/downloads.h"
 #include "core/services.h"
 #include "stage/content.h"
 #include "stage/log.h"
@@ -14,8 +14,8 @@
 namespace glimmer {
 
 namespace {
-std::shared_ptr<Mobile>& theInstance() {
-    static std::shared_ptr<Mobile> m;
+std::shared_ptr<MoreGames>& theInstance() {
+    static std::shared_ptr<MoreGames> m;
     return m;
 }
 stage::Ref<stage::Clip>& theRoot() {
@@ -25,25 +25,25 @@ stage::Ref<stage::Clip>& theRoot() {
 std::string tileName(int n) { return "inside_" + std::to_string(n); }
 }  // namespace
 
-std::vector<std::string> Mobile::contract() {
+std::vector<std::string> MoreGames::contract() {
     std::vector<std::string> c = {"ad_mc2/close", "ad_mc2/left_arrow", "ad_mc2/right_arrow", "ad_mc2/dots",
                                   "ad_mc2/buttons_mc/bg", "rate_mc/later", "rate_mc/rate"};
     for (int n = 0; n < TOTAL_GAMES; ++n) c.push_back("ad_mc2/buttons_mc/" + tileName(n));
     return c;
 }
 
-std::shared_ptr<Mobile> Mobile::getInstance(stage::Clip& root) {
+std::shared_ptr<MoreGames> MoreGames::getInstance(stage::Clip& root) {
     auto& m = theInstance();
     if (m && theRoot().get() != &root) m.reset();  // last run's object, or a new outer timeline
     if (!m) {
-        m = std::make_shared<Mobile>(root);
+        m = std::make_shared<MoreGames>(root);
         theRoot() = stage::Ref<stage::Clip>(std::dynamic_pointer_cast<stage::Clip>(root.weak_from_this().lock()));
     }
     m->attach();
     return m;
 }
 
-Mobile::Mobile(stage::Clip& root) {
+MoreGames::MoreGames(stage::Clip& root) {
     if (theInstance() && theRoot()) {
         stage::logError("more games: Singleton... use getInstance()");
         throw SingletonError();
@@ -53,9 +53,9 @@ Mobile::Mobile(stage::Clip& root) {
     linksArray.assign(TOTAL_GAMES, {});
 }
 
-Mobile::~Mobile() = default;
+MoreGames::~MoreGames() = default;
 
-void Mobile::attach() {
+void MoreGames::attach() {
     stage::Clip* root = root_.get();
     if (!root) return;
     // A panel made again (a frame of the outer timeline without it came between) is bound
@@ -69,7 +69,7 @@ void Mobile::attach() {
     if (!c || c == carousel_.get()) return;
     carousel_ = c->ref();
     c->setVisible(false);
-    onTap(c->getChildByName("close"), this, &Mobile::closeTapped);
+    onTap(c->getChildByName("close"), this, &MoreGames::closeTapped);
     tweenEnded = true;
     if (auto* s = strip()) s->setX(kPageOne);
     setPage(false);
@@ -85,13 +85,13 @@ void Mobile::attach() {
     fetchText(*this, url, [this](Download r) { feedLoaded(std::move(r)); });
 }
 
-stage::Node* Mobile::strip() const { return carousel() ? carousel()->getChildByName("buttons_mc") : nullptr; }
+stage::Node* MoreGames::strip() const { return carousel() ? carousel()->getChildByName("buttons_mc") : nullptr; }
 
-void Mobile::armArrows() {
+void MoreGames::armArrows() {
     stage::Node* c = carousel();
     if (!c) return;
-    onTap(c->getChildByName("left_arrow"), this, &Mobile::leftArrow);
-    onTap(c->getChildByName("right_arrow"), this, &Mobile::rightArrow);
+    onTap(c->getChildByName("left_arrow"), this, &MoreGames::leftArrow);
+    onTap(c->getChildByName("right_arrow"), this, &MoreGames::rightArrow);
     if (auto* s = strip())
         if (auto* bg = s->getChildByName("bg")) {
             bg->setMouseEnabled(false);
@@ -99,7 +99,7 @@ void Mobile::armArrows() {
         }
 }
 
-void Mobile::feedLoaded(Download reply) {
+void MoreGames::feedLoaded(Download reply) {
     if (!reply.ok) {
         stage::logInfo("more games: the feed did not load (" + reply.error + "); the tiles stay empty");
         return;
@@ -112,7 +112,7 @@ void Mobile::feedLoaded(Download reply) {
     loadTile(0);
 }
 
-void Mobile::loadTile(int n) {
+void MoreGames::loadTile(int n) {
     // An empty address fails like any other (and stops the later tiles with it). The picture is
     // decoded off the game thread and comes shrunk to the tile, so a big one costs no frame and
     // holds no memory beyond what shows.
@@ -120,7 +120,7 @@ void Mobile::loadTile(int n) {
                  [this, n](Download r, stage::Image img) { tileLoaded(n, std::move(r), std::move(img)); });
 }
 
-void Mobile::tileLoaded(int n, Download reply, stage::Image img) {
+void MoreGames::tileLoaded(int n, Download reply, stage::Image img) {
     if (!reply.ok || img.empty()) {
         stage::logInfo("more games: tile " + std::to_string(n) + " did not load (" + reply.error +
                        "); the later tiles stay empty");
@@ -139,7 +139,7 @@ void Mobile::tileLoaded(int n, Download reply, stage::Image img) {
     else adLoaded2 = true;
 }
 
-void Mobile::whenTiles(const stage::Object& owner, std::function<void()> fn) {
+void MoreGames::whenTiles(const stage::Object& owner, std::function<void()> fn) {
     if (hasTiles()) {
         if (fn) fn();
         return;
@@ -149,7 +149,7 @@ void Mobile::whenTiles(const stage::Object& owner, std::function<void()> fn) {
     tileWaiters_.emplace_back(owner.aliveToken(), std::move(fn));
 }
 
-void Mobile::showTile(int n) {
+void MoreGames::showTile(int n) {
     stage::Node* s = strip();
     stage::Node* tile = s ? s->getChildByName(tileName(n)) : nullptr;
     if (!tile || tile->getChildByName("picture")) return;
@@ -158,10 +158,10 @@ void Mobile::showTile(int n) {
     bitmap->setPos(-pictures_[n]->width / 2.0, -pictures_[n]->height / 2.0);
     // The picture is what the tap finds; the tile (its parent) hears it.
     tile->addChild(bitmap);
-    onTap(tile, this, &Mobile::tileTapped);
+    onTap(tile, this, &MoreGames::tileTapped);
 }
 
-void Mobile::tileTapped(stage::Event& e) {
+void MoreGames::tileTapped(stage::Event& e) {
     stage::Node* tile = e.current ? e.current : e.target;
     if (!tile) return;
     int n = nameNumber(tile->name(), 1);
@@ -176,7 +176,7 @@ void Mobile::tileTapped(stage::Event& e) {
     openOutside(link);
 }
 
-void Mobile::setPage(bool second) {
+void MoreGames::setPage(bool second) {
     stage::Node* c = carousel();
     if (!c) return;
     if (auto* d = dynamic_cast<stage::Clip*>(c->getChildByName("dots"))) d->gotoAndStop(second ? 2 : 1);
@@ -185,13 +185,13 @@ void Mobile::setPage(bool second) {
     if (auto* r = c->getChildByName("right_arrow")) r->setAlpha(second ? 1 : 0.4);
 }
 
-void Mobile::leftArrow() { turnPage(true); }
+void MoreGames::leftArrow() { turnPage(true); }
 
-void Mobile::rightArrow() { turnPage(false); }
+void MoreGames::rightArrow() { turnPage(false); }
 
 // Each arrow moves the strip only from its own page and only while no turn is running, so a
 // quick second tap does nothing.
-void Mobile::turnPage(bool toSecond) {
+void MoreGames::turnPage(bool toSecond) {
     stage::Node* s = strip();
     double from = toSecond ? kPageOne : kPageTwo;
     if (!s || !tweenEnded || std::abs(s->x() - from) > 0.5) return;
@@ -203,7 +203,7 @@ void Mobile::turnPage(bool toSecond) {
     pageTween_.onComplete([this] { tweenEnded = true; });
 }
 
-void Mobile::showCarousel(bool shade, stage::Object* owner, std::function<void()> onClose) {
+void MoreGames::showCarousel(bool shade, stage::Object* owner, std::function<void()> onClose) {
     attach();
     stage::Node* c = carousel();
     if (!c) return;
@@ -213,7 +213,7 @@ void Mobile::showCarousel(bool shade, stage::Object* owner, std::function<void()
     c->setVisible(true);
 }
 
-void Mobile::hideCarousel() {
+void MoreGames::hideCarousel() {
     closeOwner_.reset();
     onClose_ = {};
     if (stage::Clip* root = root_.get())
@@ -224,7 +224,7 @@ void Mobile::hideCarousel() {
     }
 }
 
-void Mobile::closeTapped() {
+void MoreGames::closeTapped() {
     Data::playButtonSound();
     Data::playPanelSound();
     auto hook = std::move(onClose_);
@@ -233,22 +233,22 @@ void Mobile::closeTapped() {
     if (hook && ownerAlive) hook();
 }
 
-void Mobile::showRate() {
+void MoreGames::showRate() {
     attach();
     stage::Node* p = prompt_.get();
     if (!p || rated) return;
     p->setVisible(true);
     Data::playPanelSound();
-    onTap(p->getChildByName("later"), this, &Mobile::laterTapped);
-    onTap(p->getChildByName("rate"), this, &Mobile::rateTapped);
+    onTap(p->getChildByName("later"), this, &MoreGames::laterTapped);
+    onTap(p->getChildByName("rate"), this, &MoreGames::rateTapped);
 }
 
-void Mobile::laterTapped() {
+void MoreGames::laterTapped() {
     Data::playButtonSound();
     if (auto* p = prompt_.get()) p->setVisible(false);
 }
 
-void Mobile::rateTapped() {
+void MoreGames::rateTapped() {
     Data::playButtonSound();
     if (auto* p = prompt_.get()) p->setVisible(false);
     openOutside(setting("rate_url"));

@@ -20,10 +20,10 @@
 
 namespace glimmer {
 
-class DecoEngine : public Screen {
+class Shop : public Screen {
 public:
-    DecoEngine();
-    ~DecoEngine() override;
+    Shop();
+    ~Shop() override;
     static std::vector<std::string> contract();
     void frameBuilt() override;
 

@@ -10,9 +10,9 @@
 
 namespace glimmer {
 
-class ViewScreen : public Screen {
+class StableView : public Screen {
 public:
-    ViewScreen();
+    StableView();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
 

@@ -12,14 +12,14 @@
 
 namespace glimmer {
 
-class LevelSelectRun : public Screen {
+class RunningMaps : public Screen {
 public:
     static constexpr int kMaps = 6;
     static constexpr int kFrame = 9;
     static constexpr double kStripWidth = 4000;
 
-    LevelSelectRun();
-    ~LevelSelectRun() override;
+    RunningMaps();
+    ~RunningMaps() override;
     static std::vector<std::string> contract();
     void frameBuilt() override;
 

@@ -12,9 +12,9 @@
 
 namespace glimmer {
 
-class LevelSelect : public Screen {
+class ActivityMap : public Screen {
 public:
-    LevelSelect();
+    ActivityMap();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
 

@@ -1,12 +1,12 @@
-#include "care/star_mc.h"
+#include "care/shrinking_star.h"
 
 #include "stage/stage.h"
 
 namespace glimmer {
 
-StarMc::StarMc(double seconds) : seconds_(seconds) { stop(); }
+ShrinkingStar::ShrinkingStar(double seconds) : seconds_(seconds) { stop(); }
 
-void StarMc::onAddedToStage() {
+void ShrinkingStar::onAddedToStage() {
     // The timeline sets the star's own scale just before it joins the tree, so this is the first
     // moment its scale is the one it was placed at.
     if (started_ || !stage()) return;

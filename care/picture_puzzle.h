@@ -18,11 +18,11 @@
 
 namespace glimmer {
 
-class MinigamePuzzle : public stage::Clip {
+class PicturePuzzle : public stage::Clip {
 public:
     static constexpr int kMaxPieces = 18;
 
-    MinigamePuzzle();
+    PicturePuzzle();
     static std::vector<std::string> contract();
 
     /// Starts the picture numbered gameFrame (1 to 3).

@@ -14,12 +14,12 @@
 
 namespace glimmer {
 
-class Feed : public Screen {
+class Feeding : public Screen {
 public:
     static constexpr int kPortions = 10;
     static constexpr int kReward = 100;
 
-    Feed();
+    Feeding();
     /// The nodes this class looks up: "a" (anywhere on its timeline), "a/b" (b inside a).
     static std::vector<std::string> contract();
 

@@ -33,7 +33,7 @@ public:
     SingletonError() : std::logic_error("Singleton... use getInstance()") {}
 };
 
-class Mobile : public stage::Object, public CrossPromotion {
+class MoreGames : public stage::Object, public CrossPromotion {
 public:
     static constexpr int TOTAL_GAMES = 11;
     static constexpr double kPageOne = -265, kPageTwo = -1692;
@@ -42,10 +42,10 @@ public:
 
     /// The one object of this outer timeline, made (and started) on the first call. An object
     /// whose outer timeline is gone makes way for a new one.
-    static std::shared_ptr<Mobile> getInstance(stage::Clip& root);
+    static std::shared_ptr<MoreGames> getInstance(stage::Clip& root);
     /// Only for getInstance: with a live object already there it throws SingletonError.
-    explicit Mobile(stage::Clip& root);
-    ~Mobile() override;
+    explicit MoreGames(stage::Clip& root);
+    ~MoreGames() override;
     static std::vector<std::string> contract();
 
     void showRate() override;

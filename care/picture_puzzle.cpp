@@ -1,4 +1,4 @@
-#include "care/minigame_puzzle.h"
+#include "care/picture_puzzle.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr double kKeepInside = 60;  // a let-go piece's middle stays this far inside the panel's edge
 }  // namespace
 
-std::vector<std::string> MinigamePuzzle::contract() {
+std::vector<std::string> PicturePuzzle::contract() {
     // Every picture has at least its first six pieces; the rest vary by frame.
     std::vector<std::string> nodes{"panel", "full_puzzle"};
     for (int i = 1; i <= 6; ++i)
@@ -21,13 +21,13 @@ std::vector<std::string> MinigamePuzzle::contract() {
     return nodes;
 }
 
-MinigamePuzzle::MinigamePuzzle() { stop(); }
+PicturePuzzle::PicturePuzzle() { stop(); }
 
-stage::Node* MinigamePuzzle::numbered(const char* prefix, int n) const {
+stage::Node* PicturePuzzle::numbered(const char* prefix, int n) const {
     return getChildByName(prefix + std::to_string(n));
 }
 
-void MinigamePuzzle::init() {
+void PicturePuzzle::init() {
     if (started_) return;  // one game per panel
     started_ = true;
     gotoAndStop(std::clamp(gameFrame, 1, std::max(1, totalFrames())));
@@ -40,17 +40,17 @@ void MinigamePuzzle::init() {
     filled_.assign(std::size_t(totalPieces) + 1, false);
     readAlike();
     for (int i = 1; i <= totalPieces; ++i) {
-        if (auto* p = numbered("piece_", i)) p->on(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
+        if (auto* p = numbered("piece_", i)) p->on(stage::Ev::Down, this, &PicturePuzzle::grabPiece);
         if (auto* done = numbered("complete_", i)) done->setVisible(false);
         if (auto* z = numbered("zone_", i)) {
             z->setAlpha(0);
             z->setMouseEnabled(false);
         }
     }
-    if (auto* st = stage() ? stage() : services().stage) st->root().on(stage::Ev::Up, this, &MinigamePuzzle::releasePiece);
+    if (auto* st = stage() ? stage() : services().stage) st->root().on(stage::Ev::Up, this, &PicturePuzzle::releasePiece);
 }
 
-void MinigamePuzzle::grabPiece(stage::Event& e) {
+void PicturePuzzle::grabPiece(stage::Event& e) {
     stage::Node* piece = e.current;
     if (!piece || heldPiece) return;
     heldPiece = piece->ref();
@@ -58,20 +58,20 @@ void MinigamePuzzle::grabPiece(stage::Event& e) {
     // The piece in the hand is drawn over the others.
     setChildIndex(piece, numChildren() - 1);
     piece->startDrag(false);
-    on(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+    on(stage::Ev::EnterFrame, this, &PicturePuzzle::placingTest);
 }
 
-void MinigamePuzzle::releasePiece() {
+void PicturePuzzle::releasePiece() {
     stage::Node* piece = heldPiece.get();
     if (!piece) return;
     piece->stopDrag();
-    off(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+    off(stage::Ev::EnterFrame, this, &PicturePuzzle::placingTest);
     heldPiece.reset();
     stage::Point p = keptInside({piece->x(), piece->y()});
     piece->setPos(p.x, p.y);
 }
 
-void MinigamePuzzle::readAlike() {
+void PicturePuzzle::readAlike() {
     alike_.clear();
     for (auto& c : children()) {
         const std::string& n = c->name();
@@ -86,7 +86,7 @@ void MinigamePuzzle::readAlike() {
     }
 }
 
-std::vector<int> MinigamePuzzle::placesFor(int n) const {
+std::vector<int> PicturePuzzle::placesFor(int n) const {
     std::vector<int> places{n};
     for (const auto& group : alike_)
         if (std::find(group.begin(), group.end(), n) != group.end())
@@ -95,7 +95,7 @@ std::vector<int> MinigamePuzzle::placesFor(int n) const {
     return places;
 }
 
-stage::Point MinigamePuzzle::keptInside(stage::Point p) const {
+stage::Point PicturePuzzle::keptInside(stage::Point p) const {
     stage::Rect r{-460, -255, 920, 510};
     if (auto* panel = getChildByName("panel")) r = panel->bounds(this);
     double x0 = r.x + kKeepInside, x1 = r.right() - kKeepInside;
@@ -105,7 +105,7 @@ stage::Point MinigamePuzzle::keptInside(stage::Point p) const {
     return {std::clamp(p.x, x0, std::max(x0, x1)), std::clamp(p.y, y0, std::max(y0, y1))};
 }
 
-void MinigamePuzzle::placingTest() {
+void PicturePuzzle::placingTest() {
     stage::Node* piece = heldPiece.get();
     if (!piece) return;
     int place = 0;
@@ -118,14 +118,14 @@ void MinigamePuzzle::placingTest() {
     }
     if (!place) return;
     if (place < int(filled_.size())) filled_[std::size_t(place)] = true;
-    piece->off(stage::Ev::Down, this, &MinigamePuzzle::grabPiece);
+    piece->off(stage::Ev::Down, this, &PicturePuzzle::grabPiece);
     piece->setMouseEnabled(false);
     piece->setVisible(false);
     if (auto* done = numbered("complete_", place)) done->setVisible(true);
     ++piecesSolved;
     piece->stopDrag();
     heldPiece.reset();
-    off(stage::Ev::EnterFrame, this, &MinigamePuzzle::placingTest);
+    off(stage::Ev::EnterFrame, this, &PicturePuzzle::placingTest);
     playEffect("Sparkle");
     if (piecesSolved == totalPieces) {
         notify(notices::finished);
