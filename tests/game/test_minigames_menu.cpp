@@ -15,7 +15,7 @@ using glimmer::bubbles::BubblesHost;
 
 namespace {
 
-class MiniGamesMenuTest : public GameTest {
+class MinigamesMenuTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -32,7 +32,7 @@ protected:
     double panelScale() { return node("screen_20/leave_panel")->scaleX(); }
 };
 
-TEST_F(MiniGamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
+TEST_F(MinigamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
     EXPECT_EQ(menu()->currentLabel(), "bubbles");
     for (const char* page : {"match", "albaneagra", "puzzle", "flappy", "bubbles", "match"}) {
         tap(node(std::string("screen_20/goTo_") + page));
@@ -43,7 +43,7 @@ TEST_F(MiniGamesMenuTest, TabsTurnThePagesAndEveryPageHasAllTabs) {
     }
 }
 
-TEST_F(MiniGamesMenuTest, AlwaysOpensOnTheBubblesAndAPageComeBackToIsANewGame) {
+TEST_F(MinigamesMenuTest, AlwaysOpensOnTheBubblesAndAPageComeBackToIsANewGame) {
     auto* first = bubbles()->game();
     first->nextLevel();
     tap(node("screen_20/goTo_flappy"));
@@ -61,7 +61,7 @@ TEST_F(MiniGamesMenuTest, AlwaysOpensOnTheBubblesAndAPageComeBackToIsANewGame) {
     EXPECT_EQ(bubbles()->game()->level(), 1);
 }
 
-TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
+TEST_F(MinigamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
     auto* panel = node("screen_20/leave_panel");
     EXPECT_FALSE(panel->visible());
     EXPECT_EQ(panelScale(), 0);
@@ -86,7 +86,7 @@ TEST_F(MiniGamesMenuTest, NoWhileThePanelGrowsShrinksItFromWhereItIs) {
 
 // Leaving the games is not leaving the game: the question shows the way back (the back button's
 // arrow) out of the games' row, not the pony of the exit question.
-TEST_F(MiniGamesMenuTest, TheLeaveQuestionShowsTheWayOutOfTheGamesNotTheExitQuestion) {
+TEST_F(MinigamesMenuTest, TheLeaveQuestionShowsTheWayOutOfTheGamesNotTheExitQuestion) {
     tap(node("screen_20/back"));
     ticks(12);
     stage::Node* q = node("screen_20/leave_panel");
@@ -101,7 +101,7 @@ TEST_F(MiniGamesMenuTest, TheLeaveQuestionShowsTheWayOutOfTheGamesNotTheExitQues
     EXPECT_LT(q->getChildByName("way_back")->bounds().right(), q->getChildByName("game_1")->bounds().x);
 }
 
-TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
+TEST_F(MinigamesMenuTest, YesSavesAndLeadsToTheStable) {
     Session::firstTime = false;
     Session::skipStep = false;
     Data::TOTAL_MONEY = 4321;
@@ -115,7 +115,7 @@ TEST_F(MiniGamesMenuTest, YesSavesAndLeadsToTheStable) {
     EXPECT_EQ(Data::TOTAL_MONEY, 4321);
 }
 
-TEST_F(MiniGamesMenuTest, ATabForThePageOnShowChangesNothingAndLeavesTheTabsArmed) {
+TEST_F(MinigamesMenuTest, ATabForThePageOnShowChangesNothingAndLeavesTheTabsArmed) {
     // The lit tab tapped, then another: the other page opens.
     tap(node("screen_20/goTo_bubbles"));
     EXPECT_EQ(menu()->currentLabel(), "bubbles");
