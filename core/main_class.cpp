@@ -98,8 +98,18 @@ void MainClass::frameEntered(int frame) {
 
 // Runs each tick after the input, so a panel opened by a tap holds a timed game from that very tick,
 // and one closed lets it go on in the same tick.
+// The screen's own questions ("stop?", "skip?") hold it as well; they keep time of their own, to
+// grow in, answer and shrink away over the game that waits.
 void MainClass::holdScreenUnderPanels() {
-    if (Screen* s = currentScreen(); s && s->timedGame()) s->setHeld(shell::panelOverScreen());
+    Screen* s = currentScreen();
+    if (!s || !s->timedGame()) return;
+    bool asking = false;
+    for (const char* question : {"leave_panel", "skip_panel"})
+        if (stage::Node* q = s->getChildByName(question)) {
+            q->setOwnTime(showing(q));
+            asking = asking || q->ownTime();
+        }
+    s->setHeld(shell::panelOverScreen() || asking);
 }
 
 void MainClass::startUp() {

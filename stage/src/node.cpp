@@ -26,8 +26,10 @@ void Node::setHeld(bool h) {
 }
 
 bool Node::heldInTree() const {
-    for (const Node* n = this; n; n = n->parent_)
+    for (const Node* n = this; n; n = n->parent_) {
         if (n->held_) return true;
+        if (n->ownTime_) return false;
+    }
     return false;
 }
 

@@ -508,10 +508,11 @@ void Stage::advanceTimers() {
 // --- per-frame work ----------------------------------------------------------------------------
 
 namespace {
-void collect(Node& n, std::vector<Ref<Node>>& out, bool (*want)(Node&)) {
-    if (n.held()) return;  // its time stands still
-    if (want(n)) out.push_back(n.ref());
-    for (auto& c : n.children()) collect(*c, out, want);
+void collect(Node& n, std::vector<Ref<Node>>& out, bool (*want)(Node&), bool held = false) {
+    // A held subtree's time stands still, but for what in it has time of its own.
+    held = (held && !n.ownTime()) || n.held();
+    if (!held && want(n)) out.push_back(n.ref());
+    for (auto& c : n.children()) collect(*c, out, want, held);
 }
 }  // namespace
 

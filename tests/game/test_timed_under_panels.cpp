@@ -11,6 +11,7 @@
 #include "care/vet_squish.h"
 #include "core/data.h"
 #include "core/grown_up_gate.h"
+#include "core/screen.h"
 #include "core/shell.h"
 #include "game_fixture.h"
 #include "grooming/spa_squish.h"
@@ -21,20 +22,23 @@ using glimmer::Session;
 
 namespace {
 
-/// Everything a picture of the subtree shows that a running game changes.
-void fingerprint(const stage::Node& n, std::vector<double>& out) {
+/// Everything a picture of the subtree shows that a running game changes (leaving out the
+/// subtrees named in `besides`).
+void fingerprint(const stage::Node& n, std::vector<double>& out, const std::vector<std::string>& besides = {}) {
+    for (const auto& b : besides)
+        if (n.name() == b) return;
     out.insert(out.end(), {n.x(), n.y(), n.rotation(), n.scaleX(), n.scaleY(), n.alpha(), double(n.visible()),
                            double(n.numChildren())});
     if (auto* c = dynamic_cast<const stage::Clip*>(&n)) out.push_back(c->currentFrame());
-    for (auto& k : n.children()) fingerprint(*k, out);
+    for (auto& k : n.children()) fingerprint(*k, out, besides);
 }
 
 class TimedUnderPanelsTest : public GameTest {
 protected:
     glimmer::Screen* screen() { return glimmer::currentScreen(); }
-    std::vector<double> look() {
+    std::vector<double> look(const std::vector<std::string>& besides = {}) {
         std::vector<double> v;
-        if (screen()) fingerprint(*screen(), v);
+        if (screen()) fingerprint(*screen(), v, besides);
         return v;
     }
     stage::Node* in(const std::string& name) { return screen() ? screen()->findDescendant(name) : nullptr; }
@@ -168,6 +172,52 @@ TEST_F(TimedUnderPanelsTest, EveryTimedGameHoldsStillUnderEveryPanelAndGoesOnWhe
                 moved = look() != held;
             }
             EXPECT_TRUE(moved) << "the game goes on once the panel closes";
+            EXPECT_FALSE(screen()->held());
+        }
+    }
+}
+
+// The screen's own questions lie over the game as the shell's panels do: "stop?" (the back key)
+// over the catching game, both squish games and the flight, and "skip?" over the squish games.
+// The game holds still while the question grows in and waits; No lets it go on.
+TEST_F(TimedUnderPanelsTest, EveryTimedGameHoldsStillUnderItsOwnQuestionAndGoesOnAfterNo) {
+    toTitle();
+    Session::firstTime = false;
+    const std::vector<std::string> questions{"leave_panel", "skip_panel"};
+    for (const Game& g : games()) {
+        for (const char* question : {"leave_panel", "skip_panel"}) {
+            SCOPED_TRACE(std::string(g.name) + " under its " + question);
+            glimmer::openScreen("view");
+            ticks(2);
+            if (node("day_reward") && node("day_reward")->visible()) node("day_reward")->setVisible(false);
+            g.start();
+            stage::Node* q = screen()->getChildByName(question);
+            stage::Node* opener = std::string(question) == "skip_panel" ? screen()->getChildByName("skip")
+                                                                        : screen()->getChildByName("back");
+            if (!q || !glimmer::showing(opener)) continue;  // this game asks no such question
+            ticks(15);
+            std::vector<double> before = look(questions);
+            ticks(1);
+            ASSERT_NE(look(questions), before) << "the game runs by itself";
+
+            tap(opener);
+            ticks(1);
+            ASSERT_TRUE(glimmer::showing(q));
+            std::vector<double> held = look(questions);
+            ticks(120);
+            EXPECT_EQ(look(questions), held) << "nothing moves under the question";
+            EXPECT_EQ(q->scaleX(), 1) << "the question itself has grown in";
+
+            game->stage().key(stage::KeyCode::Back);  // No
+            game->stage().flushInput();
+            bool moved = false;
+            for (int i = 0; i < 60 && !moved; ++i) {
+                ticks(1);
+                moved = look(questions) != held;
+            }
+            EXPECT_TRUE(moved) << "the game goes on after No";
+            ticks(15);
+            EXPECT_FALSE(glimmer::showing(q)) << "the question has gone";
             EXPECT_FALSE(screen()->held());
         }
     }

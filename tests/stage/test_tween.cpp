@@ -306,6 +306,51 @@ TEST(Hold, AHeldClipDoesNotPlayOn) {
     EXPECT_EQ(c->currentFrame(), at + 1);
 }
 
+// A question asked over a held game keeps its own time: it and what is under it run on (its
+// tweens, clips, per-frame work and the delayed calls its nodes own), the rest of the held
+// subtree waits; without its own time it waits with them.
+TEST(Hold, ANodeWithTimeOfItsOwnRunsOnInsideAHeldSubtree) {
+    Stage st;
+    auto screen = box("screen", 0, 0);
+    auto game = box("game", 0, 0);
+    auto question = box("question", 0, 0);
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = 10;
+    auto bubbles = std::make_shared<Clip>(tl);
+    question->addChild(bubbles);
+    screen->addChild(game);
+    screen->addChild(question);
+    st.root().addChild(screen);
+    int gameFrames = 0, questionFrames = 0, delayed = 0;
+    game->onAny(Ev::EnterFrame, [&](Event&) { ++gameFrames; });
+    question->onAny(Ev::EnterFrame, [&](Event&) { ++questionFrames; });
+    st.tween(nullptr, game.get(), Prop::X, 100, Duration::frames(100), Ease::Linear);
+    st.tween(nullptr, question.get(), Prop::Scale, 0, Duration::frames(10), Ease::Linear);
+    st.delay(bubbles.get(), 0.2, [&] { ++delayed; });
+    bubbles->play();
+    st.tick();
+    const int at = bubbles->currentFrame();
+
+    screen->setHeld(true);
+    question->setOwnTime(true);
+    EXPECT_TRUE(game->heldInTree());
+    EXPECT_FALSE(question->heldInTree());
+    EXPECT_FALSE(bubbles->heldInTree());
+    for (int i = 0; i < 9; ++i) st.tick();
+    EXPECT_NEAR(game->x(), 1, 1e-9) << "the game waits";
+    EXPECT_EQ(gameFrames, 1);
+    EXPECT_NEAR(question->scaleX(), 0, 1e-9) << "the question goes on";
+    EXPECT_EQ(questionFrames, 10);
+    EXPECT_NE(bubbles->currentFrame(), at) << "its clips play on";
+    EXPECT_EQ(delayed, 1);
+
+    question->setOwnTime(false);
+    const int frame = bubbles->currentFrame();
+    for (int i = 0; i < 5; ++i) st.tick();
+    EXPECT_EQ(bubbles->currentFrame(), frame) << "without time of its own it waits with the rest";
+    EXPECT_EQ(questionFrames, 10);
+}
+
 TEST(Hold, CallsBeforeTimeRunAfterTheInputAndTheirHoldCountsForTheWholeTick) {
     Stage st;
     auto screen = box("screen", 0, 0);

@@ -138,8 +138,12 @@ public:
     /// takes input.
     void setHeld(bool h);
     bool held() const { return held_; }
-    /// This node or one of its ancestors is held.
+    /// This node or one of its ancestors is held (up to the nearest node with time of its own).
     bool heldInTree() const;
+    /// A node with time of its own goes on inside a held subtree, with everything under it (a
+    /// question asked over a game that waits for the answer).
+    void setOwnTime(bool own) { ownTime_ = own; }
+    bool ownTime() const { return ownTime_; }
     /// Whether any node anywhere is held (lets the stage skip the checks when none is).
     static bool anyHeld();
 
@@ -252,6 +256,7 @@ private:
     bool mouseEnabled_ = true, mouseChildren_ = true, buttonMode_ = false;
     bool cacheAsBitmap_ = false;
     bool held_ = false;
+    bool ownTime_ = false;
     bool scriptMoved_ = false;
     bool maskUser_ = false;  // this node masks another one: drawn nowhere, hit by nothing
     Blend blend_ = Blend::Normal;
