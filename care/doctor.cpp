@@ -509,8 +509,7 @@ void Doctor::closeSkip() {
 
 void Doctor::acceptSkip() {
     if (left_) return;
-    Session::skipStep = true;
-    Session::stepToSkip = kSkipCode;
+    skipForLater(kSkipCode);
     removeCheck();
     leave();
     leaveRouting();

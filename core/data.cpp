@@ -35,6 +35,7 @@ double Data::DAILY_TIME;
 int Data::DAY_NUMBER;
 int Data::LOTTERY_TICKETS;
 bool Data::FIRST_TIME;
+int Data::SKIPPED_STEP;
 
 double Data::musicVolume;
 double Data::effectsVolume;
@@ -211,6 +212,7 @@ const std::vector<Field>& fields() {
         intField("DAY_NUMBER", Data::DAY_NUMBER, {1, 29}),  // 29: every card claimed
         intField("LOTTERY_TICKETS", Data::LOTTERY_TICKETS, kCounts),
         boolField("FIRST_TIME", Data::FIRST_TIME),
+        intField("SKIPPED_STEP", Data::SKIPPED_STEP, {0, 5}),
         // the family's settings: their own store (saveSettings)
         realField("musicVolume", Data::musicVolume, kAnyReal, false),
         realField("effectsVolume", Data::effectsVolume, kAnyReal, false),
@@ -263,6 +265,7 @@ void Data::reset() {
     DAY_NUMBER = 1;
     LOTTERY_TICKETS = 1;
     FIRST_TIME = true;
+    SKIPPED_STEP = 0;
 
     musicVolume = 1;
     effectsVolume = 1;

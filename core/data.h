@@ -48,6 +48,10 @@ struct Data {
     static int DAY_NUMBER;
     static int LOTTERY_TICKETS;
     static bool FIRST_TIME;
+    /// A care step skipped (1-5, as Session::stepToSkip) whose full bar and diamond the next
+    /// visit to the map pays; 0 when none. Kept with the progress, so a game left before that
+    /// visit still pays them.
+    static int SKIPPED_STEP;
 
     // --- the family's settings (their own store; saveSettings) ---
     static double musicVolume;

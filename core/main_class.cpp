@@ -173,8 +173,11 @@ void MainClass::onAdClosed() {
 }
 
 void MainClass::enterActivityMap() {
-    if (Session::skipStep) {
+    if (Session::skipStep || Data::SKIPPED_STEP) {
+        // A step skipped in an earlier start is known from the saved progress alone.
+        if (!Session::skipStep) Session::stepToSkip = Data::SKIPPED_STEP;
         Session::skipStep = false;
+        Data::SKIPPED_STEP = 0;
         giveReward();
     }
     onTap(getChildByName("daily"), this, &MainClass::showDaily);
@@ -356,6 +359,13 @@ void MainClass::releaseLook() {
     // Only undo our own shrink: code may have moved the button's scale since.
     if (n->scaleX() == pressedScaleX_ * 0.92) n->setScaleX(pressedScaleX_);
     if (n->scaleY() == pressedScaleY_ * 0.92) n->setScaleY(pressedScaleY_);
+}
+
+void skipForLater(int step) {
+    Session::skipStep = true;
+    Session::stepToSkip = step;
+    Data::SKIPPED_STEP = step;
+    Data::saveData();
 }
 
 void leaveRouting() {

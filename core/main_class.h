@@ -89,5 +89,8 @@ private:
 
 /// The shared routing rule for leaving a screen without finishing it.
 void leaveRouting();
+/// A care step (1-5) skipped: its full bar and a diamond come on the next visit to the map
+/// (saved at once, so they come even if the game is left first).
+void skipForLater(int step);
 
 }  // namespace glimmer

@@ -103,8 +103,7 @@ void ActivityFrame::closeSkip() {
 }
 
 void ActivityFrame::acceptSkip() {
-    Session::skipStep = true;
-    Session::stepToSkip = skipCode_;
+    skipForLater(skipCode_);
     left_ = true;
     leaveRouting();
 }
