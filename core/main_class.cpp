@@ -26,10 +26,10 @@ MainClass* current = nullptr;
 }  // namespace
 
 std::vector<std::string> MainClass::contract() {
-    return {"mcExitAnim/Yes", "mcExitAnim/No", "privacy_bar", "close_privacy", "learn_more", "privacy_button",
+    return {"exitPanel/Yes", "exitPanel/No", "privacy_bar", "close_privacy", "learn_more", "privacy_button",
             "privacy_panel/dispose", "settingsScreen", "xp_mc/level_text", "xp_mc/xp_text", "coins_mc/money_text",
             "diamonds_mc/diamonds_text", "stable_mc", "clean_mc", "horseShoe_mc", "facial_mc", "doctor_mc",
-            "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc", "tranz_mc", "music_handler", "grownUpGate"};
+            "feed_mc", "reward_anim", "diamonds_anim", "xpAnim_mc", "fadeCover", "music_handler", "grownUpGate"};
 }
 
 MainClass* MainClass::instance() { return current; }

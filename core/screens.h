@@ -32,7 +32,7 @@ private:
     void showPlaces();
 };
 
-/// The exit confirmation (mcExitAnim): Yes saves and ends the program, No hides the panel.
+/// The exit confirmation (exitPanel): Yes saves and ends the program, No hides the panel.
 class ExitPanel : public stage::Clip {
 public:
     ExitPanel();

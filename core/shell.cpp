@@ -124,14 +124,14 @@ void showStatusDisplay(bool shown) {
 
 stage::Clip* wellDone() { return dynamic_cast<stage::Clip*>(outer("well_done")); }
 
-stage::Node* overlay() { return outer("tranz_mc"); }
+stage::Node* overlay() { return outer("fadeCover"); }
 
 stage::Node* backButton() { return outer("back"); }
 
 stage::Node* panel(Panel p) {
     switch (p) {
         case Panel::Settings: return outer("settingsScreen");
-        case Panel::Exit: return outer("mcExitAnim");
+        case Panel::Exit: return outer("exitPanel");
         case Panel::Privacy: return outer("privacy_panel");
         case Panel::DailyReward: return outer("day_reward");
         case Panel::GrownUpGate: return outer("grownUpGate");

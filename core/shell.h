@@ -49,14 +49,14 @@ void statusBack();
 /// it), over the screens and under the panels.
 stage::Clip* wellDone();
 
-/// tranz_mc: the cover that fades in and out between the steps of an activity.
+/// fadeCover: the cover that fades in and out between the steps of an activity.
 stage::Node* overlay();
 /// The outer back button of the activity map's frame.
 stage::Node* backButton();
 
 enum class Panel {
     Settings,     // settingsScreen (the settings panel, class SettingsPanel)
-    Exit,         // mcExitAnim (the exit confirmation)
+    Exit,         // exitPanel (the exit confirmation)
     Privacy,      // privacy_panel (the full privacy notice)
     DailyReward,  // day_reward
     GrownUpGate,  // grownUpGate (class GrownUpGate: the question before anything leaves the game)

@@ -4,12 +4,12 @@
 //
 // A subclass sets itself up in its constructor and then calls enterActivity(), which runs the
 // entry in its fixed order and calls the subclass's hooks at the right moments:
-//   cursor reset -> the leave question wired (back, leave_panel) -> frame 1 -> tranz_mc hidden ->
+//   cursor reset -> the leave question wired (back, leave_panel) -> frame 1 -> fadeCover hidden ->
 //   reward_anim at rest -> skip panel hidden and wired -> startToolCheck() -> setUpActivity() ->
 //   status display refreshed, diamonds_anim hidden.
 //
 // Leaving while a step transition is still scheduled cancels it: the delayed calls and tweens of
-// the activity die with it, and tranz_mc is left hidden at opacity 0.
+// the activity die with it, and fadeCover is left hidden at opacity 0.
 #include <optional>
 #include <string>
 

@@ -32,8 +32,8 @@ struct PaintSettings {
 
 struct CareSettings {
     int skipCode = 0;
-    double delayNr = 0.5;                         // seconds of each fade of the transition
-    double alphaAddVal = 0.005;                   // opacity per pointer move in a rub step
+    double fadeSeconds = 0.5;                     // seconds of each fade of the transition
+    double rubAlphaStep = 0.005;                  // opacity per pointer move in a rub step
     bool horseSoundAtDone = true;                 // HorseSound 0.5 s after the done step shows
     std::vector<std::string> hiddenWhileHeld;     // props hidden while a tool follows the pointer
     int skippedFrame = 0;                         // a frame the transition passes over (0: none)

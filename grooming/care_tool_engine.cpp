@@ -24,7 +24,7 @@ double distance(const stage::Node& a, const stage::Node& b) { return std::hypot(
 }  // namespace
 
 CareToolEngine::CareToolEngine(CareSettings s)
-    : ActivityFrame(s.skipCode), delayNr(s.delayNr), alphaAddVal(s.alphaAddVal), s_(std::move(s)) {
+    : ActivityFrame(s.skipCode), fadeSeconds(s.fadeSeconds), rubAlphaStep(s.rubAlphaStep), s_(std::move(s)) {
     auto paint = std::make_unique<PaintTool>(*this);
     paint_ = paint.get();
     addTool(std::move(paint));
@@ -44,7 +44,7 @@ stage::Node& CareToolEngine::releaseSurface() {
     return *this;
 }
 
-stage::Node* CareToolEngine::tranz() const { return shell::overlay(); }
+stage::Node* CareToolEngine::stepFade() const { return shell::overlay(); }
 
 void CareToolEngine::startToolCheck() {
     on(stage::Ev::EnterFrame, this, &CareToolEngine::checkTool);
@@ -195,7 +195,7 @@ void CareToolEngine::completeStep() {
     ++completed_;
     stepDone(currentFrame());
     addMoney(10);
-    after(kPaidToTransition, [this] { startTranzAfterTime(); });
+    after(kPaidToTransition, [this] { fadeToNextStep(); });
 }
 
 // --- the held tool and the cursor --------------------------------------------------------------
@@ -401,35 +401,33 @@ void CareToolEngine::addMoney(int n) { rewards().addMoney(n); }
 void CareToolEngine::addDiamonds(int n) { rewards().addDiamonds(n); }
 void CareToolEngine::showScore() { rewards().showScore(); }
 
-void CareToolEngine::startTranzAfterTime() { startTranzAnim(); }
-
-void CareToolEngine::startTranzAnim() {
-    stage::Node* t = tranz();
+void CareToolEngine::fadeToNextStep() {
+    stage::Node* t = stepFade();
     if (!t || !st()) {
-        nextFr();
+        showNextStep();
         return;
     }
     st()->killTweens(t);
     t->setAlpha(0);
     t->setVisible(true);
     after(1.0, [this] {
-        if (stage::Node* t = tranz())
-            st()->tween(this, t, stage::Prop::Alpha, 1, stage::Duration::seconds(delayNr)).onComplete([this] { nextFr(); });
+        if (stage::Node* t = stepFade())
+            st()->tween(this, t, stage::Prop::Alpha, 1, stage::Duration::seconds(fadeSeconds)).onComplete([this] { showNextStep(); });
     });
 }
 
-void CareToolEngine::nextFr() {
+void CareToolEngine::showNextStep() {
     int next = currentFrame() + 1;
     if (s_.skippedFrame > 0 && next == s_.skippedFrame) ++next;
     gotoAndStop(next);
     initMove();
-    stage::Node* t = tranz();
+    stage::Node* t = stepFade();
     if (!t || !st()) return;
-    st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(delayNr)).onComplete([this] { tranzInv(); });
+    st()->tween(this, t, stage::Prop::Alpha, 0, stage::Duration::seconds(fadeSeconds)).onComplete([this] { hideStepFade(); });
 }
 
-void CareToolEngine::tranzInv() {
-    if (auto* t = tranz()) t->setVisible(false);
+void CareToolEngine::hideStepFade() {
+    if (auto* t = stepFade()) t->setVisible(false);
 }
 
 void CareToolEngine::startDone() {

@@ -8,7 +8,7 @@
 //     -> held      (toolPickedUp: hint hidden, custom cursor, held props hidden)
 //     -> released  (toolReleased: cursor and hint back, the tool flies home) -> held again …
 //     -> done      (toolDone: the tool goes; completeStep: 10 coins)
-//     -> 2 s later the transition (startTranzAnim: 1 s, fade in) -> next frame, set up, fade out.
+//     -> 2 s later the transition (fadeToNextStep: 1 s, fade in) -> next frame, set up, fade out.
 // The frame holding `done` pays a diamond and waits for the done button. Click, drag and rub are
 // the engine's own kinds; any other kind is a StepTool (grooming/step_tool.h) that reports to the
 // engine through StepHost and never touches the engine's state.
@@ -64,10 +64,9 @@ public:
     void addMoney(int n);
     void addDiamonds(int n);
     void showScore();
-    void startTranzAfterTime();
-    void startTranzAnim();
-    void nextFr();
-    void tranzInv();
+    void fadeToNextStep();
+    void showNextStep();
+    void hideStepFade();
     void playHorseSound();
 
     /// Completes the current step, the one way every kind ends a step: 10 coins, then the
@@ -98,8 +97,8 @@ public:
     stage::Point originalMovePoint;
     bool canSelectTool = true;
     stage::Ref<stage::Clip> hint;
-    double delayNr;
-    double alphaAddVal;
+    double fadeSeconds;
+    double rubAlphaStep;
 
     PaintTool& paint() { return *paint_; }
     /// Steps completed so far (each paid once).
@@ -126,7 +125,7 @@ protected:
     /// counts the distance, not the pointer events: a fast rub in a window sends fewer of them.
     virtual double rubAmount(int item) {
         (void)item;
-        return alphaAddVal;
+        return rubAlphaStep;
     }
     /// Reveal item i became fully shown (horseshoe care plays HammerSound here).
     virtual void itemRevealed(int item) { (void)item; }
@@ -152,7 +151,7 @@ private:
     void pointerMoved(stage::Event& e);
     void setHeldPropsShown(bool shown);
     void startDone();
-    stage::Node* tranz() const;
+    stage::Node* stepFade() const;
 
     CareSettings s_;
     std::vector<std::unique_ptr<StepTool>> tools_;

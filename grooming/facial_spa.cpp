@@ -12,8 +12,8 @@ namespace glimmer {
 CareSettings facialSpaSettings() {
     CareSettings s;
     s.skipCode = 1;
-    s.delayNr = 0.4;
-    s.alphaAddVal = 0.005;
+    s.fadeSeconds = 0.4;
+    s.rubAlphaStep = 0.005;
     s.horseSoundAtDone = true;
     s.kinds = unsigned(StepKind::Paint) | unsigned(StepKind::Drop) | unsigned(StepKind::Minigame);
     s.hasButterflies = false;
@@ -34,7 +34,7 @@ std::vector<std::string> FacialSpa::contract() {
                                    "zone_1", "zone_2", "anim_1", "anim_2", "minigameTool_9", "overlay",
                                    "minigame_panel"};
     for (int n = 1; n <= 7; ++n)
-        for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+        for (const char* part : {"drawTool_", "paintTarget_", "draw_holder_", "maskMc_", "swatch_"})
             nodes.push_back(part + std::to_string(n));
     return nodes;
 }

@@ -11,8 +11,8 @@ namespace glimmer {
 CareSettings horseWashingSettings() {
     CareSettings s;
     s.skipCode = 3;
-    s.delayNr = 0.5;
-    s.alphaAddVal = 0.005;
+    s.fadeSeconds = 0.5;
+    s.rubAlphaStep = 0.005;
     s.horseSoundAtDone = true;
     s.hiddenWhileHeld = {"item_holder", "bucket"};
     s.kinds = unsigned(StepKind::Paint);
@@ -35,7 +35,7 @@ std::vector<std::string> HorseWashing::contract() {
                                    "skip_panel/no", "done"};
     for (int k = 1; k <= 5; ++k) nodes.push_back("deco_mc2/holder_" + std::to_string(k));
     for (int n = 1; n <= 6; ++n)
-        for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+        for (const char* part : {"drawTool_", "paintTarget_", "draw_holder_", "maskMc_", "swatch_"})
             nodes.push_back(part + std::to_string(n));
     return nodes;
 }

@@ -11,10 +11,10 @@ namespace glimmer {
 CareSettings horseshoeCareSettings() {
     CareSettings s;
     s.skipCode = 5;
-    s.delayNr = 0.5;
+    s.fadeSeconds = 0.5;
     // The engine's table gives the rub 0.05 per move, but a hammer blow knocks a nail in at once
     // (rubAmount below); the setting stays for the record.
-    s.alphaAddVal = 0.05;
+    s.rubAlphaStep = 0.05;
     s.horseSoundAtDone = true;
     s.skippedFrame = 8;
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Click) | unsigned(StepKind::Paint) |
@@ -40,7 +40,7 @@ std::vector<std::string> HorseshoeCare::contract() {
         nodes.push_back("hideItem_" + std::to_string(i));
     }
     for (int n : {3, 4, 5, 6, 7, 11, 12})
-        for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+        for (const char* part : {"drawTool_", "paintTarget_", "draw_holder_", "maskMc_", "swatch_"})
             nodes.push_back(part + std::to_string(n));
     return nodes;
 }

@@ -178,7 +178,7 @@ void PaintTool::setUpDrawAction(int step, stage::Clip* tool) {
     const std::string n = std::to_string(step);
     auto& rs = settings().revealSteps;
     reveal_ = std::find(rs.begin(), rs.end(), step) != rs.end();
-    stage::Node* obj = activity().getChildByName("myObj_" + n);
+    stage::Node* obj = activity().getChildByName("paintTarget_" + n);
     stage::Node* layer = activity().getChildByName("draw_holder_" + n);
     obj_ = obj ? obj->ref() : stage::Ref<stage::Node>();
     layer_ = layer ? layer->ref() : stage::Ref<stage::Node>();
@@ -192,7 +192,7 @@ void PaintTool::startColorMove() {
     const std::string n = std::to_string(step_);
     const int W = settings().canvasWidth;
     _color = 0;
-    if (auto* sw = activity().getChildByName("aaa_" + n)) {
+    if (auto* sw = activity().getChildByName("swatch_" + n)) {
         stage::Rect b = sw->bounds(sw);
         int w = std::max(1, int(std::ceil(b.right()))), h = std::max(1, int(std::ceil(b.bottom())));
         stage::Image img = stage::renderToImage(*sw, w, h, stage::Matrix{}, kWhite);

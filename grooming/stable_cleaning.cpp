@@ -10,8 +10,8 @@ namespace glimmer {
 CareSettings stableCleaningSettings() {
     CareSettings s;
     s.skipCode = 4;
-    s.delayNr = 0.5;
-    s.alphaAddVal = 0.01;
+    s.fadeSeconds = 0.5;
+    s.rubAlphaStep = 0.01;
     s.horseSoundAtDone = false;
     s.hiddenWhileHeld = {"item_holder"};
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Paint) | unsigned(StepKind::Rub);
@@ -35,7 +35,7 @@ std::vector<std::string> StableCleaning::contract() {
         nodes.push_back("drop_1_" + std::to_string(i));
     }
     for (int n = 2; n <= 5; ++n)
-        for (const char* part : {"drawTool_", "myObj_", "draw_holder_", "maskMc_", "aaa_"})
+        for (const char* part : {"drawTool_", "paintTarget_", "draw_holder_", "maskMc_", "swatch_"})
             nodes.push_back(part + std::to_string(n));
     return nodes;
 }

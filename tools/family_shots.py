@@ -44,7 +44,7 @@ def dress(g, items):
 
 def save_and_exit(g):
     g.ok("key", key="back")
-    g.tap("mcExitAnim/Yes")
+    g.tap("exitPanel/Yes")
     g.exit_event()
 
 

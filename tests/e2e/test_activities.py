@@ -18,7 +18,7 @@ def map_opens_washing_and_a_full_wash_fills_the_bar(exe, data_dir):
             expect(paid == 10, "step %d pays 10 coins" % step, paid)
         expect(g.data("TOTAL_MONEY") == coins + 60, "60 coins in all", g.data("TOTAL_MONEY") - coins)
         expect(g.data("DIAMONDS") == diamonds + 1, "a diamond at the done step", g.data("DIAMONDS"))
-        expect(not g.visible("tranz_mc"), "the fade is gone")
+        expect(not g.visible("fadeCover"), "the fade is gone")
         g.tap("**/done")
         expect(g.state()["label"] == "view", "done leads to the stable view", g.state())
         expect(g.data("STABLE_HEALTH") == 100, "the washing bar is full", g.data("STABLE_HEALTH"))

@@ -86,7 +86,7 @@ def an_activity_in_progress_still_pays_then_the_pony_sleeps_and_a_restart_shows_
         g.tap("screen_8/back")  # the activity ends
         seconds(g, 1.5)
         expect(asleep(g), "then the sleeping screen", g.state()["label"])
-        for other in ("coins_mc", "settingsScreen", "day_reward", "wheelScreen", "grownUpGate", "mcExitAnim"):
+        for other in ("coins_mc", "settingsScreen", "day_reward", "wheelScreen", "grownUpGate", "exitPanel"):
             expect(not g.visible(other), "every other screen closed: " + other)
         seconds(g, 5)
         g.ok("screenshot", path=data_dir + "/sleep.png")

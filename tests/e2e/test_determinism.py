@@ -32,7 +32,7 @@ SCRIPT = [
     {"cmd": "tick", "n": 20},
     {"cmd": "node", "path": "coins_mc/money_text"},
     {"cmd": "key", "key": "back"},
-    {"cmd": "node", "path": "mcExitAnim"},
+    {"cmd": "node", "path": "exitPanel"},
     {"cmd": "lifecycle", "event": "deactivate"},
     {"cmd": "tick", "n": 60},
     {"cmd": "lifecycle", "event": "activate"},

@@ -61,7 +61,7 @@ def node_report(exe, data_dir):
         expect(g.node("title/no_such") == {"ok": True, "exists": False}, "a missing node")
         expect(g.node("**/no_such") == {"ok": True, "exists": False}, "a missing node anywhere")
         # Visibility counts every ancestor: the exit panel's buttons are hidden with it.
-        yes = g.node("mcExitAnim/Yes")
+        yes = g.node("exitPanel/Yes")
         expect(yes["exists"] and not yes["visible"], "Yes hidden with its panel", yes)
         txt = g.node("**/title")  # first in display order: the screen, not a text field
         expect("text" not in txt, "no text on a clip", txt)
@@ -109,7 +109,7 @@ def stdout_holds_answers_only(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_view()
         g.ok("key", key="back")
-        g.tap("mcExitAnim/Yes")
+        g.tap("exitPanel/Yes")
         g.exit_event()
         for line in g.transcript:
             expect(line.endswith(b"\n") and isinstance(json.loads(line), dict), "one JSON object a line", line)

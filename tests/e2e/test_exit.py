@@ -9,13 +9,13 @@ AWAY_TICKS = 2 * 60 * FPS  # two minutes in the background: twice as long as a p
 def keys_show_and_hide_the_exit_panel(exe, data_dir):
     with Game(exe, data_dir) as g:
         g.to_title()
-        expect(not g.visible("mcExitAnim"), "the exit panel hidden at the title")
+        expect(not g.visible("exitPanel"), "the exit panel hidden at the title")
         for key, shown in (("back", True), ("other", False), ("menu", True), ("other", False),
                            ("home", True), ("back", False), ("back", True)):
             g.ok("key", key=key)
-            expect(g.visible("mcExitAnim") == shown, "%s key leaves the panel %s" % (key, shown))
-        g.tap("mcExitAnim/No")
-        expect(not g.visible("mcExitAnim"), "No hides the panel")
+            expect(g.visible("exitPanel") == shown, "%s key leaves the panel %s" % (key, shown))
+        g.tap("exitPanel/No")
+        expect(not g.visible("exitPanel"), "No hides the panel")
         g.tick(FPS)
         expect(g.alive(), "No does not end the program")
         g.quit()
@@ -30,22 +30,22 @@ def the_exit_panel_is_usable_over_the_privacy_page(exe, data_dir):
         expect(g.visible("privacy_panel"), "the privacy page open")
         g.ok("key", key="back")
         expect(not g.visible("privacy_panel"), "back closes the page, as its own close does")
-        expect(not g.visible("mcExitAnim"), "and asks nothing")
+        expect(not g.visible("exitPanel"), "and asks nothing")
         for answer in ("No", "back"):
             g.tap("learn_more")
             expect(g.visible("privacy_panel"), "the privacy page open")
             g.ok("key", key="home")
-            expect(g.visible("mcExitAnim"), "home shows the exit panel over the page")
+            expect(g.visible("exitPanel"), "home shows the exit panel over the page")
             for button in ("Yes", "No"):
-                n = g.node("mcExitAnim/" + button)["bounds"]
+                n = g.node("exitPanel/" + button)["bounds"]
                 hit = g.ok("pointer", action="move", x=n["x"] + n["w"] / 2, y=n["y"] + n["h"] / 2)["hit"]
-                expect(within(hit, "mcExitAnim/" + button), button + " is what lies under the finger", hit)
+                expect(within(hit, "exitPanel/" + button), button + " is what lies under the finger", hit)
             if answer == "No":
-                tap = g.tap("mcExitAnim/No")
-                expect(within(tap["hit"], "mcExitAnim/No"), "No takes the tap", tap)
+                tap = g.tap("exitPanel/No")
+                expect(within(tap["hit"], "exitPanel/No"), "No takes the tap", tap)
             else:
                 g.ok("key", key="back")
-            expect(not g.visible("mcExitAnim"), answer + " closes the exit panel")
+            expect(not g.visible("exitPanel"), answer + " closes the exit panel")
             expect(g.alive(), "and the game goes on")
         tap = g.tap("**/play_button")
         expect(within(tap["hit"], "title/play_button"), "the title answers taps again", tap)
@@ -63,14 +63,14 @@ def back_goes_back_where_the_screen_has_a_way_back(exe, data_dir):
             g.tap("day_reward/ok")
         expect(g.state()["label"] == "LS", "on the activity map")
         g.ok("key", key="back")
-        expect(not g.visible("mcExitAnim"), "the map has a way back: no exit question")
+        expect(not g.visible("exitPanel"), "the map has a way back: no exit question")
         g.tick(2)
         expect(g.state()["label"] == "view", "back on the map goes to the stable, as its back button does",
                g.state()["label"])
         g.ok("key", key="back")
-        expect(g.visible("mcExitAnim"), "the stable view has no way back: the exit question")
+        expect(g.visible("exitPanel"), "the stable view has no way back: the exit question")
         g.ok("key", key="back")
-        expect(not g.visible("mcExitAnim"), "back again answers it No")
+        expect(not g.visible("exitPanel"), "back again answers it No")
         g.quit()
 
 
@@ -82,7 +82,7 @@ def yes_saves_and_ends(exe, data_dir):
         for f, v in changed.items():
             g.set(f, v)
         g.ok("key", key="back")
-        g.tap("mcExitAnim/Yes")
+        g.tap("exitPanel/Yes")
         expect(g.exit_event() == 0, "Yes ends the program with 0")
     with Game(exe, data_dir) as g:
         d = g.state()["data"]

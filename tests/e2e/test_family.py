@@ -56,7 +56,7 @@ def starting_over_leaves_a_new_game_and_the_old_one_aside(exe, data_dir):
         g.set("TOTAL_MONEY", 4321)
         g.tap("**/play_button")  # the map entry saves nothing; the exit panel's Yes saves
         g.ok("key", key="back")
-        g.tap("mcExitAnim/Yes")
+        g.tap("exitPanel/Yes")
         g.exit_event()
         g.close()
     with Game(exe, data_dir) as g:

@@ -9,7 +9,7 @@ from driver import Game, case, expect, run_cases
 LINES = 3000
 
 PATHS = ["", "title", "title/play_button", "**/play_button", "close_privacy", "learn_more",
-         "privacy_panel/dispose", "mcExitAnim/No", "screen_13/back", "screen_3/back", "xp_mc/level_text",
+         "privacy_panel/dispose", "exitPanel/No", "screen_13/back", "screen_3/back", "xp_mc/level_text",
          "**/", "**", "a//b", "/", "**/music_handler", "coins_mc", "x" * 5000, "é/ü/\u0000"]
 FIELDS = ["TOTAL_MONEY", "PLAYER_XP", "DIAMONDS", "STABLE_CLEAN", "DECO_ARRAY", "BUYED_ARRAY", "FEED_HEALTH",
           "musicVolume", "effectsVolume", "quality", "frameToGo", "FIRST_TIME", "firstTime", "nope", ""]

@@ -148,7 +148,7 @@ def wrong_answers_and_the_back_key_keep_the_game_in(exe, data_dir):
             expect(g.visible("grownUpGate"), "the old answer does not pass the new question")
         g.ok("key", key="back")
         expect(not g.visible("grownUpGate"), "the back key closes the gate")
-        expect(not g.visible("mcExitAnim"), "and does not open the exit panel behind it")
+        expect(not g.visible("exitPanel"), "and does not open the exit panel behind it")
         expect(g.visible("privacy_panel"), "the privacy page is still open")
         g.tick(30)
         expect(opened(g) == [], "nothing opened")

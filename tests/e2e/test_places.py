@@ -16,7 +16,7 @@ HAT = 6  # the horse row's hat slot (holder_6)
 
 def save_and_exit(g):
     g.ok("key", key="back")
-    g.tap("mcExitAnim/Yes")  # saves
+    g.tap("exitPanel/Yes")  # saves
     expect(g.exit_event() == 0, "Yes ends with 0")
 
 

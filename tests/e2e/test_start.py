@@ -57,7 +57,7 @@ def second_start_remembers(exe, data_dir):
         g.tap("close_privacy")
         g.set("STABLE_CLEAN", 3)
         g.ok("key", key="back")
-        g.tap("mcExitAnim/Yes")  # saves
+        g.tap("exitPanel/Yes")  # saves
         expect(g.exit_event() == 0, "Yes ends with 0")
     with Game(exe, data_dir) as g:
         g.to_title()
@@ -76,7 +76,7 @@ def covered_node_gets_nothing(exe, data_dir):
         g.to_title()
         g.ok("key", key="back")  # the exit panel covers the whole title
         tap = g.tap("**/play_button")
-        expect(within(tap["hit"], "mcExitAnim"), "the panel takes the tap", tap)
+        expect(within(tap["hit"], "exitPanel"), "the panel takes the tap", tap)
         expect(g.state()["label"] == "TS", "play was not pressed")
         g.quit()
 

@@ -10,7 +10,7 @@ MAX_COUNT = 999999999
 
 def save_and_exit(g):
     g.ok("key", key="home")  # the home key always asks; back would go back on the screen
-    g.tap("mcExitAnim/Yes")  # saves
+    g.tap("exitPanel/Yes")  # saves
     expect(g.exit_event() == 0, "Yes ends with 0")
 
 

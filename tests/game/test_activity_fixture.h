@@ -88,7 +88,7 @@ protected:
         up(box.x, box.bottom());
     }
     /// Waits out the step transition (the next step shows 3 s + two fades later).
-    void nextStep() { seconds(3.0 + 2 * act->delayNr + 0.2); }
+    void nextStep() { seconds(3.0 + 2 * act->fadeSeconds + 0.2); }
 
     Activity* act = nullptr;
 };

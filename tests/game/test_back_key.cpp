@@ -28,7 +28,7 @@ protected:
         game->stage().key(stage::KeyCode::Back);
         game->stage().flushInput();
     }
-    bool asked() { return node("mcExitAnim")->visible(); }
+    bool asked() { return node("exitPanel")->visible(); }
     /// A fresh screen: through the stable view, so the frame is made anew.
     void open(const std::string& label) {
         glimmer::openScreen("view");

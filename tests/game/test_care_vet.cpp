@@ -197,7 +197,7 @@ TEST_F(VetTest, AFullVisitPaysSixtyCoinsAndADiamondAndFillsTheVetBar) {
     seconds(0.2);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
     seconds(1);
-    EXPECT_FALSE(node("tranz_mc")->visible());
+    EXPECT_FALSE(node("fadeCover")->visible());
     tapNode(at("finish_btn"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::DOCTOR_HEALTH, 100);
@@ -218,9 +218,9 @@ TEST_F(VetTest, EveryPageOpensDressedWithItsHintAndFadesInFromThePreviousOne) {
         EXPECT_EQ(clip("hint_mc")->currentFrame(), page);
         EXPECT_TRUE(at("hint_mc")->visible());
         EXPECT_FALSE(at("leave_panel")->visible());
-        EXPECT_EQ(node("tranz_mc")->visible(), page > 1) << "the overlay fades away from the previous page";
+        EXPECT_EQ(node("fadeCover")->visible(), page > 1) << "the overlay fades away from the previous page";
         seconds(1.1);
-        EXPECT_FALSE(node("tranz_mc")->visible());
+        EXPECT_FALSE(node("fadeCover")->visible());
         EXPECT_EQ(at("item") != nullptr, page < 7);
         EXPECT_EQ(at("finish_btn") != nullptr, page == 7);
         outer().gotoAndStop("view");
@@ -517,7 +517,7 @@ TEST_F(VetTest, ALeftVetScreenNeverMovesOnToItsNextPage) {
         ASSERT_EQ(outer().currentFrameLabel(), "view");
         seconds(5);
         EXPECT_EQ(outer().currentFrameLabel(), "view") << "nothing leads back to the vet";
-        EXPECT_FALSE(node("tranz_mc")->visible());
+        EXPECT_FALSE(node("fadeCover")->visible());
         EXPECT_EQ(Session::doctorInstance, c.skip ? c.page : 1);
         Session::skipStep = false;
     }

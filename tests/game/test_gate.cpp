@@ -39,7 +39,7 @@ TEST_F(GameTest, AnAddressOpensOnceAfterTheGateAndNeverWithoutIt) {
         if (std::string(c.what) != "left open") {
             EXPECT_FALSE(node("grownUpGate")->visible()) << c.what;
         }
-        EXPECT_FALSE(node("mcExitAnim")->visible()) << c.what << ": the back key belongs to the gate";
+        EXPECT_FALSE(node("exitPanel")->visible()) << c.what << ": the back key belongs to the gate";
         ticks(30);
         EXPECT_EQ(links->opened().size(), c.opened) << c.what << ": nothing opens later";
         if (node("grownUpGate")->visible()) tap(node("grownUpGate/box/close"));

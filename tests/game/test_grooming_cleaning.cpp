@@ -38,7 +38,7 @@ protected:
         for (int step = 2; step <= 5; ++step) {
             ASSERT_EQ(act->currentFrame(), step);
             paintStep(800);
-            EXPECT_FALSE(at("myObj_" + std::to_string(step))->visible()) << "step " << step << " erases";
+            EXPECT_FALSE(at("paintTarget_" + std::to_string(step))->visible()) << "step " << step << " erases";
             nextStep();
         }
         ASSERT_EQ(act->currentFrame(), 6);

@@ -37,18 +37,18 @@ TEST_F(GroomingTest, OnePressCarriesThreeItemsAndTheStepPaysOnceThenFades) {
     EXPECT_FALSE(at("cursor")->visible());
     EXPECT_FALSE(game->stage().systemPointerHidden());
     EXPECT_TRUE(at("item_holder")->visible());
-    stage::Node* tranz = node("tranz_mc");
+    stage::Node* cover = node("fadeCover");
     seconds(1.9);
-    EXPECT_FALSE(tranz->visible());
+    EXPECT_FALSE(cover->visible());
     seconds(0.2);  // 2 s after the coins: shown at opacity 0, fading in a second later
-    EXPECT_TRUE(tranz->visible());
-    EXPECT_EQ(tranz->alpha(), 0);
+    EXPECT_TRUE(cover->visible());
+    EXPECT_EQ(cover->alpha(), 0);
     seconds(1.0 + 0.5);  // the fade in ended: the next step is set up under the overlay
     EXPECT_EQ(fx->currentFrame(), 2);
     EXPECT_EQ(fx->currentTool.get(), at("alphaTool_2"));
     seconds(0.6);
-    EXPECT_FALSE(tranz->visible());
-    EXPECT_EQ(tranz->alpha(), 0);
+    EXPECT_FALSE(cover->visible());
+    EXPECT_EQ(cover->alpha(), 0);
     EXPECT_EQ(Data::TOTAL_MONEY, coins + 10);
 }
 

@@ -16,7 +16,7 @@ public:
         s.kinds = unsigned(glimmer::StepKind::Click) | unsigned(glimmer::StepKind::Drag) |
                   unsigned(glimmer::StepKind::Rub) | unsigned(glimmer::StepKind::Paint);
         s.hiddenWhileHeld = {"item_holder"};
-        s.alphaAddVal = 0.05;
+        s.rubAlphaStep = 0.05;
         s.paint.percentVar[4] = 8;
         s.paint.percentVar[5] = 0;
         s.paint.revealSteps = {5};

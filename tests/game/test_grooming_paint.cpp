@@ -152,7 +152,7 @@ TEST_F(GroomingTest, OneStrokeOverTheWholeTargetCompletesAtOnceAndTheObjectEndsS
         if (c.frame == 5) {
             EXPECT_EQ(fx->paint().remaining(), 0);
         }
-        stage::Node* obj = at("myObj_" + n);
+        stage::Node* obj = at("paintTarget_" + n);
         stage::Node* layer = fx->paint().strokeLayer();
         EXPECT_EQ(obj->visible(), c.reveal) << c.frame;
         if (c.reveal) {

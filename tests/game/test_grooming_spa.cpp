@@ -23,7 +23,7 @@ protected:
         for (int step = 1; step <= 7; ++step) {
             ASSERT_EQ(act->currentFrame(), step);
             paintStep(1200);
-            EXPECT_EQ(at("myObj_" + std::to_string(step))->visible(), step == 2 || step == 4 || step == 6)
+            EXPECT_EQ(at("paintTarget_" + std::to_string(step))->visible(), step == 2 || step == 4 || step == 6)
                 << "step " << step;
             nextStep();
         }

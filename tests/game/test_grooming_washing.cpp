@@ -79,7 +79,7 @@ protected:
 
 TEST_F(WashingTest, EntryDressesTheHorseAndHidesThePanelsAndTheOverlay) {
     EXPECT_EQ(washing->currentFrame(), 1);
-    EXPECT_FALSE(node("tranz_mc")->visible());
+    EXPECT_FALSE(node("fadeCover")->visible());
     EXPECT_FALSE(washing->getChildByName("leave_panel")->visible());
     EXPECT_FALSE(washing->getChildByName("skip_panel")->visible());
     EXPECT_FALSE(washing->getChildByName("cursor")->visible());
@@ -100,13 +100,13 @@ TEST_F(WashingTest, AFullWashPaysSixtyCoinsAndADiamondAndFillsTheBar) {
         ASSERT_EQ(washing->currentFrame(), step);
         washStep();
         EXPECT_EQ(Data::TOTAL_MONEY, coins + 10 * step);
-        EXPECT_EQ(washing->getChildByName("myObj_" + std::to_string(step))->visible(), step == 3 || step == 4);
+        EXPECT_EQ(washing->getChildByName("paintTarget_" + std::to_string(step))->visible(), step == 3 || step == 4);
         seconds(3.6);
     }
     ASSERT_EQ(washing->currentFrame(), 7);
     EXPECT_EQ(Data::DIAMONDS, diamonds + 1);
     seconds(1);
-    EXPECT_FALSE(node("tranz_mc")->visible());
+    EXPECT_FALSE(node("fadeCover")->visible());
     tap(washing->getChildByName("done"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     EXPECT_EQ(Data::STABLE_HEALTH, 100);
@@ -170,16 +170,16 @@ TEST_F(WashingTest, LeavePanelTweensAndAReopenWhileClosing) {
 TEST_F(WashingTest, LeavingDuringATransitionLeavesTheOverlayHidden) {
     washStep();
     seconds(3.2);  // the overlay is fading in
-    stage::Node* tranz = node("tranz_mc");
-    ASSERT_TRUE(tranz->visible());
-    ASSERT_GT(tranz->alpha(), 0);
+    stage::Node* cover = node("fadeCover");
+    ASSERT_TRUE(cover->visible());
+    ASSERT_GT(cover->alpha(), 0);
     tap(washing->getChildByName("back"));
     seconds(0.4);
     tap(washing->getChildByName("leave_panel")->getChildByName("yes"));
     EXPECT_EQ(outer().currentFrameLabel(), "view");
     seconds(5);
-    EXPECT_FALSE(tranz->visible());
-    EXPECT_EQ(tranz->alpha(), 0);
+    EXPECT_FALSE(cover->visible());
+    EXPECT_EQ(cover->alpha(), 0);
     EXPECT_FALSE(game->stage().systemPointerHidden());
 }
 

@@ -700,7 +700,7 @@ TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
             game->stage().key(stage::KeyCode::Home);  // back would only try the wheel's own cross
             game->stage().flushInput();
             ticks(12);
-            tap(node("mcExitAnim/Yes"));
+            tap(node("exitPanel/Yes"));
             EXPECT_TRUE(game->exitRequested());
         }
         Data::flushSaves();
@@ -874,7 +874,7 @@ TEST_F(AdsTest, TheInterstitialSilencesTheGameUntilClosedAndANewOneIsRequested) 
     game->stage().key(stage::KeyCode::Other);
     game->stage().flushInput();
     EXPECT_TRUE(house().interstitialShowing());
-    EXPECT_FALSE(node("mcExitAnim")->visible());
+    EXPECT_FALSE(node("exitPanel")->visible());
     tap(panel->getChildByName("close"));
     EXPECT_FALSE(house().interstitialShowing());
     EXPECT_EQ(audio->globalVolume(), 1) << "sound comes back";
@@ -915,7 +915,7 @@ TEST_F(AdsTest, TheBackKeyClosesTheAdvertAsItsCrossDoes) {
     game->stage().key(stage::KeyCode::Back);
     game->stage().flushInput();
     EXPECT_FALSE(house().interstitialShowing());
-    EXPECT_FALSE(node("mcExitAnim")->visible()) << "the exit question waits for the next back";
+    EXPECT_FALSE(node("exitPanel")->visible()) << "the exit question waits for the next back";
     EXPECT_EQ(audio->globalVolume(), 1);
     EXPECT_EQ(requestsOf(platform::AdKind::Interstitial), 2);
 }

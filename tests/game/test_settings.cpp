@@ -85,7 +85,7 @@ TEST_F(SettingsTest, ExitButtonSwapsTheSettingsPanelForTheExitPanel) {
     node("settingsScreen")->setVisible(true);
     tap(node("settingsScreen/exit_btn"));
     EXPECT_FALSE(node("settingsScreen")->visible());
-    EXPECT_TRUE(node("mcExitAnim")->visible());
+    EXPECT_TRUE(node("exitPanel")->visible());
 }
 
 TEST_F(SettingsTest, MusicToggleSilencesAndRestoresFullVolume) {

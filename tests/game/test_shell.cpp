@@ -89,14 +89,14 @@ TEST_F(GameTest, BackKeyShowsTheExitPanelAndAnyOtherKeyHidesIt) {
     for (auto k : {stage::KeyCode::Back, stage::KeyCode::Menu, stage::KeyCode::Home}) {
         game->stage().key(k);
         ticks(1);
-        EXPECT_TRUE(node("mcExitAnim")->visible());
+        EXPECT_TRUE(node("exitPanel")->visible());
         game->stage().key(stage::KeyCode::Other, 'a');
         ticks(1);
-        EXPECT_FALSE(node("mcExitAnim")->visible());
+        EXPECT_FALSE(node("exitPanel")->visible());
     }
     game->stage().key(stage::KeyCode::Other, 95);
     ticks(1);
-    EXPECT_TRUE(node("mcExitAnim")->visible());
+    EXPECT_TRUE(node("exitPanel")->visible());
     EXPECT_FALSE(game->exitRequested());
 }
 
@@ -105,7 +105,7 @@ TEST_F(GameTest, ExitPanelYesSavesAndEnds) {
     Data::TOTAL_MONEY = 4321;
     game->stage().key(stage::KeyCode::Back);
     ticks(1);
-    tap(node("mcExitAnim/Yes"));
+    tap(node("exitPanel/Yes"));
     EXPECT_TRUE(game->exitRequested());
     boot();
     EXPECT_EQ(Data::TOTAL_MONEY, 4321);
@@ -311,7 +311,7 @@ TEST_F(GameTest, OneShellForTheWholeRunAndTheDailyRewardOpensByItselfOncePerStar
     const char* shellNodes[] = {"xp_mc",         "reward_anim",  "coins_mc",       "diamonds_mc", "stable_mc",
                                 "clean_mc",      "horseShoe_mc", "facial_mc",      "doctor_mc",   "feed_mc",
                                 "diamonds_anim", "xpAnim_mc",    "day_reward",     "wheelScreen", "settingsScreen",
-                                "mcExitAnim",    "helpScreen",   "grownUpGate",    "privacy_panel"};
+                                "exitPanel",    "helpScreen",   "grownUpGate",    "privacy_panel"};
     std::vector<stage::Node*> first;
     for (const char* name : shellNodes) {
         first.push_back(node(name));
@@ -440,7 +440,7 @@ TEST_F(GameTest, AScreensQuestionStandsAboveTheStatusDisplay) {
             }
             EXPECT_LT(order[p], order[panel]) << piece << " is drawn under the question";
         }
-        EXPECT_LT(order[panel], order[node("tranz_mc")]) << "the shell's own panels stay on top";
+        EXPECT_LT(order[panel], order[node("fadeCover")]) << "the shell's own panels stay on top";
         tap(node(at + c.close));
         ticks(12);
         EXPECT_FALSE(panel->visible());

@@ -91,7 +91,7 @@ TEST_F(StillScreenTest, APanelAskedForIsPreparedInTheTicksAfter) {
         }
     };
     step(300);  // the next screens are prepared first: the budget is full of them
-    stage::Node* panel = node("mcExitAnim");
+    stage::Node* panel = node("exitPanel");
     ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(panel->visible());
     // warm() with no time says whether anything is still missing.

@@ -60,7 +60,7 @@ protected:
                  game->stage().key(stage::KeyCode::Home);
                  game->stage().flushInput();
              },
-             [this] { tap(node("mcExitAnim/No")); }, "mcExitAnim"},
+             [this] { tap(node("exitPanel/No")); }, "exitPanel"},
             {"daily reward", [] { glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, true); },
              [this] { tap(node("day_reward/ok")); }, "day_reward"},
             {"grown-up's gate", [] { glimmer::askGrownUp([] {}); }, [this] { tap(node("grownUpGate/box/close")); },
@@ -240,7 +240,7 @@ TEST_F(TimedUnderPanelsTest, TheRunnerGoesOnFromWhereItStoodNotCatchingUp) {
     EXPECT_EQ(run->distance, held);
     EXPECT_FALSE(node("screen_10/continueMenu")->visible());
     EXPECT_FALSE(run->ended());
-    tap(node("mcExitAnim/No"));
+    tap(node("exitPanel/No"));
     ticks(1);
     EXPECT_NEAR(run->distance, held + perTick, 1e-9);
 }
