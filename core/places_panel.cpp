@@ -1,10 +1,10 @@
 #include "core/places_panel.h"
 
 #include "core/data.h"
-#include "core/dressing.h"
 #include "core/effects.h"
 #include "core/names.h"
 #include "core/places.h"
+#include "core/pony_face.h"
 #include "core/screen.h"
 #include "core/shell.h"
 #include "stage/stage.h"
@@ -79,7 +79,7 @@ void PlacesPanel::draw() {
             b->setAlpha(used ? 1 : 0.35);  // a free place's rosette waits, faded
         }
         if (used)
-            if (auto* face = slot->getChildByName("face")) dress(face->getChildByName("pony"), places::ponyLook(p));
+            if (auto* face = dynamic_cast<PonyFace*>(slot->getChildByName("face"))) face->showLook(places::ponyLook(p));
     }
 }
 
@@ -99,7 +99,7 @@ void PlacesPanel::askRemove(stage::Event& e) {
     asking_ = p;
     stage::Node* c = getChildByName("confirm");
     if (!c) return;
-    if (auto* face = c->getChildByName("face")) dress(face->getChildByName("pony"), places::ponyLook(p));
+    if (auto* face = dynamic_cast<PonyFace*>(c->getChildByName("face"))) face->showLook(places::ponyLook(p));
     if (auto* b = c->child<stage::Clip>("badge")) b->gotoAndStop(p);
     grow(this, c);
 }

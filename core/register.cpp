@@ -8,6 +8,7 @@
 #include "core/hud.h"
 #include "core/main_class.h"
 #include "core/places_panel.h"
+#include "core/pony_face.h"
 #include "core/promo_buttons.h"
 #include "core/registration.h"
 #include "core/screens.h"
@@ -32,6 +33,7 @@ void registerCore(stage::Library& lib) {
     bindClass<GrownUpGate>(lib, "GrownUpGate");
     bindClass<YawnPony>(lib, "YawnPony");
     bindClass<PlacesPanel>(lib, "PlacesPanel");
+    bindClass<PonyFace>(lib, "PonyFace");
     bindClass<PlaceholderScreen>(lib, "PlaceholderScreen");
     bindClass<GeneralButton>(lib, "GeneralButton");
     bindClass<ScreenLink>(lib, "ScreenLink");

@@ -45,7 +45,10 @@ std::vector<std::string> HorseshoeCare::contract() {
     return nodes;
 }
 
-HorseshoeCare::HorseshoeCare() : CareToolEngine(horseshoeCareSettings()) { enterActivity(); }
+HorseshoeCare::HorseshoeCare() : CareToolEngine(horseshoeCareSettings()) {
+    enterActivity();
+    dress(getChildByName("deco_mc"), Data::DECO_ARRAY[kHorseRow]);  // the child's pony waits, dressed
+}
 
 void HorseshoeCare::itemPickedUp(stage::Node&) { playEffect("Cui"); }
 

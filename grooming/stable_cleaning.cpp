@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/data.h"
+#include "core/dressing.h"
 #include "core/names.h"
 
 namespace glimmer {
@@ -40,7 +42,10 @@ std::vector<std::string> StableCleaning::contract() {
     return nodes;
 }
 
-StableCleaning::StableCleaning() : CareToolEngine(stableCleaningSettings()) { enterActivity(); }
+StableCleaning::StableCleaning() : CareToolEngine(stableCleaningSettings()) {
+    enterActivity();
+    dress(getChildByName("pony"), Data::DECO_ARRAY[kHorseRow]);  // the child's pony watches, dressed
+}
 
 void StableCleaning::itemDropped(stage::Node& item, stage::Clip& target) {
     int toy = nameNumber(item.name(), 2), basket = nameNumber(target.name(), 2);
