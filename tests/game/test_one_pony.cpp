@@ -90,12 +90,13 @@ TEST_F(OnePonyTest, EveryQuestionsPortraitWearsTheOutfit) {
 TEST_F(OnePonyTest, TheExitQuestionShowsTheOutfitOfNow) {
     open(13);
     back();
-    ASSERT_TRUE(node("mcExitAnim")->visible());
+    ASSERT_NE(node("exitPanel"), nullptr);
+    ASSERT_TRUE(node("exitPanel")->visible());
     std::vector<stage::Node*> ponies;
-    portraits(node("mcExitAnim"), ponies);
+    portraits(node("exitPanel"), ponies);
     ASSERT_FALSE(ponies.empty());
     EXPECT_EQ(wearsTheOutfit(ponies[0]), "");
-    tap(node("mcExitAnim/No"));
+    tap(node("exitPanel/No"));
     ticks(5);
     Data::DECO_ARRAY[glimmer::kHorseRow].fill(2);  // dressed anew in the shop
     back();
