@@ -612,7 +612,15 @@ private:
         cairo_surface_flush(r.surf);
         const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
         int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
-        if (!turnPicture(px, r.w, r.h, stride, std::atan2(P.b, P.a), P.tx, P.ty, scratch, &ox, &oy)) return false;
+        // Only the part with content is turned (a moving group's picture has room to spare
+        // round it): the same pixels, fewer to shear.
+        const IntRect part = IntRect{int(std::floor(content.x)), int(std::floor(content.y)), int(std::ceil(content.right())),
+                                     int(std::ceil(content.bottom()))}
+                                 .intersected({0, 0, r.w, r.h});
+        if (part.empty()) return true;
+        px += std::ptrdiff_t(part.y0) * stride + part.x0;
+        const double tx = P.a * part.x0 + P.c * part.y0 + P.tx, ty = P.b * part.x0 + P.d * part.y0 + P.ty;
+        if (!turnPicture(px, part.w(), part.h(), stride, std::atan2(P.b, P.a), tx, ty, scratch, &ox, &oy)) return false;
         const TurnImage& out = scratch.a;
         cairo_surface_t* turned = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(out.px), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
@@ -1322,15 +1330,18 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         }
         cairo_save(cr);
         cairo_clip(cr);
-        std::uint32_t bg = premultiplied(background);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
-                              (bg >> 24) / 255.0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         Target t{cr, outW, outH, false, q, nullptr, &all};
         t.frame = true;
-        p.skipUnder(p.findCover(t, stage.root(), top, 1, nullptr));
+        const Node* cover = p.findCover(t, stage.root(), top, 1, nullptr);
+        p.skipUnder(cover);
+        if (!cover) {  // a cover is copied over every pixel anyway
+            std::uint32_t bg = premultiplied(background);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0,
+                                  (bg >> 24) / 255.0);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        }
         p.drawChild(t, stage.root(), top, 1);
         cairo_restore(cr);
     }
