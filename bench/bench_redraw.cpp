@@ -6,6 +6,8 @@
 //   help_title_redrawn_px        the help pages open over the title
 //   help_still_redrawn_px        the help pages open over a screen where nothing moves
 // "Nothing moves" is the title with its own animations held: what is left is the panel's.
+// Beside them, *_step_mean: ms of the processor a tick takes, drawing included.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,12 +26,16 @@ struct Redraw {
     stage::Stage& st() { return h.game->stage(); }
     stage::Node* outer() { return h.game->main(); }
 
+    double ms = 0;  // the processor's time in the frames counted
     /// One tick as the window runs it; the pixels drawn again.
     double frame() {
+        auto t0 = std::chrono::steady_clock::now();
         h.game->tick();
         h.game->warmUp(renderer);
-        if (!st().takeDirty() && !renderer.settling()) return 0;
-        renderer.render(st());
+        const bool draw = st().takeDirty() || renderer.settling();
+        if (draw) renderer.render(st());
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!draw) return 0;
         if (renderer.changedAll()) return double(st().width()) * st().height();
         double px = 0;
         for (const auto& r : renderer.changed()) px += r.w * r.h;
@@ -40,9 +46,12 @@ struct Redraw {
     }
     double meanOver(int n) {
         double sum = 0;
+        ms = 0;
         for (int i = 0; i < n; ++i) sum += frame();
+        lastMs = ms / n;
         return sum / n;
     }
+    double lastMs = 0;  // ms a frame in the last meanOver
     void tap(stage::Node* n) {
         if (!n) return;
         auto c = n->bounds().center();
@@ -77,10 +86,13 @@ void redraw(const bench::Report& report) {
     {
         Redraw r;
         if (!r.toTitle()) return;
+        r.frames(kLoop);  // one loop first: every picture of it made
         report("title_redrawn_px", r.meanOver(kLoop), "px");
+        report("title_step_mean", r.lastMs, "ms");
         r.tap(r.outer()->getChildByName("privacy_button"));
         r.frames(30);
         report("privacy_title_redrawn_px", r.meanOver(kLoop), "px");
+        report("privacy_title_step_mean", r.lastMs, "ms");
         Redraw::hold(r.outer()->getChildByName("title"));
         r.frames(30);
         report("privacy_still_redrawn_px", r.meanOver(kLoop), "px");
@@ -91,9 +103,11 @@ void redraw(const bench::Report& report) {
         r.tap(r.outer()->getChildByName("help_button"));
         r.frames(45);
         report("help_title_redrawn_px", r.meanOver(kLoop), "px");
+        report("help_title_step_mean", r.lastMs, "ms");
         Redraw::hold(r.outer()->getChildByName("title"));
         r.frames(30);
         report("help_still_redrawn_px", r.meanOver(kLoop), "px");
+        report("help_still_step_mean", r.lastMs, "ms");
     }
 }
 

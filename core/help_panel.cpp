@@ -23,6 +23,9 @@ std::vector<std::string> HelpPanel::contract() {
 
 HelpPanel::HelpPanel() {
     stop();
+    // The dim and the frame never change while the panel shows: one picture of both, composited
+    // once where the screen behind moves, instead of each drawn again there.
+    if (auto* backdrop = getChildByName("backdrop")) backdrop->setCacheAsBitmap(true);
     if (auto* strip = container()) {
         strip->setX(kWindow.x);
         strip->setY(kStripY);

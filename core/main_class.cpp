@@ -315,6 +315,7 @@ void MainClass::acceptPrivacy() {
 
 void MainClass::openPrivacyPage() {
     shell::showPanel(shell::Panel::Privacy, true);
+    if (stage::Node* page = shell::panel(shell::Panel::Privacy)) page->setCacheAsBitmap(true);
     auto* web = services().web;
     if (!web) return;
     web->attach({225, 130, 810, 505});

@@ -556,6 +556,9 @@ public:
             drawGroup(t, n, M, alpha, op);
             return;
         }
+        if (live_ && t.dry && (n.kind() == Kind::Container || n.kind() == Kind::Clip) && n.numChildren() > 0 &&
+            moving(n, LinearKey::of(M)))
+            return;  // turning: drawn from a picture of its own, not from its pieces' rasters
         if (live_ && !t.dry && (n.kind() == Kind::Container || n.kind() == Kind::Clip) && n.numChildren() > 0) {
             bool turning = moving(n, LinearKey::of(M));
             if (turning) settle_ = std::max(settle_, cacheOf(n).movingUntil);
@@ -1270,11 +1273,14 @@ struct Renderer::Impl {
     std::vector<Rect> changed;  // what the last render drew again
     bool changedAll = true;
     unsigned long long settleUntil = 0;
+    unsigned long long partialFrames = 0;  // partly drawn since what is on screen was looked up
 };
 
 namespace {
 // Frames after which the pictures of a node that is neither drawn nor on show are let go.
 constexpr unsigned long long kIdleNodeFrames = 45;
+// Partly drawn frames after which what is on screen is looked up afresh.
+constexpr unsigned long long kOnScreenCheckFrames = 30;
 }  // namespace
 
 Renderer::Renderer(int width, int height) : impl_(std::make_unique<Impl>()) {
@@ -1321,6 +1327,20 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         clear.run();
         im.changed.push_back({0, 0, double(outW), double(outH)});
     } else if (!rects.empty()) {
+        // Pictures drawn since the last whole frame all count as on screen, though some went out
+        // of sight since (a screen that closed, a tween's earlier steps): when something big
+        // went, or once a second, what is on screen is looked up afresh, drawing nothing, so
+        // that the pictures gone from it are the first to make room.
+        if (im.damage.lostArea() * 16 >= (long long)outW * outH || ++im.partialFrames >= kOnScreenCheckFrames) {
+            im.partialFrames = 0;
+            sharedRasters().newEpoch();
+            Painter look(sharedRasters());
+            look.setLive(true);
+            Target dry{nullptr, outW, outH, false, q, nullptr, nullptr, true};
+            dry.frame = true;
+            look.skipUnder(look.findCover(dry, stage.root(), top, 1, nullptr));
+            look.drawChild(dry, stage.root(), top, 1);
+        }
         // Only the damaged rectangles are cleared and drawn again, everything else stays.
         DamageRect all = rects.front();
         for (auto& r : rects) {

@@ -72,6 +72,7 @@ std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount) 
 
 bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects) {
     rects.clear();
+    lost_ = 0;
     bool full = !valid_;
     if (!full) {
         std::unordered_map<const void*, std::size_t> before;
@@ -101,19 +102,22 @@ bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<
         }
         if (!full)
             for (std::size_t i = 0; i < prev_.size(); ++i)
-                if (!seen[i]) rects.push_back(prev_[i].rect);
+                if (!seen[i]) {
+                    rects.push_back(prev_[i].rect);
+                    lost_ += clipTo(prev_[i].rect, w, h).area();
+                }
     }
     prev_ = std::move(now);
     valid_ = true;
     if (full) return false;
     for (auto& r : rects) {
         r = clipTo(r, w, h);
-        if (r.area() * 2 > (long long)w * h) return false;  // most of the frame changed
+        if (r.area() * 4 > (long long)w * h * 3) return false;  // most of the frame changed
     }
     rects = mergeRects(std::move(rects), 8);
     long long area = 0;
     for (auto& r : rects) area += r.area();
-    return area * 2 <= (long long)w * h;  // most of the frame changed: drawing it all is as cheap
+    return area * 4 <= (long long)w * h * 3;  // most of the frame changed: drawing it all is as cheap
 }
 
 }  // namespace stage::detail

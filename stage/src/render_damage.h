@@ -31,10 +31,14 @@ public:
     /// merged rectangles to draw again (possibly none).
     bool diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects);
     void reset() { prev_.clear(); valid_ = false; }
+    /// Pixels of what the last diff found gone since the frame before (nodes removed or hidden):
+    /// pictures they drew may be off screen now.
+    long long lostArea() const { return lost_; }
 
 private:
     std::vector<DamageItem> prev_;
     bool valid_ = false;
+    long long lost_ = 0;
 };
 
 /// Merges overlapping or nearby rectangles, then the pairs that waste least until at most

@@ -146,6 +146,29 @@ TEST(RenderDamage, ThingsMovingFarApartAreRedrawnInTheirOwnPlaces) {
     }
 }
 
+// A panel's page changing over a title that changes half the screen: well over half of it is
+// drawn again, and still only those parts (drawing the whole costs more).
+TEST(RenderDamage, ChangesOverMoreThanHalfTheScreenAreStillDrawnInPart) {
+    Stage st;
+    st.root().addChild(blob(0xFFF6E3, 1280, 800, false));
+    auto left = blob(0xFF6F91, 600, 700, false), right = blob(0x8FD3FF, 320, 700, true);
+    left->setPos(20, 40);
+    right->setPos(900, 40);
+    st.root().addChild(left);
+    st.root().addChild(right);
+    Renderer r(1280, 800), full(1280, 800);
+    full.setPartial(false);
+    r.render(st);
+    left->setY(44);
+    right->setY(44);
+    const Image& a = r.render(st);
+    double area = 0;
+    for (auto& c : r.changed()) area += c.w * c.h;
+    EXPECT_FALSE(r.changedAll());
+    EXPECT_GT(area, 0.5 * 1280 * 800);
+    EXPECT_EQ(a.pixels, full.render(st).pixels);
+}
+
 // Pages on a long strip seen through a rectangular window (the help panel's way): a small thing
 // moving on the page in view redraws its own place only, pages outside the window are never
 // drawn, and it all looks as the strip masked through any other shape of the same area does.
