@@ -178,7 +178,14 @@ TEST_F(GameTest, AHundredThousandMashedKeysOpenNothing) {
     audio->takePlays();
     std::mt19937 rng(20240630);
     int wrong = 0, reopened = 0;
-    for (int i = 0; i < 100000; ++i) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The same mashing, shorter: a sanitized build is about ten times slower (the full run is the
+    // normal build's).
+    constexpr int kKeys = 10000;
+#else
+    constexpr int kKeys = 100000;
+#endif
+    for (int i = 0; i < kKeys; ++i) {
         int k = int(rng() % 200);
         if (k < 196) {
             // A key, at a child's fastest: a few a second.
@@ -202,7 +209,7 @@ TEST_F(GameTest, AHundredThousandMashedKeysOpenNothing) {
     }
     wrong += wrongSounds(*audio);
     EXPECT_TRUE(links->opened().empty());
-    EXPECT_GT(reopened, 100);
+    EXPECT_GT(reopened, kKeys / 1000);
     EXPECT_LE(wrong, glimmer::GrownUpGate::kWrongBeforeRest - 1) << "after the first wrong answers the gate only rests";
 }
 
