@@ -313,10 +313,14 @@ TEST_F(WellDoneTest, EveryEndPlaysTheCelebrationOnceOverTheScreenWithTheCheer) {
         EXPECT_EQ(cheers(), 1) << "with the cheer";
         stage::Rect b = c->bounds();
         EXPECT_GT(b.w, 100) << "big enough to see";
-        // It plays once and rests, and the end does not celebrate twice.
+        // It plays once and rests, and the end does not celebrate twice. (An end that goes on to
+        // another screen may take its celebration with it: held weakly.)
+        stage::Ref<stage::Clip> held = c->ref<stage::Clip>();
         seconds(3);
         EXPECT_EQ(wellDonesPlayed(), before + 1);
-        EXPECT_EQ(c->currentFrame(), 1) << "at rest again";
+        if (stage::Clip* still = held.get()) {
+            EXPECT_EQ(still->currentFrame(), 1) << "at rest again";
+        }
         EXPECT_EQ(cheers(), 0);
     }
 }
