@@ -378,6 +378,21 @@ void Shop::equip() {
     Data::saveData();
 }
 
+// The back key is the shop's own way back of the moment: the buy question closes as its cross
+// does, a category's list goes back to the categories as the arrow over it does (once the list
+// takes taps), and the categories leave the shop as the done arrow does.
+bool Shop::backKey() {
+    if (popupOpen_) {
+        closeBuyPopup();
+        return true;
+    }
+    if (showing(getChildByName("b_0"))) {
+        backToCategories();
+        return true;
+    }
+    return Screen::backKey();
+}
+
 void Shop::backToCategories() {
     if (!catTapsAllowed_ || popupOpen_) return;
     Data::playButtonSound();

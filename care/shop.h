@@ -26,6 +26,7 @@ public:
     ~Shop() override;
     static std::vector<std::string> contract();
     void frameBuilt() override;
+    bool backKey() override;
 
     void chooseCategory(stage::Event& e);
     void openItemPanel();
