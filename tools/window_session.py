@@ -146,6 +146,7 @@ def learn_runner(g, where):
     # One place for every tap of the run: a jump while it runs; after a hit the continue panel's
     # free way on, then the pause panel's (both lie there).
     r["tap"] = middle(g.node("screen_10/continueMenu/unpause")["bounds"])
+    r["give_up"] = middle(g.node("screen_10/continueMenu/back")["bounds"])
     g.tap("screen_10/pauseButton")
     g.tick(5)
     r["stop"] = middle(g.node("screen_10/pauseMenu/back")["bounds"])
@@ -389,7 +390,10 @@ def run(w, r, measure):
             w.tap(r["tap"], wait=0.5)
 
     measure("runner", 60.0, jumping)
+    # Ended from whatever shows now: running (the pause button, then the pause panel's way
+    # out), the continue panel after a hit (its own way out) or the pause panel.
     w.tap(r["pause"], wait=0.8)
+    w.tap(r["give_up"], wait=0.8)
     w.tap(r["stop"], wait=4.0)
     w.tap(r["restart"], wait=1.5)
 
