@@ -47,6 +47,13 @@ SettingsPanel::SettingsPanel() {
     // The stars rate the game in its store: without a store address they would lead nowhere.
     for (const char* n : {"star_1", "star_2", "star_3", "star_4", "star_5", "rate_heading"})
         if (auto* c = getChildByName(n)) c->setVisible(ratingOffered());
+    // Without them the two rows of buttons below spread up into their place, so no empty band is left.
+    if (!ratingOffered()) {
+        for (const char* n : {"playtime_btn", "social_btn", "download_btn", "places_btn"})
+            if (auto* c = getChildByName(n)) c->setY(c->y() - 70);
+        for (const char* n : {"quiet_btn", "calm_btn", "exit_btn", "reset_btn"})
+            if (auto* c = getChildByName(n)) c->setY(c->y() - 35);
+    }
     onTap(getChildByName("back"), this, &SettingsPanel::close);
     onTap(getChildByName("exit_btn"), this, &SettingsPanel::openExit);
     wireFamilyButtons();

@@ -252,6 +252,10 @@ TEST_F(SettingsTest, TheRatingStarsShowOnlyWithAStoreAddress) {
         ticks(1);
         for (const char* n : {"star_1", "star_3", "star_5", "rate_heading"})
             EXPECT_EQ(node(std::string("settingsScreen/") + n)->visible(), address) << n;
+        // Without the stars the rows below close up: the first row stands where the stars would.
+        double row = node("settingsScreen/playtime_btn")->y(), stars = node("settingsScreen/star_1")->y();
+        if (address) EXPECT_GT(row, stars + 60);
+        else EXPECT_LT(std::abs(row - stars), 60);
     }
 }
 
