@@ -38,7 +38,6 @@ struct CareSettings {
     std::vector<std::string> hiddenWhileHeld;     // props hidden while a tool follows the pointer
     int skippedFrame = 0;                         // a frame the transition passes over (0: none)
     unsigned kinds = unsigned(StepKind::Paint);   // the step kinds the activity uses
-    bool hasButterflies = false;
     PaintSettings paint;
 };
 

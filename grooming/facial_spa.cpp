@@ -16,7 +16,6 @@ CareSettings facialSpaSettings() {
     s.rubAlphaStep = 0.005;
     s.horseSoundAtDone = true;
     s.kinds = unsigned(StepKind::Paint) | unsigned(StepKind::Drop) | unsigned(StepKind::Minigame);
-    s.hasButterflies = false;
     s.paint.canvasWidth = 1200;
     s.paint.percentVar = {2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {2, 4, 6};

@@ -16,7 +16,6 @@ CareSettings horseWashingSettings() {
     s.horseSoundAtDone = true;
     s.hiddenWhileHeld = {"item_holder", "bucket"};
     s.kinds = unsigned(StepKind::Paint);
-    s.hasButterflies = true;
     s.paint.canvasWidth = 1200;
     s.paint.percentVar = {2, 4, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {3, 4};

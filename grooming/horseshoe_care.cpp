@@ -19,7 +19,6 @@ CareSettings horseshoeCareSettings() {
     s.skippedFrame = 8;
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Click) | unsigned(StepKind::Paint) |
               unsigned(StepKind::Rub);
-    s.hasButterflies = false;
     s.paint.canvasWidth = 800;
     s.paint.percentVar = {0, 0, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.refreshEvery = 8;

@@ -17,7 +17,6 @@ CareSettings stableCleaningSettings() {
     s.horseSoundAtDone = false;
     s.hiddenWhileHeld = {"item_holder"};
     s.kinds = unsigned(StepKind::Drag) | unsigned(StepKind::Paint) | unsigned(StepKind::Rub);
-    s.hasButterflies = true;
     s.paint.canvasWidth = 800;
     s.paint.percentVar = {0, 0, 2, 2, 8, 8, 2, 2, 2, 2, 2, 2, 2, 2};
     s.paint.revealSteps = {};
