@@ -20,6 +20,8 @@ namespace {
 // Four rows of 125 px are on show; the lists' middle is at y 465.
 constexpr double kShown = 500;
 constexpr double kStagger = 0.05;
+// The way back to the categories: the list goes at once and the signs grow back quickly.
+constexpr double kBackStagger = 0.02, kBackGrow = 0.25;
 
 stage::Clip* asClip(stage::Node* n) { return dynamic_cast<stage::Clip*>(n); }
 
@@ -148,7 +150,10 @@ void Shop::grow(stage::Node* n, double delay, double seconds) {
             if (stage::Stage* s = node->stage()) s->tween(this, node, stage::Prop::Scale, 1, stage::Duration::seconds(seconds));
     };
     if (delay <= 0) run();
-    else st->delay(this, delay, run);
+    else {
+        forgetSpentDelays();
+        pending_.push_back(st->delay(this, delay, run));
+    }
 }
 
 void Shop::shrink(stage::Node* n, double delay, std::function<void()> then) {
@@ -163,18 +168,45 @@ void Shop::shrink(stage::Node* n, double delay, std::function<void()> then) {
         if (then) t.onComplete(then);
     };
     if (delay <= 0) run();
-    else st->delay(this, delay, run);
+    else {
+        forgetSpentDelays();
+        pending_.push_back(st->delay(this, delay, run));
+    }
+}
+
+void Shop::forgetSpentDelays() {
+    std::erase_if(pending_, [](const stage::Delayed& d) { return !d.pending(); });
+}
+
+std::vector<stage::Node*> Shop::movingButtons() const {
+    std::vector<stage::Node*> out = categoryButtons();
+    for (const char* name : {"done", "b_0"})
+        if (stage::Node* n = getChildByName(name)) out.push_back(n);
+    if (stage::Node* panel = getChildByName("buttons_mc"))
+        for (const auto& c : panel->children())
+            if (nameField(c->name(), 0) == "b") out.push_back(c.get());
+    return out;
+}
+
+void Shop::stopMoving() {
+    for (auto& d : pending_) d.cancel();
+    pending_.clear();
+    if (stage::Stage* st = stage())
+        for (stage::Node* n : movingButtons()) st->killTween(n, stage::Prop::Scale);
 }
 
 void Shop::chooseCategory(stage::Event& e) {
-    if (!catTapsAllowed_ || popupOpen_ || (catScroll_ && catScroll_->mouseMoved) || !e.current) return;
+    if (phase_ != Phase::Categories || !catTapsAllowed_ || popupOpen_ || (catScroll_ && catScroll_->mouseMoved) || !e.current)
+        return;
     int n = nameNumber(e.current->name());
     if (prices(catalogue_, n).empty()) {
         stage::logWarn("shop: category button " + e.current->name() + " has no price list; ignored");
         return;
     }
     Data::playButtonSound();
+    stopMoving();
     catTapsAllowed_ = false;
+    phase_ = Phase::Opening;
     category_ = n;
     double delay = 0;
     auto buttons = categoryButtons();
@@ -188,7 +220,8 @@ void Shop::chooseCategory(stage::Event& e) {
 
 void Shop::openItemPanel() {
     auto* panel = clip("buttons_mc");
-    if (!panel) return;
+    if (!panel || phase_ != Phase::Opening) return;
+    phase_ = Phase::Items;
     panel->gotoAndStop(category_);
     panel->setY(panelHomeY_);
     armItemScroll();
@@ -378,55 +411,56 @@ void Shop::equip() {
     Data::saveData();
 }
 
-// The back key is the shop's own way back of the moment: the buy question closes as its cross
-// does, a category's list goes back to the categories as the arrow over it does (once the list
-// takes taps), and the categories leave the shop as the done arrow does.
+// The back key is the shop's own way back of the moment, whatever is moving: the buy question
+// closes as its cross does, a category opening or open goes back to the categories as the arrow
+// over its list does, and the categories (still growing in or not) leave the shop as the done
+// arrow does.
 bool Shop::backKey() {
     if (popupOpen_) {
         closeBuyPopup();
         return true;
     }
-    if (showing(getChildByName("b_0"))) {
+    if (phase_ != Phase::Categories) {
         backToCategories();
         return true;
     }
+    stopMoving();
+    for (stage::Node* b : categoryButtons()) b->setScale(1);
+    if (stage::Node* done = getChildByName("done")) done->setScale(1);
     return Screen::backKey();
 }
 
 void Shop::backToCategories() {
-    if (!catTapsAllowed_ || popupOpen_) return;
+    if (phase_ == Phase::Categories || popupOpen_) return;
     Data::playButtonSound();
+    stopMoving();
     auto* panel = clip("buttons_mc");
     if (panel) {
         if (auto* buy = panel->getChildByName("buy_button")) buy->setVisible(false);
         if (auto* eq = panel->getChildByName("equip_button")) eq->setVisible(false);
+        panel->setVisible(false);
     }
-    catTapsAllowed_ = false;
-    dress(getChildByName("deco_mc"), Data::DECO_ARRAY[std::size_t(row())], {category_, category_});
+    if (phase_ == Phase::Items)
+        dress(getChildByName("deco_mc"), Data::DECO_ARRAY[std::size_t(row())], {category_, category_});
     selected_ = 0;
-    int children = panel ? panel->numChildren() : 0;
-    for (int i = 1; i < children; ++i)
-        if (stage::Node* b = panel->getChildByName("b_" + std::to_string(i))) shrink(b, kStagger * i);
-    auto categoriesAgain = [this] {
-        if (auto* p = getChildByName("buttons_mc")) p->setVisible(false);
-        if (auto* back = getChildByName("b_0")) back->setVisible(false);
-        itemScroll_.reset();
-        if (auto* cats = getChildByName("cat_holder")) {
-            cats->setY(catHomeY_);
-            cats->setVisible(true);
-        }
-        armCategoryScroll();
-        catTapsAllowed_ = true;
-        auto buttons = categoryButtons();
-        double delay = 0;
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            delay = kStagger * double(i);
-            grow(buttons[i], delay);
-        }
-        grow(getChildByName("done"), delay);
-    };
-    if (auto* back = getChildByName("b_0")) shrink(back, kStagger * children, categoriesAgain);
-    else categoriesAgain();
+    if (auto* back = getChildByName("b_0")) back->setVisible(false);
+    itemScroll_.reset();
+    showCategories();
+}
+
+void Shop::showCategories() {
+    phase_ = Phase::Categories;
+    if (auto* cats = getChildByName("cat_holder")) {
+        cats->setY(catHomeY_);
+        cats->setVisible(true);
+    }
+    armCategoryScroll();
+    catTapsAllowed_ = true;
+    // Each sign grows back from where it stands (a category only just opening left its signs
+    // part way shrunk), one soon after another.
+    auto buttons = categoryButtons();
+    if (stage::Node* done = getChildByName("done")) buttons.push_back(done);
+    for (std::size_t i = 0; i < buttons.size(); ++i) grow(buttons[i], kBackStagger * double(i), kBackGrow);
 }
 
 void Shop::goBack() {

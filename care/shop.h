@@ -4,8 +4,9 @@
 // item is tried on the scene at once, bought (when the coins cover it, after a confirmation) or
 // put on when owned.
 //
-//   categories --cat_N (0.4 s, staggered)--> items --b_k--> tried on --buy/equip--> items
-//   items --b_0 (0.4 s, staggered)--> categories          categories --done--> leaveRouting
+//   categories --cat_N--> opening (0.4 s, staggered) --> items --b_k--> tried on --buy/equip--> items
+//   opening or items --b_0 or the back key--> categories at once (they grow back in 0.3 s)
+//   categories --done or the back key--> leaveRouting
 //
 // The confirmation buys once, and only the item it was opened for: it checks again that the coins
 // cover the price and that the item is not owned yet. While it shows, the lists behind it do not
@@ -67,6 +68,16 @@ private:
     void placeTag(stage::Node* tag, int item);
     void grow(stage::Node* n, double delay, double seconds = 0.4);
     void shrink(stage::Node* n, double delay, std::function<void()> then = nullptr);
+    /// Every grow and shrink still to come or under way stops where it is.
+    void stopMoving();
+    void forgetSpentDelays();
+    /// The category signs, the done arrow and the open list's buttons.
+    std::vector<stage::Node*> movingButtons() const;
+    void showCategories();
+
+    enum class Phase { Categories, Opening, Items };
+    Phase phase_ = Phase::Categories;
+    std::vector<stage::Delayed> pending_;
 
     Catalogue catalogue_ = Catalogue::Stable;
     double tallest_ = 1125;  // the tallest item panel's height (M)

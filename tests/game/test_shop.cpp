@@ -318,15 +318,21 @@ TEST_F(ShopTest, TryOnThenBackShowsTheEquippedItem) {
     EXPECT_TRUE(at("cat_holder")->visible());
     EXPECT_FALSE(at("buttons_mc")->visible());
 
-    // An item tapped while the panel shrinks away is not tried on.
+    // The list goes at once with the arrow back: a tap just after it where an item stood finds the
+    // sign growing back there, and tries nothing on.
     openCategory(6);
+    stage::Point where = at("buttons_mc/b_2")->localToGlobal({0, 0});
     tap(at("b_0"));
+    EXPECT_FALSE(at("buttons_mc")->visible());
     ticks(2);
-    tapTile(at("buttons_mc/b_7"));
+    game->stage().pointerDown(where.x, where.y);
+    game->stage().pointerUp(where.x, where.y);
+    game->stage().flushInput();
     ticks(60);
     EXPECT_EQ(holderFrame(6), 4);
-    EXPECT_FALSE(at("buttons_mc")->visible());
+    EXPECT_EQ(shop()->category(), 3) << "the sign of the second row opened";
     EXPECT_FALSE(at("buttons_mc/buy_button")->visible());
+    backToCategories();
 
     openCategory(6);
     tapItem(1);

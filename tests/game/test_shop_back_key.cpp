@@ -3,7 +3,9 @@
 // back arrow over it does), and from the categories the shop is left (as the done arrow does).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "care/shop.h"
 #include "core/data.h"
@@ -32,10 +34,28 @@ protected:
     }
     Shop* shop() { return dynamic_cast<Shop*>(glimmer::currentScreen()); }
     stage::Node* at(const std::string& path) { return node(shop()->name() + "/" + path); }
-    void back() {
+    void press() {
         game->stage().key(stage::KeyCode::Back);
         game->stage().flushInput();
+    }
+    void back() {
+        press();
         ticks(40);
+    }
+    /// Whether the categories are back in full: every sign and the done arrow at their size, the
+    /// items gone, and a tap on a sign taken.
+    ::testing::AssertionResult categoriesInFull() {
+        if (!glimmer::showing(at("cat_holder"))) return ::testing::AssertionFailure() << "no categories";
+        if (glimmer::showing(at("buttons_mc"))) return ::testing::AssertionFailure() << "the items still show";
+        if (glimmer::showing(at("b_0"))) return ::testing::AssertionFailure() << "the arrow back still shows";
+        if (!shop()->categoryTapsAllowed()) return ::testing::AssertionFailure() << "the signs take no taps";
+        std::vector<stage::Node*> full{at("done")};
+        for (const auto& c : at("cat_holder")->children())
+            if (c->name().rfind("cat_", 0) == 0) full.push_back(c.get());
+        for (stage::Node* n : full)
+            if (std::abs(n->scaleX() - 1) > 1e-6)
+                return ::testing::AssertionFailure() << n->name() << " is at scale " << n->scaleX();
+        return ::testing::AssertionSuccess();
     }
     /// The first category's list, and in it the second item tried on (not owned yet).
     void openList() {
@@ -80,6 +100,60 @@ TEST_F(ShopBackKeyTest, BackClosesTheQuestionThenTheListThenLeaves) {
 
         back();
         EXPECT_EQ(outer().currentFrameLabel(), "view") << "the shop is left";
+    }
+}
+
+// From a list the categories are back in full within half a second, whether the arrow over the
+// list or the back key takes the child there.
+TEST_F(ShopBackKeyTest, TheWayBackToTheCategoriesIsQuick) {
+    for (const char* label : {"stable", "horse", "makeup", "girl"})
+        for (bool key : {false, true}) {
+            SCOPED_TRACE(std::string(label) + (key ? " by the key" : " by the arrow"));
+            open(label);
+            openList();
+            ticks(60);
+            if (key) press();
+            else tap(at("b_0"));
+            ticks(15);
+            EXPECT_TRUE(categoriesInFull());
+            EXPECT_EQ(outer().currentFrameLabel(), label);
+        }
+}
+
+// Whenever the key is pressed while a category opens (its signs shrinking away, its items and
+// the arrow back growing in), it goes back to the categories at once, and the shop stays open.
+TEST_F(ShopBackKeyTest, TheKeyGoesBackAtEveryMomentOfOpeningACategory) {
+    for (const char* label : {"horse", "girl"}) {
+        SCOPED_TRACE(label);
+        open(label);
+        for (int k = 0; k <= 60; k += 2) {
+            SCOPED_TRACE("pressed " + std::to_string(k) + " ticks after the sign was tapped");
+            stage::Node* first = at("cat_holder/cat_" + std::to_string(label == std::string("horse") ? 3 : 1));
+            ASSERT_NE(first, nullptr);
+            tap(first->getChildByName("tile"));
+            ASSERT_FALSE(shop()->categoryTapsAllowed()) << "the sign answers";
+            ticks(k);
+            press();
+            ticks(15);
+            ASSERT_EQ(outer().currentFrameLabel(), label) << "the shop is not left";
+            EXPECT_TRUE(categoriesInFull());
+        }
+    }
+}
+
+// Whenever the key is pressed on the way back from a list, the categories are what it goes back
+// from: the shop is left, as the done arrow leaves it.
+TEST_F(ShopBackKeyTest, TheKeyLeavesAtEveryMomentOfTheWayBack) {
+    for (int k = 0; k <= 20; k += 2) {
+        SCOPED_TRACE("pressed " + std::to_string(k) + " ticks after the arrow back");
+        open("horse");
+        openList();
+        ticks(60);
+        tap(at("b_0"));
+        ticks(k);
+        press();
+        ticks(30);
+        EXPECT_EQ(outer().currentFrameLabel(), "view");
     }
 }
 
