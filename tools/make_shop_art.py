@@ -76,6 +76,8 @@ def horse_svg(looks):
             body += f'  <g id="h{cat}_{item}">{near}</g>\n'
             for k, x in enumerate(extras, 1):
                 body += f'  <g id="h{cat}_{item}_x{k}">{x}</g>\n'
+            if (cat, item) in horse_items.ONE_LEG_ICONS:
+                body += f'  <g id="h{cat}_{item}_icon">{horse_items.ONE_LEG_ICONS[(cat, item)]}</g>\n'
     return common.svg_doc(600, 540, body, horse_items.DEFS,
                           "Glimmer Pet: the pony's outfit and make-up, item k of category N as h{N}_{k} (its far-side\n"
                           "     part as h{N}_{k}_x1), drawn in horse.svg's coordinates.")
@@ -234,13 +236,16 @@ def png_alpha_box(png):
     return box
 
 
-def drawn_box(markup, width, height, margin=120):
-    """How far a piece of the girl's art reaches, drawn alone (with rsvg-convert, of librsvg2-bin),
-    in the drawing's coordinates: it may reach past the drawing's edges, up to `margin`."""
-    doc = common.svg_doc(width + 2 * margin, height + 2 * margin, f'<g transform="translate({margin},{margin})">{markup}</g>\n')
+def drawn_box(markup, width, height, margin=120, defs="", region=None):
+    """How far a piece of art reaches, drawn alone (with rsvg-convert, of librsvg2-bin), in the
+    drawing's coordinates: within `region` (x0, y0, x1, y1; the whole drawing when None) grown by
+    `margin` on every side."""
+    x0, y0, x1, y1 = region or (0, 0, width, height)
+    doc = common.svg_doc(int(x1 - x0 + 2 * margin), int(y1 - y0 + 2 * margin),
+                         f'<g transform="translate({margin - x0},{margin - y0})">{markup}</g>\n', defs)
     png = subprocess.run(["rsvg-convert", "--format=png"], input=doc.encode(), capture_output=True, check=True).stdout
     box = png_alpha_box(png)
-    return box and tuple(v - margin for v in box)
+    return box and (box[0] - margin + x0, box[1] - margin + y0, box[2] - margin + x0, box[3] - margin + y0)
 
 
 # The box each of the girl's items is framed by on its button: its category's, grown to take in all
@@ -261,6 +266,23 @@ def measure_girl(girl):
         GIRL_ICON_BOXES[(cat, item)] = (x0, y0, x1, y1)
 
 
+# The box each of the pony's items is framed by on its button: its category's, grown to take in all
+# of the item wherever it reaches further (a tiara's jewels, the glasses' arm).
+HORSE_ICON_BOXES = {}
+
+
+def measure_horse(horse):
+    for cat, items in horse.items():
+        if cat in horse_items.ONE_LEG_BOX:
+            continue
+        for item, near, _ in items:
+            x0, y0, x1, y1 = horse_items.ICON_BOX[cat]
+            d = drawn_box(near, 600, 540, 100, horse_items.DEFS, (x0, y0, x1, y1))
+            if d:
+                x0, y0, x1, y1 = min(x0, d[0] - 2), min(y0, d[1] - 2), max(x1, d[2] + 2), max(y1, d[3] + 2)
+            HORSE_ICON_BOXES[(cat, item)] = (x0, y0, x1, y1)
+
+
 def scale_text(s):
     """An icon's scale to four places: rounded to one it could grow past its tile."""
     return f"{s:.4f}".rstrip("0").rstrip(".")
@@ -275,7 +297,13 @@ def icon_use(kind, cat, item, name="icon"):
     if kind == "stable" and cat in stable_items.SWATCHED:
         # a wall or a floor is the whole room: its button shows a piece of it
         return f'      <art name="{name}" src="shop_stable_items.svg#s{cat}_{item}_icon" origin="48,48" mouse="false"/>\n'
-    x0, y0, x1, y1 = GIRL_ICON_BOXES.get((cat, item), boxes[cat]) if kind == "girl" else boxes[cat]
+    if kind == "horse" and cat in horse_items.ONE_LEG_BOX:
+        x0, y0, x1, y1 = horse_items.ONE_LEG_BOX[cat]
+        s = min(ICON / (x1 - x0), ICON / (y1 - y0))
+        return (f'      <art name="{name}" src="shop_horse_items.svg#h{cat}_{item}_icon" origin="{n((x0 + x1) / 2)},{n((y0 + y1) / 2)}" '
+                f'scale="{scale_text(s)}" mouse="false"/>\n')
+    own = GIRL_ICON_BOXES if kind == "girl" else HORSE_ICON_BOXES if kind == "horse" else {}
+    x0, y0, x1, y1 = own.get((cat, item), boxes[cat])
     s = min(ICON / (x1 - x0), ICON / (y1 - y0))
     ax, ay = anchor(cat)
     cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
@@ -344,6 +372,7 @@ def main():
     write(os.path.join(ART, "shop_stable_items.svg"), stable_svg(stable))
     write(os.path.join(ART, "girl.svg"), girl_svg(girl))
     measure_girl(girl)
+    measure_horse(horse)
     xml = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            "<!-- The shop's catalogue: every item's slot frame, the girl, the item buttons, the item panels\n"
            "     and the category lists. Made by tools/make_shop_art.py: change the script, not this file. -->\n"

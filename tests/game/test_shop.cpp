@@ -115,33 +115,55 @@ TEST_F(ShopTest, EveryItemHasItsFrameAndItsButton) {
     }
 }
 
-// Every item's and category's picture of the girl's shop and the stable's stays inside its tile,
-// so none reaches over its neighbour: drawn alone, nothing of the button shows outside the tile.
-TEST_F(ShopTest, EveryGirlAndStableButtonsPictureStaysInsideItsTile) {
-    int seen = 0;
-    for (const std::string& name : game->library().symbolNames()) {
-        bool button = false;
-        for (const char* prefix : {"ShopItemGirl_", "ShopCatGirl_", "ShopItemStable_", "ShopCatStable_"})
-            button = button || name.rfind(prefix, 0) == 0;
-        if (!button) continue;
-        stage::NodePtr b = game->library().create(name);
-        ASSERT_NE(b, nullptr) << name;
-        stage::Node* tile = b->getChildByName("tile");
-        if (!tile || !b->getChildByName("icon")) continue;  // a list, not a button
-        const int side = 400, mid = side / 2;
-        stage::Image img = stage::renderToImage(*b, side, side, stage::Matrix::translate(mid, mid), 0x00000000);
-        stage::Rect t = tile->bounds(b.get());
-        int outside = 0, fx = 0, fy = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                bool in = x >= mid + t.x - 1 && x < mid + t.right() + 1 && y >= mid + t.y - 1 && y < mid + t.bottom() + 1;
-                if (in || (img.at(x, y) >> 24) < 32) continue;
-                if (!outside++) fx = x - mid, fy = y - mid;
-            }
-        EXPECT_EQ(outside, 0) << name << ": " << outside << " pixels outside its tile, the first at " << fx << ", " << fy;
-        ++seen;
+// Every item's and category's picture of every shop stays inside its tile, so none reaches over
+// its neighbour: drawn alone, nothing of the button shows where its tile (drawn alone) does not.
+TEST_F(ShopTest, EveryButtonsPictureStaysInsideItsTile) {
+    struct Shelf {
+        const char* shop;
+        const char* items;  // the item buttons' and the signs' names begin so
+        const char* signs;
+    };
+    const Shelf shelves[] = {
+        {"the horse and make-up shops", "ShopItemHorse_", "ShopCatHorse_"},
+        {"the girl's shop", "ShopItemGirl_", "ShopCatGirl_"},
+        {"the stable's shop", "ShopItemStable_", "ShopCatStable_"},
+    };
+    for (const Shelf& shelf : shelves) {
+        SCOPED_TRACE(shelf.shop);
+        int items = 0, signs = 0;
+        for (const std::string& name : game->library().symbolNames()) {
+            const bool item = name.rfind(shelf.items, 0) == 0, sign = name.rfind(shelf.signs, 0) == 0;
+            if (!item && !sign) continue;
+            stage::NodePtr b = game->library().create(name);
+            ASSERT_NE(b, nullptr) << name;
+            stage::Node* tile = b->getChildByName("tile");
+            if (!tile || !b->getChildByName("icon")) continue;  // a list, not a button
+            const int side = 400, mid = side / 2;
+            const auto m = stage::Matrix::translate(mid, mid);
+            stage::Image img = stage::renderToImage(*b, side, side, m, 0x00000000);
+            for (const auto& c : b->children()) c->setVisible(c.get() == tile);
+            stage::Image bare = stage::renderToImage(*b, side, side, m, 0x00000000);
+            // the tile's own pixels, grown by one so that the edges' smoothing is not counted
+            auto underTile = [&](int x, int y) {
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int u = x + dx, v = y + dy;
+                        if (u >= 0 && v >= 0 && u < side && v < side && (bare.at(u, v) >> 24) >= 32) return true;
+                    }
+                return false;
+            };
+            int outside = 0, fx = 0, fy = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    if ((img.at(x, y) >> 24) < 32 || underTile(x, y)) continue;
+                    if (!outside++) fx = x - mid, fy = y - mid;
+                }
+            EXPECT_EQ(outside, 0) << name << ": " << outside << " pixels outside its tile, the first at " << fx << ", " << fy;
+            ++(item ? items : signs);
+        }
+        EXPECT_GT(items, 40);
+        EXPECT_GE(signs, 6);
     }
-    EXPECT_GT(seen, 100);
 }
 
 // Item 1 is owned in every category of every catalogue: it offers the equip tag, not the buy tag.

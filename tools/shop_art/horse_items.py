@@ -18,6 +18,21 @@ ICON_BOX = {1: (300, 55, 480, 270), 2: (40, 268, 140, 465), 3: (185, 215, 335, 3
             9: (370, 230, 480, 310), 10: (60, 80, 300, 262), 11: (128, 462, 218, 522), 12: (400, 90, 530, 160),
             13: (405, 165, 470, 225)}
 
+# Leg wraps and hoof shoes come in pairs far apart on the pony; their buttons show one of them on
+# the near hind leg (drawn here as horse.svg draws it), framed by this box.
+ONE_LEG_BOX = {7: (124, 394, 222, 512), 11: (124, 424, 222, 514)}
+
+
+def leg(top):
+    """The near hind leg below y `top` (its cut top edge has no outline)."""
+    right = 208 - (top - 392) * 0.12
+    side = f"C139 {top + 40} 144 460 146 488 L194 488 C198 458 {right - 2} {top + 30} {right} {top}"
+    return (f'<path d="M140 {top} {side} Z" fill="url(#hi_leg)"/>'
+            f'<path d="M140 {top} {side}" fill="none" stroke="#8A4F2A" stroke-width="4" stroke-linejoin="round" stroke-linecap="round"/>'
+            '<path d="M142 484 L198 484 C202 493 202 501 199 507 L141 507 C138 501 138 493 142 484 Z" '
+            'fill="#6C4834" stroke="#3E2314" stroke-width="4" stroke-linejoin="round"/>')
+
+
 # Extras: slot -> companion symbols drawn on other layers (extra_N_1).
 EXTRAS = {1: 1, 4: 1, 7: 1, 10: 1, 11: 1}
 
@@ -35,6 +50,9 @@ DEFS = """
       <stop offset="0" stop-color="#FF6F91"/><stop offset="0.25" stop-color="#FFC933"/>
       <stop offset="0.5" stop-color="#4CC26A"/><stop offset="0.75" stop-color="#5EC8F2"/>
       <stop offset="1" stop-color="#9B6BE0"/>
+    </linearGradient>
+    <linearGradient id="hi_leg" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#D9925B"/><stop offset="1" stop-color="#E8AA73"/>
     </linearGradient>
     <linearGradient id="hi_glass" x1="0" y1="0" x2="0" y2="1">
       <stop offset="0" stop-color="#FFFFFF" stop-opacity="0.55"/><stop offset="1" stop-color="#FFFFFF" stop-opacity="0.15"/>
@@ -218,7 +236,7 @@ def wraps(kind, c, ec):
 
     near = "".join(one(*r, c) for r in WRAPS_NEAR)
     far = "".join(one(*r, shade(c, 0.8)) for r in WRAPS_FAR)
-    return near, [far]
+    return near, [far], leg(ONE_LEG_BOX[7][1] + 2) + one(*WRAPS_NEAR[0], c)
 
 
 def glasses(kind, c):
@@ -376,7 +394,8 @@ def shoes(kind, c, ec):
             out += emblem(kind, x + w / 2, y + h / 2, min(w, h) * 0.36, ec)
         return out
 
-    return "".join(one(*r, c) for r in HOOVES_NEAR), ["".join(one(*r, shade(c, 0.8)) for r in HOOVES_FAR)]
+    return ("".join(one(*r, c) for r in HOOVES_NEAR), ["".join(one(*r, shade(c, 0.8)) for r in HOOVES_FAR)],
+            leg(ONE_LEG_BOX[11][1] + 2) + one(*HOOVES_NEAR[0], c))
 
 
 def eyes_makeup(c, extra, ec):
@@ -422,6 +441,10 @@ def blush(kind, c):
     if kind == "round":
         return f'<ellipse cx="432" cy="196" rx="20" ry="13" fill="{c}" fill-opacity="0.8"/>', []
     return emblem(kind, 432, 196, 15, c, 2), []
+
+
+# The picture on the button of an item whose look on the pony does not fit it: {(category, item): markup}.
+ONE_LEG_ICONS = {}
 
 
 def items():
@@ -479,5 +502,9 @@ def items():
     out = {}
     for cat, looks in wardrobe.items():
         assert len(looks) == COUNTS[cat] - 1, (cat, len(looks))
-        out[cat] = [(i + 2, near, extras) for i, (near, extras) in enumerate(looks)]
+        out[cat] = []
+        for i, look in enumerate(looks):
+            if len(look) == 3:
+                ONE_LEG_ICONS[(cat, i + 2)] = look[2]
+            out[cat].append((i + 2, look[0], look[1]))
     return out
