@@ -8,6 +8,7 @@ Writes
   assets/art/shop_horse_items.svg   the pony's outfit and make-up, in horse.svg's coordinates
   assets/art/shop_stable_items.svg  the stable's decorations, in stable.svg's coordinates
   assets/art/girl.svg               the girl and her clothes
+  assets/art/shop_signs.svg         the category signs: a picture of what each opens
   assets/scenes/shop_items.xml      the slot symbols (HorseSlotN, StableSlotN, GirlSlotN: frame k
                                     shows item k), the girl, the shop's item buttons, item panels
                                     and category lists.
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.join(here, "shop_art"))
 import common  # noqa: E402
 import girl_items  # noqa: E402
 import horse_items  # noqa: E402
+import signs  # noqa: E402
 import stable_items  # noqa: E402
 
 root = os.path.join(here, "..")
@@ -81,6 +83,16 @@ def horse_svg(looks):
     return common.svg_doc(600, 540, body, horse_items.DEFS,
                           "Glimmer Pet: the pony's outfit and make-up, item k of category N as h{N}_{k} (its far-side\n"
                           "     part as h{N}_{k}_x1), drawn in horse.svg's coordinates.")
+
+
+def signs_svg():
+    body = ""
+    for (kind, cat), markup in signs.signs().items():
+        name = {"horse": HORSE_NAMES, "girl": GIRL_NAMES, "stable": STABLE_NAMES}[kind][cat]
+        body += f'  <g id="sign_{kind}_{cat}"><!-- {name} -->{markup}</g>\n'
+    return common.svg_doc(100, 100, body, signs.DEFS,
+                          "Glimmer Pet: the shops' category signs, sign_{shop}_{N} for category N, each drawn in the\n"
+                          "     100 x 100 box around (50, 50) and within 42 of its middle.")
 
 
 def stable_svg(looks):
@@ -323,7 +335,8 @@ def buttons():
                         + icon_use(kind, cat, item) + "    </layer>\n  </symbol>\n")
             out += (f'  <symbol name="ShopCat{key}_{cat}" frames="1">\n    <layer name="tile">\n'
                     f'      <art name="tile" src="shop_ui.svg#cat_tile" origin="60,60"/>\n'
-                    + icon_use(kind, cat, 2) + "    </layer>\n  </symbol>\n")
+                    f'      <art name="icon" src="shop_signs.svg#sign_{kind}_{cat}" origin="50,52" mouse="false"/>\n'
+                    "    </layer>\n  </symbol>\n")
     return out
 
 
@@ -371,6 +384,7 @@ def main():
     write(os.path.join(ART, "shop_horse_items.svg"), horse_svg(horse))
     write(os.path.join(ART, "shop_stable_items.svg"), stable_svg(stable))
     write(os.path.join(ART, "girl.svg"), girl_svg(girl))
+    write(os.path.join(ART, "shop_signs.svg"), signs_svg())
     measure_girl(girl)
     measure_horse(horse)
     xml = ('<?xml version="1.0" encoding="UTF-8"?>\n'

@@ -166,6 +166,54 @@ TEST_F(ShopTest, EveryButtonsPictureStaysInsideItsTile) {
     }
 }
 
+// Each category's sign is a picture of its own, not one of its items (the saddles' first item,
+// shown on their sign, looked like a hat): drawn alone, every sign differs from every item of
+// its category and from every other sign of its shop.
+TEST_F(ShopTest, EverySignIsAPictureOfItsOwn) {
+    const int side = 160, mid = side / 2;
+    auto picture = [&](const std::string& symbol) {
+        stage::NodePtr b = game->library().create(symbol);
+        EXPECT_NE(b, nullptr) << symbol;
+        if (!b) return stage::Image(side, side);
+        for (const auto& c : b->children()) c->setVisible(c->name() == "icon");
+        return stage::renderToImage(*b, side, side, stage::Matrix::translate(mid, mid), 0x00000000);
+    };
+    // the share of the pixels either picture paints where the two differ clearly
+    auto difference = [&](const stage::Image& a, const stage::Image& b) {
+        int painted = 0, differ = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                std::uint32_t p = a.at(x, y), q = b.at(x, y);
+                if ((p >> 24) < 32 && (q >> 24) < 32) continue;
+                ++painted;
+                int most = 0;
+                for (int sh = 0; sh < 32; sh += 8) most = std::max(most, std::abs(int((p >> sh) & 255) - int((q >> sh) & 255)));
+                differ += most > 48;
+            }
+        return painted ? double(differ) / painted : 0.0;
+    };
+    struct Shop {
+        const char* key;
+        Catalogue catalogue;
+        int categories;
+    };
+    for (const Shop& shop : {Shop{"Horse", Catalogue::Horse, 13}, Shop{"Girl", Catalogue::Girl, 10}, Shop{"Stable", Catalogue::Stable, 6}}) {
+        SCOPED_TRACE(shop.key);
+        std::vector<stage::Image> signs;
+        for (int cat = 1; cat <= shop.categories; ++cat) {
+            const std::string sign = std::string("ShopCat") + shop.key + "_" + std::to_string(cat);
+            stage::Image mine = picture(sign);
+            for (int k = 1; k <= glimmer::itemCount(shop.catalogue, cat); ++k) {
+                const std::string item = std::string("ShopItem") + shop.key + "_" + std::to_string(cat) + "_" + std::to_string(k);
+                EXPECT_GT(difference(mine, picture(item)), 0.25) << sign << " shows " << item;
+            }
+            for (std::size_t other = 0; other < signs.size(); ++other)
+                EXPECT_GT(difference(mine, signs[other]), 0.25) << sign << " looks like the sign of category " << other + 1;
+            signs.push_back(std::move(mine));
+        }
+    }
+}
+
 // Item 1 is owned in every category of every catalogue: it offers the equip tag, not the buy tag.
 TEST_F(ShopTest, ItemOneIsOwnedEverywhere) {
     for (const Screen& s : kScreens) {
