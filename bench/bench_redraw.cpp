@@ -5,6 +5,8 @@
 //   privacy_still_redrawn_px     the privacy page open over a screen where nothing moves
 //   help_title_redrawn_px        the help pages open over the title
 //   help_still_redrawn_px        the help pages open over a screen where nothing moves
+//   view_redrawn_px              the stable view, a second and a half after it showed
+//   gate_view_redrawn_px         the grown-up's gate open over the stable view
 // "Nothing moves" is the title with its own animations held: what is left is the panel's.
 // Beside them, *_step_mean: ms of the processor a tick takes, drawing included.
 #include <chrono>
@@ -110,6 +112,27 @@ void redraw(const bench::Report& report) {
         report("help_still_step_mean", r.lastMs, "ms");
     }
 }
+
+/// The stable view over 150 ticks, and the grown-up's gate (the gear's question) over it.
+void gate(const bench::Report& report) {
+    Redraw r;
+    if (!r.toTitle()) return;
+    r.tap(r.outer()->findDescendant("close_privacy"));
+    r.tap(r.outer()->getChildByName("title")->findDescendant("play_button"));
+    r.frames(45);
+    stage::Node* view = r.outer()->getChildByName("screen_13");
+    if (!view || !view->onStage()) return;
+    report("view_redrawn_px", r.meanOver(150), "px");
+    report("view_step_mean", r.lastMs, "ms");
+    r.tap(view->findDescendant("settings_button"));
+    r.frames(30);
+    stage::Node* gateNode = r.outer()->findDescendant("grownUpGate");
+    if (!gateNode || !gateNode->visible()) return;
+    report("gate_view_redrawn_px", r.meanOver(150), "px");
+    report("gate_view_step_mean", r.lastMs, "ms");
+}
+
+const bench::Registration gateReg("redraw_gate", gate);
 
 const bench::Registration redrawReg("redraw", redraw);
 

@@ -159,13 +159,26 @@ void blit(const Target& t, const Raster& r, int ox, int oy, double alpha, cairo_
     if (x >= t.w || y >= t.h || x + r.w <= 0 || y + r.h <= 0 || alpha <= 0) return;
     cairo_t* cr = t.cr;
     bool copy = op == CAIRO_OPERATOR_OVER && r.opaque && alpha >= 1;
+    int x1 = x + r.w, y1 = y + r.h;
+    if (!copy && op == CAIRO_OPERATOR_OVER && alpha >= 1 && r.coreKnown) {
+        // Opaque wherever it shows on the target (a tile of a backdrop whose clear margin lies
+        // off screen): copied as well, over what shows only.
+        const int sx0 = std::max(x, 0), sy0 = std::max(y, 0), sx1 = std::min(x1, t.w), sy1 = std::min(y1, t.h);
+        if (x + r.core[0] <= sx0 && y + r.core[1] <= sy0 && x + r.core[2] >= sx1 && y + r.core[3] >= sy1) {
+            copy = true;
+            x1 = sx1, y1 = sy1;
+            if (sx0 > x || sy0 > y) {
+                x = sx0, y = sy0;
+            }
+        }
+    }
     if (t.clear && t.clear->pending) {
-        if (copy && x <= 0 && y <= 0 && x + r.w >= t.w && y + r.h >= t.h) t.clear->pending = false;
+        if (copy && x <= 0 && y <= 0 && x1 >= t.w && y1 >= t.h) t.clear->pending = false;
         else t.clear->run();
     }
     cairo_set_operator(cr, copy ? CAIRO_OPERATOR_SOURCE : op);
-    cairo_set_source_surface(cr, r.surf, x, y);
-    cairo_rectangle(cr, x, y, r.w, r.h);
+    cairo_set_source_surface(cr, r.surf, ox + r.x0, oy + r.y0);
+    cairo_rectangle(cr, x, y, x1 - x, y1 - y);
     if (alpha >= 1 && op != CAIRO_OPERATOR_DEST_IN) {
         cairo_fill(cr);
     } else {
@@ -436,6 +449,7 @@ public:
             if (const Node* m = n.mask()) extent = extent.intersected(subtreeExtent(*m, maskMatrix(n, *m, M)));
             if (clip) extent = extent.intersected(*clip);
             out.push_back({&n, h, damageRect(extent)});
+            if (covers_ && alpha >= 1 && (b == Blend::Normal || b == Blend::Layer)) addGroupCover(n, M, clip, out.size() - 1);
             return;
         }
         if (n.kind() != Kind::Container && n.kind() != Kind::Clip) {
@@ -451,6 +465,7 @@ public:
                                                                                  : ownExtent(n);
             Rect at = M.apply(own);
             out.push_back({&n, h, damageRect(clip ? at.intersected(*clip) : at)});
+            if (covers_ && alpha >= 1 && b == Blend::Normal) addCover(n, M, clip, out.size() - 1);
         } else if (n.numChildren() > 0) {
             // A turning group is drawn from one soft picture, and piece by piece once it rests.
             auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
@@ -464,6 +479,9 @@ public:
             for (std::size_t i = from; i < out.size(); ++i) out[i].signature = (out[i].signature ^ salt) * 0x100000001b3ull;
         }
     }
+
+    /// Where collect finds pieces that paint a big rectangle fully opaque (see DamageCover).
+    void setCovers(std::vector<DamageCover>* covers) { covers_ = covers; }
 
     /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
     /// `deadline`. Returns whether everything is cached.
@@ -570,6 +588,75 @@ public:
     }
 
 private:
+    /// Covers smaller than this are not worth cutting the damage round.
+    static constexpr int kCoverSide = 48;
+    static constexpr long long kCoverArea = 96 * 96;
+
+    /// The pixels of device rectangle `r` wholly inside it, and inside `clip` if there is one.
+    void pushCover(Rect r, const Rect* clip, std::size_t item) const {
+        if (clip) r = r.intersected(*clip);
+        if (r.empty()) return;
+        constexpr double eps = 1e-6;
+        DamageRect d{toPixel(std::ceil(r.x - eps)), toPixel(std::ceil(r.y - eps)), toPixel(std::floor(r.right() + eps)),
+                     toPixel(std::floor(r.bottom() + eps))};
+        if (d.x1 - d.x0 < kCoverSide || d.y1 - d.y0 < kCoverSide || d.area() < kCoverArea) return;
+        covers_->push_back({item, d});
+    }
+    void pushCore(const Raster& r, int ox, int oy, const Rect* clip, std::size_t item) const {
+        if (r.w < kCoverSide || r.h < kCoverSide) return;
+        const int* c = opaqueCore(r);
+        if (c[2] <= c[0] || c[3] <= c[1]) return;
+        pushCover(Rect{double(ox + r.x0 + c[0]), double(oy + r.y0 + c[1]), double(c[2] - c[0]), double(c[3] - c[1])}, clip,
+                  item);
+    }
+
+    /// A piece drawn at full strength from a picture drawing will use as it is (art at rest, not
+    /// tiled), or a plain opaque rectangle: what it hides of the pieces before it.
+    void addCover(const Node& n, const Matrix& M, const Rect* clip, std::size_t item) const {
+        if (n.kind() == Kind::Shape) {
+            const auto& cmds = static_cast<const Shape&>(n).commands();
+            if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || (cmds[0].color >> 24) != 0xFF ||
+                cmds[1].op != Shape::Cmd::Rect || cmds[2].op != Shape::Cmd::EndFill || std::abs(M.b) > 1e-12 ||
+                std::abs(M.c) > 1e-12)
+                return;
+            Rect r = L(M).apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
+            r.x += snap(M.tx);
+            r.y += snap(M.ty);
+            pushCover(r, clip, item);
+            return;
+        }
+        if (n.kind() != Kind::Art) return;
+        const ArtPtr& art = static_cast<const Art&>(n).art();
+        if (!art) return;
+        auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
+        if (nc && gFrame < nc->movingUntil) return;  // drawn soft, from another picture
+        const IntRect whole = pixelRect(L(M).apply(art->bounds()));
+        if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) return;
+        if (RasterPtr r = cache_.peek(RasterKey{art.get(), LinearKey::of(M), int(quality_), 0}))
+            pushCore(*r, snap(M.tx), snap(M.ty), clip, item);
+    }
+
+    /// A flattened group whose picture is made already and drawing will composite as it is.
+    void addGroupCover(const Node& n, const Matrix& M, const Rect* clip, std::size_t item) const {
+        auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
+        if (!nc) return;
+        const int ox = snap(M.tx), oy = snap(M.ty);
+        Matrix M0 = M;
+        M0.tx -= ox;
+        M0.ty -= oy;
+        const Node* mask = n.mask();
+        const std::uint64_t sig = subtreeSignature(n);
+        const std::uint64_t maskSig = mask ? mask->version() ^ 0x9e3779b97f4a7c15ull : 0;
+        const LinearKey lin = LinearKey::of(M0);
+        for (const GroupRaster& g : nc->groups) {
+            if (!g.raster || g.signature != sig || g.lin != lin || g.fx != M0.tx || g.fy != M0.ty ||
+                g.quality != int(quality_) || g.maskSignature != maskSig || (mask && g.maskMatrix != maskMatrix(n, *mask, M0)))
+                continue;
+            pushCore(*g.raster, ox, oy, clip, item);
+            return;
+        }
+    }
+
     /// A node seen through a rectangle (see clipOfMask): its pieces drawn through a clip, and
     /// those wholly outside it not drawn (nor rasterised) at all.
     void drawClipped(const Target& t, const Node& n, const Matrix& M, double alpha, cairo_operator_t op,
@@ -802,12 +889,22 @@ private:
                     const IntRect tile = g.tile(whole, i, j);
                     if (tile.intersected(screen).empty()) continue;
                     RasterPtr r = cache_.find(tileKey(*art, M, t.q, i, j));
-                    if (!r || !r->opaque) return false;
+                    if (!r || !opaqueWhereShown(t, *r, ox, oy)) return false;
                 }
             return true;
         }
         RasterPtr r = cache_.find(RasterKey{art.get(), LinearKey::of(M), int(t.q), 0});
-        return r && r->opaque && ox + r->x0 <= 0 && oy + r->y0 <= 0 && ox + r->x0 + r->w >= t.w && oy + r->y0 + r->h >= t.h;
+        return r && opaqueWhereShown(t, *r, ox, oy) && ox + r->x0 <= 0 && oy + r->y0 <= 0 && ox + r->x0 + r->w >= t.w &&
+               oy + r->y0 + r->h >= t.h;
+    }
+
+    /// Whether a raster blitted at (ox, oy) is fully opaque over the part of it on the target.
+    static bool opaqueWhereShown(const Target& t, const Raster& r, int ox, int oy) {
+        if (r.opaque) return true;
+        const int x = ox + r.x0, y = oy + r.y0;
+        const int* c = opaqueCore(r);
+        return x + c[0] <= std::max(x, 0) && y + c[1] <= std::max(y, 0) && x + c[2] >= std::min(x + r.w, t.w) &&
+               y + c[3] >= std::min(y + r.h, t.h);
     }
 
     /// How big art is cut: a strip no taller than a screen into full-height columns (a glide
@@ -1230,6 +1327,7 @@ private:
     }
 
     RasterCache& cache_;
+    std::vector<DamageCover>* covers_ = nullptr;
     const Node* skip_ = nullptr;  // drawing starts at this cover (see findCover)
     int prefetch_ = 0;
     bool live_ = false;
@@ -1305,10 +1403,14 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     ++gFrame;
     setArtTime(gFrame);
     std::vector<DamageItem> items;
+    std::vector<DamageCover> covers;
+    p.setQuality(q);
+    p.setCovers(&covers);
     p.collect(items, stage.root(), top, 1);
+    p.setCovers(nullptr);
     std::vector<DamageRect> rects;
     const int outW = im.canvas->width, outH = im.canvas->height;
-    bool partial = im.damage.diff(std::move(items), outW, outH, rects);
+    bool partial = im.damage.diff(std::move(items), outW, outH, rects, covers);
     if (!im.partial || background != im.lastBackground) partial = false;
     im.lastBackground = background;
     im.changed.clear();

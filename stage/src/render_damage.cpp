@@ -16,6 +16,20 @@ constexpr std::size_t kMaxWeighed = 64;
 DamageRect clipTo(const DamageRect& r, int w, int h) {
     return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w), std::min(r.y1, h)};
 }
+/// The parts of `r` outside `c`, added to `out` (at most four).
+void subtract(const DamageRect& r, const DamageRect& c, std::vector<DamageRect>& out) {
+    const DamageRect in{std::max(r.x0, c.x0), std::max(r.y0, c.y0), std::min(r.x1, c.x1), std::min(r.y1, c.y1)};
+    if (in.empty()) {
+        out.push_back(r);
+        return;
+    }
+    if (in.y0 > r.y0) out.push_back({r.x0, r.y0, r.x1, in.y0});
+    if (in.y1 < r.y1) out.push_back({r.x0, in.y1, r.x1, r.y1});
+    if (in.x0 > r.x0) out.push_back({r.x0, in.y0, in.x0, in.y1});
+    if (in.x1 < r.x1) out.push_back({in.x1, in.y0, r.x1, in.y1});
+}
+// A rectangle is cut round at most this many covers' worth of pieces; beyond, the rest is drawn.
+constexpr std::size_t kMaxPieces = 32;
 }  // namespace
 
 std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount) {
@@ -70,21 +84,39 @@ std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount) 
     return rects;
 }
 
-bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects) {
+bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects,
+                         const std::vector<DamageCover>& covers) {
     rects.clear();
     lost_ = 0;
     bool full = !valid_;
+    // Each rectangle with what hides it: covers painted after the entry it comes from.
+    std::vector<std::size_t> prevAt;  // an entry's place in the last frame's list, or none
+    constexpr std::size_t none = std::size_t(-1);
+    std::vector<DamageRect> pieces, next;
+    auto uncovered = [&](const DamageRect& r, auto after) {
+        pieces.assign(1, r);
+        for (const DamageCover& c : covers) {
+            if (!after(c.item) || pieces.empty() || pieces.size() > kMaxPieces) continue;
+            next.clear();
+            for (auto& p : pieces) subtract(p, c.rect, next);
+            pieces.swap(next);
+        }
+        rects.insert(rects.end(), pieces.begin(), pieces.end());
+    };
     if (!full) {
+        prevAt.assign(now.size(), none);
         std::unordered_map<const void*, std::size_t> before;
         before.reserve(prev_.size());
         for (std::size_t i = 0; i < prev_.size(); ++i) before.emplace(prev_[i].node, i);
         std::vector<char> seen(prev_.size(), 0);
         std::size_t last = 0;
         bool any = false;
-        for (auto& it : now) {
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const DamageItem& it = now[i];
+            auto later = [i](std::size_t k) { return k > i; };
             auto f = before.find(it.node);
             if (f == before.end()) {
-                rects.push_back(it.rect);
+                uncovered(it.rect, later);
                 continue;
             }
             const DamageItem& old = prev_[f->second];
@@ -95,15 +127,17 @@ bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<
             any = true;
             last = f->second;
             seen[f->second] = 1;
+            prevAt[i] = f->second;
             if (old.signature != it.signature || old.rect != it.rect) {
-                rects.push_back(old.rect);
-                rects.push_back(it.rect);
+                uncovered(old.rect, later);
+                uncovered(it.rect, later);
             }
         }
         if (!full)
             for (std::size_t i = 0; i < prev_.size(); ++i)
                 if (!seen[i]) {
-                    rects.push_back(prev_[i].rect);
+                    // Gone: hidden by covers that were painted after it in the last frame too.
+                    uncovered(prev_[i].rect, [&](std::size_t k) { return k < prevAt.size() && prevAt[k] != none && prevAt[k] > i; });
                     lost_ += clipTo(prev_[i].rect, w, h).area();
                 }
     }

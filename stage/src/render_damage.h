@@ -5,6 +5,7 @@
 // group, in paint order, with a signature of everything that affects its pixels and its screen
 // rectangle). Comparing the list with the last frame's gives the rectangles that must be drawn
 // again: where an entry changed, appeared or went away. A change of paint order redraws all.
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -24,12 +25,21 @@ struct DamageItem {
     DamageRect rect;
 };
 
+/// Where an entry of the list (by its place in paint order) paints every pixel fully opaque: a
+/// change under it there, by anything painted before it, does not show.
+struct DamageCover {
+    std::size_t item = 0;
+    DamageRect rect;
+};
+
 class DamageTracker {
 public:
     /// Compares this frame's list with the last one. Returns false when the whole frame must be
     /// drawn (first frame, order changed, or too much changed); otherwise `rects` holds the
-    /// merged rectangles to draw again (possibly none).
-    bool diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects);
+    /// merged rectangles to draw again (possibly none). What changed under a cover (painted before
+    /// it) is not drawn again where the cover hides it.
+    bool diff(std::vector<DamageItem> now, int w, int h, std::vector<DamageRect>& rects,
+              const std::vector<DamageCover>& covers = {});
     void reset() { prev_.clear(); valid_ = false; }
     /// Pixels of what the last diff found gone since the frame before (nodes removed or hidden):
     /// pictures they drew may be off screen now.

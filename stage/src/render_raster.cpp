@@ -1,6 +1,8 @@
 #include "render_raster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace stage::detail {
 namespace {
@@ -61,6 +63,56 @@ void detectOpaque(Raster& r) {
     r.opaque = true;
 }
 
+const int* opaqueCore(const Raster& r) {
+    if (r.coreKnown) return r.core;
+    r.coreKnown = true;
+    if (r.opaque) {
+        r.core[0] = 0, r.core[1] = 0, r.core[2] = r.w, r.core[3] = r.h;
+        return r.core;
+    }
+    cairo_surface_flush(r.surf);
+    const unsigned char* d = cairo_image_surface_get_data(r.surf);
+    const int stride = cairo_image_surface_get_stride(r.surf);
+    const int cx = r.w / 2, cy = r.h / 2;
+    if (!d || r.w <= 0 || r.h <= 0) return r.core;
+    auto solid = [&](int x, int y) {
+        return (reinterpret_cast<const std::uint32_t*>(d + std::size_t(y) * stride)[x] >> 24) == 0xFF;
+    };
+    // Each row's run of opaque pixels through the middle column.
+    std::vector<int> lo(std::size_t(r.h), 0), hi(std::size_t(r.h), 0);
+    for (int y = 0; y < r.h; ++y) {
+        if (!solid(cx, y)) continue;
+        int a = cx, b = cx + 1;
+        while (a > 0 && solid(a - 1, y)) --a;
+        while (b < r.w && solid(b, y)) ++b;
+        lo[std::size_t(y)] = a, hi[std::size_t(y)] = b;
+    }
+    if (hi[std::size_t(cy)] <= lo[std::size_t(cy)]) return r.core;
+    int top = cy, bottom = cy + 1, left = lo[std::size_t(cy)], right = hi[std::size_t(cy)];
+    long long best = (long long)(right - left);
+    int bx0 = left, by0 = top, bx1 = right, by1 = bottom;
+    while (true) {
+        // The neighbour row that keeps the rectangle widest goes in next.
+        int wUp = -1, wDown = -1;
+        if (top > 0 && hi[std::size_t(top - 1)] > lo[std::size_t(top - 1)])
+            wUp = std::min(right, hi[std::size_t(top - 1)]) - std::max(left, lo[std::size_t(top - 1)]);
+        if (bottom < r.h && hi[std::size_t(bottom)] > lo[std::size_t(bottom)])
+            wDown = std::min(right, hi[std::size_t(bottom)]) - std::max(left, lo[std::size_t(bottom)]);
+        if (wUp <= 0 && wDown <= 0) break;
+        if (wUp >= wDown) {
+            --top;
+            left = std::max(left, lo[std::size_t(top)]), right = std::min(right, hi[std::size_t(top)]);
+        } else {
+            left = std::max(left, lo[std::size_t(bottom)]), right = std::min(right, hi[std::size_t(bottom)]);
+            ++bottom;
+        }
+        const long long area = (long long)(right - left) * (bottom - top);
+        if (area > best) best = area, bx0 = left, by0 = top, bx1 = right, by1 = bottom;
+    }
+    r.core[0] = bx0, r.core[1] = by0, r.core[2] = bx1, r.core[3] = by1;
+    return r.core;
+}
+
 LinearKey LinearKey::of(const Matrix& m) {
     return {std::llround(m.a * kQuant), std::llround(m.b * kQuant), std::llround(m.c * kQuant),
             std::llround(m.d * kQuant)};
@@ -102,6 +154,12 @@ RasterPtr RasterCache::find(const RasterKey& k) {
     }
     touch(e);
     return e->raster;
+}
+
+RasterPtr RasterCache::peek(const RasterKey& k) const {
+    auto it = map_.find(k);
+    if (it == map_.end() || it->second->source.expired()) return nullptr;
+    return it->second->raster;
 }
 
 void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r) {

@@ -20,6 +20,10 @@ struct Raster {
     cairo_surface_t* surf = nullptr;
     int x0 = 0, y0 = 0, w = 0, h = 0;  // device rectangle relative to the snapped origin
     bool opaque = false;               // every pixel fully opaque: may be copied instead of blended
+    // A rectangle of it where every pixel is fully opaque (raster pixels; empty when none), found
+    // on first asking: whatever lies under it where it is drawn at full strength does not show.
+    mutable bool coreKnown = false;
+    mutable int core[4] = {0, 0, 0, 0};  // x0, y0, x1, y1
     std::size_t bytes = 0;             // 0 when it wraps pixels owned elsewhere
     Raster() = default;
     Raster(const Raster&) = delete;
@@ -34,6 +38,10 @@ RasterPtr makeRaster(int x0, int y0, int w, int h);
 RasterPtr wrapPixels(std::uint32_t* px, int w, int h);
 /// Scans for full opacity and records it.
 void detectOpaque(Raster& r);
+/// A big rectangle of fully opaque pixels round the raster's middle (see Raster::core), found once:
+/// the widest run of opaque rows through the middle column, grown upwards and downwards while the
+/// rectangle gains area. Meant for rasters that are not drawn into again once made.
+const int* opaqueCore(const Raster& r);
 /// Largest raster side and area we allocate; bigger content is drawn directly.
 inline constexpr int kMaxRasterSide = 8192;
 inline constexpr double kMaxRasterArea = 4096.0 * 4096.0;
@@ -65,6 +73,8 @@ struct RasterKey {
 class RasterCache {
 public:
     RasterPtr find(const RasterKey& k);
+    /// The same without counting as a use (nor dropping what is gone): for looking, not drawing.
+    RasterPtr peek(const RasterKey& k) const;
     void put(const RasterKey& k, std::weak_ptr<const void> source, RasterPtr r);
     void clear();
     void setBudget(std::size_t bytes) { budget_ = bytes; }

@@ -322,3 +322,137 @@ TEST(RenderWarm, AHiddenPanelIsPreparedWhereItSitsSoOpeningItMakesNoPicture) {
     r.render(st);
     EXPECT_EQ(Renderer::sharedCacheBytes(), prepared) << "opening it made no picture";
 }
+
+namespace {
+
+std::shared_ptr<Shape> plainRect(std::uint32_t rgb, double w, double h, double alpha = 1) {
+    auto s = std::make_shared<Shape>();
+    s->beginFill(rgb, alpha);
+    s->drawRect(0, 0, w, h);
+    s->endFill();
+    return s;
+}
+
+double changedArea(const Renderer& r) {
+    double area = 0;
+    for (auto& c : r.changed()) area += c.w * c.h;
+    return area;
+}
+
+// An opaque rounded panel (a picture of its own) with a rounded card of art on it, as the
+// privacy page and the grown-up's gate are.
+const char* kCardSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="400">
+  <rect id="card" x="0" y="0" width="600" height="400" rx="40" fill="#fff6e3"/></svg>)";
+
+}  // namespace
+
+// What moves behind an opaque panel does not show: nothing of it is drawn again, and a thing
+// half behind it is drawn again only where it shows. Panels of every kind hide: a flattened
+// group, art at rest, a plain rectangle; one faded or still being made does not.
+TEST(RenderDamage, ChangesBehindAnOpaquePanelRedrawOnlyWhatShows) {
+    ArtPtr card = loadSvgText(kCardSvg, "cover-card", "card");
+    ASSERT_TRUE(card);
+    enum Kind { Group, ArtCard, PlainRect };
+    for (Kind kind : {Group, ArtCard, PlainRect}) {
+        SCOPED_TRACE("panel kind " + std::to_string(int(kind)));
+        Stage st;
+        st.root().addChild(blob(0xFFF6E3, 1280, 800, false));
+        auto behind = blob(0xFF6F91, 120, 120, true);
+        auto half = blob(0x4CC26A, 100, 100, false);
+        behind->setPos(500, 300);
+        half->setPos(250, 300);  // its left part sticks out of the panel, which starts at 300
+        st.root().addChild(behind);
+        st.root().addChild(half);
+        std::shared_ptr<Node> panel;
+        if (kind == Group) {
+            panel = std::make_shared<Node>();
+            panel->addChild(blob(0xFFFFFF, 600, 400, false));
+            auto words = blob(0x5A3A1E, 300, 40, false);
+            words->setPos(150, 60);
+            panel->addChild(words);
+            panel->setCacheAsBitmap(true);
+        } else if (kind == ArtCard) {
+            panel = std::make_shared<Art>(card);
+        } else {
+            panel = plainRect(0xFFFFFF, 600, 400);
+        }
+        panel->setPos(300, 200);
+        st.root().addChild(panel);
+        Renderer r(1280, 800), full(1280, 800);
+        full.setPartial(false);
+        r.render(st);
+        r.render(st);  // the panel's picture is made: from now on it hides what it covers
+        behind->setPos(520, 310);
+        behind->setRotation(30);
+        r.render(st);
+        ASSERT_FALSE(r.changedAll());
+        EXPECT_TRUE(r.changed().empty()) << "a thing wholly behind the panel moved";
+        half->setY(320);
+        const Image& a = r.render(st);
+        ASSERT_FALSE(r.changedAll());
+        EXPECT_GT(changedArea(r), 0);
+        EXPECT_LT(changedArea(r), 75.0 * 130) << "only the part sticking out (the card's corners are round)";
+        EXPECT_EQ(a.pixels, full.render(st).pixels);
+        // Faded, the panel shows what is behind it.
+        panel->setAlpha(0.9);
+        r.render(st);
+        behind->setX(540);
+        const Image& b = r.render(st);
+        EXPECT_GT(changedArea(r), 120.0 * 120);
+        EXPECT_EQ(b.pixels, full.render(st).pixels);
+    }
+}
+
+// Frame after frame of random changes among opaque panels and what lies under and over them
+// (they move, fade, hide, go and come back, change places in paint order): the partly redrawn
+// frame must equal a full redraw.
+TEST(RenderDamage, PartialRedrawsMatchFullRedrawsWithPanelsHidingWhatIsBehind) {
+    ArtPtr card = loadSvgText(kCardSvg, "cover-card-random", "card");
+    ASSERT_TRUE(card);
+    Stage st;
+    Random r(7);
+    st.root().addChild(blob(0x8FD3FF, 1280, 800, false));
+    std::vector<std::shared_ptr<Node>> things;
+    for (int i = 0; i < 12; ++i) {
+        std::shared_ptr<Node> n;
+        switch (i % 4) {
+            case 0: n = plainRect(0xFFFFFF - 0x111111 * std::uint32_t(i % 3), 200 + i * 10, 150 + i * 8); break;
+            case 1: {
+                n = std::make_shared<Node>();
+                n->addChild(blob(0xFFF6E3, 260, 180, false));
+                n->addChild(blob(0xC9446A, 60, 60, true));
+                n->setCacheAsBitmap(true);
+                break;
+            }
+            case 2: n = std::make_shared<Art>(card); n->setScale(0.4 + 0.05 * i); break;
+            default: n = blob(0xFF0000 >> (i % 3 * 8) | 0x202020, 60 + i * 9, 50 + i * 5, i % 2); break;
+        }
+        n->setPos(r.next() * 1000, r.next() * 600);
+        st.root().addChild(n);
+        things.push_back(n);
+    }
+    Renderer partial(1280, 800), full(1280, 800);
+    full.setPartial(false);
+    int culled = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        auto& n = things[std::size_t(r.next() * things.size())];
+        int kind = int(r.next() * 7);
+        SCOPED_TRACE("frame " + std::to_string(frame) + " change " + std::to_string(kind));
+        switch (kind) {
+            case 0: n->setPos(n->x() + r.next() * 60 - 30, n->y() + r.next() * 60 - 30); break;
+            case 1: n->setAlpha(r.next() < 0.5 ? 1 : r.next()); break;
+            case 2: n->setVisible(!n->visible()); break;
+            case 3: st.root().setChildIndex(n.get(), 1 + int(r.next() * 11)); break;
+            case 4: n->setRotation(r.next() < 0.7 ? 0 : r.next() * 40); break;
+            case 5:
+                if (n->parent()) n->removeFromParent();
+                else st.root().addChild(n);
+                break;
+            case 6: break;  // nothing: pictures made last frame now hide what they cover
+        }
+        const Image& a = partial.render(st);
+        culled += !partial.changedAll() && partial.changed().empty() && kind != 6;
+        ASSERT_EQ(a.pixels, full.render(st).pixels);
+    }
+    EXPECT_GT(culled, 0) << "some changes were wholly hidden";
+}
