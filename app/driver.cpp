@@ -220,6 +220,15 @@ private:
         for (long long i = 0; i < n && !game_->exitRequested(); ++i) game_->tick();
     }
 
+    /// A screen just opened takes no press near the touch that opened it for a moment; `tap` and
+    /// `drag` press there as a child who looks first would, once it does. Returns the ticks waited.
+    long long waitForPresses(stage::Point p) {
+        stage().flushInput();
+        long long n = 0;
+        for (; n < 60 && stage().pressHeldAt(p) && !game_->exitRequested(); ++n) game_->tick();
+        return n;
+    }
+
     json tick(const json& cmd) {
         long long n = countArg(cmd, "n", 0, kMaxTicks, 1);
         runTicks(n);
@@ -324,6 +333,7 @@ private:
         if (!n) return error("no node at \"" + path + "\"");
         stage::Point p = n->bounds().center();
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return error("the node has no place on the stage");
+        long long waited = waitForPresses(p);
         stage().pointerDown(p.x, p.y);
         stage().flushInput();
         json hit = pathJson(stage().lastDownTarget());
@@ -333,6 +343,7 @@ private:
         j["x"] = p.x;
         j["y"] = p.y;
         j["hit"] = hit;
+        j["waited"] = waited;
         return j;
     }
 
@@ -370,6 +381,7 @@ private:
         long long steps = countArg(cmd, "steps", 1, kMaxDragSteps, 10);
         long long ticks = countArg(cmd, "ticks", 0, kMaxTicks, 1);
         if (steps * ticks > kMaxTicks) throw BadArgument{"steps × ticks must be at most " + std::to_string(kMaxTicks)};
+        long long waited = waitForPresses(from);
         stage().pointerDown(from.x, from.y);
         stage().flushInput();
         json hit = pathJson(stage().lastDownTarget());
@@ -385,6 +397,7 @@ private:
         }
         json j = ok();
         j["hit"] = hit;
+        j["waited"] = waited;
         addTimeline(j);
         return j;
     }

@@ -57,6 +57,14 @@ MainClass::~MainClass() {
 bool MainClass::hasStatusDisplay(int frame) { return (frame >= 3 && frame <= 10) || (frame >= 12 && frame <= 24); }
 
 void MainClass::frameChanging(int to) {
+    // A child's tap often comes twice (a double tap, a tap that bounces): the first one changes the
+    // screen, and the second would land on whatever the new screen has at that spot, a button
+    // nobody has seen yet. For a moment the new screen takes no press where the finger just was.
+    if (stage::Stage* st = stage() ? stage() : services().stage) {
+        bool justTouched = st->lastTouchTick() > 0 &&
+                           double(st->tickCount() - st->lastTouchTick()) <= kDoubleTapSeconds * st->fps();
+        if (justTouched) st->holdPresses(kNewScreenSettleSeconds, st->lastTouchPoint(), kDoubleTapReach);
+    }
     // Before the new frame's screen is made: it finds the status display as its frame shows it.
     bool status = hasStatusDisplay(to);
     shell::showStatusDisplay(status);

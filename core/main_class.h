@@ -28,6 +28,13 @@ namespace glimmer {
 
 class Bedtime;
 
+/// A screen opened within kDoubleTapSeconds of a touch takes no press within kDoubleTapReach
+/// stage pixels of that touch for kNewScreenSettleSeconds: the second tap of a double tap, or a
+/// finger that bounces, would land on it.
+constexpr double kNewScreenSettleSeconds = 1.0 / 3.0;
+constexpr double kDoubleTapSeconds = 1.0;
+constexpr double kDoubleTapReach = 150;
+
 class MainClass : public stage::Clip {
 public:
     MainClass();

@@ -181,8 +181,23 @@ bool Stage::handCursor() const {
     return false;
 }
 
+void Stage::holdPresses(double seconds, Point near, double radius) {
+    // Input is dispatched at the start of a tick: the presses of the ticks [now, until) are held.
+    auto n = static_cast<unsigned long long>(std::max(0.0, std::ceil(seconds * cfg_.fps - 1e-9)));
+    holdUntilTick_ = ticks_ + n;
+    holdNear_ = near;
+    holdRadius_ = radius;
+}
+
+bool Stage::pressHeldAt(Point p) const {
+    if (!pressesHeld()) return false;
+    double dx = p.x - holdNear_.x, dy = p.y - holdNear_.y;
+    return dx * dx + dy * dy <= holdRadius_ * holdRadius_;
+}
+
 void Stage::pointerEvent(Ev type, Point p) {
-    Node* target = hitTest(p);
+    // A held press touches nothing: the stage's own listeners see it, as over empty stage.
+    Node* target = pressHeld_ ? root_.get() : hitTest(p);
     if (type == Ev::Down) {
         pressTarget_ = target->ref();
         lastDown_ = target->ref();
@@ -204,6 +219,7 @@ void Stage::pointerEvent(Ev type, Point p) {
     if (type == Ev::Up) {
         Node* press = pressTarget_.get();
         pressTarget_.reset();
+        if (pressHeld_) press = nullptr;  // a held press taps nothing
         if (press && keepTarget->onStage() && press->onStage()) {
             Node* c = commonAncestor(press, keepTarget.get());
             if (c && (c != root_.get() || press == root_.get())) {
@@ -273,6 +289,9 @@ void Stage::dispatchInput(const QueuedInput& in) {
         case QueuedInput::Down:
             pointer_ = in.p;
             pointerDown_ = true;
+            pressHeld_ = pressHeldAt(in.p);
+            lastTouch_ = in.p;
+            lastTouchTick_ = ticks_;
             updateOver(in.p);
             pointerEvent(Ev::Down, in.p);
             break;
@@ -286,6 +305,9 @@ void Stage::dispatchInput(const QueuedInput& in) {
             pointer_ = in.p;
             pointerDown_ = false;
             pointerEvent(Ev::Up, in.p);
+            pressHeld_ = false;
+            lastTouch_ = in.p;
+            lastTouchTick_ = ticks_;
             break;
         case QueuedInput::Wheel: {
             Node* target = hitTest(in.p);

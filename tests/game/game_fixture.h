@@ -73,8 +73,24 @@ protected:
         auto* t = dynamic_cast<stage::TextField*>(node(path));
         return t ? t->text() : "<no text field " + path + ">";
     }
-    /// A tap at the centre of a node, through hit testing, dispatched at once.
+    /// Waits out the moment a screen just opened takes no press, as a child who looks at the new
+    /// screen before touching it does (a third of a second).
+    void settle() {
+        for (int i = 0; i < 60 && game->stage().pressesHeld() && !game->exitRequested(); ++i) game->tick();
+    }
+    /// A tap at the centre of a node, through hit testing, dispatched at once (once the screen
+    /// takes presses).
     void tap(stage::Node* n) {
+        ASSERT_NE(n, nullptr);
+        settleAt(n->bounds().center());
+        tapNow(n);
+    }
+    /// Waits while a press at `p` would not be taken (the screen just opened there).
+    void settleAt(stage::Point p) {
+        for (int i = 0; i < 60 && game->stage().pressHeldAt(p) && !game->exitRequested(); ++i) game->tick();
+    }
+    /// A tap at the centre of a node at once, even on a screen that has just opened.
+    void tapNow(stage::Node* n) {
         ASSERT_NE(n, nullptr);
         auto c = n->bounds().center();
         game->stage().pointerDown(c.x, c.y);

@@ -47,7 +47,11 @@ protected:
         ASSERT_NE(act, nullptr) << "outer frame " << outerFrame;
         audio->takePlays();
     }
-    void down(double x, double y) { game->stage().pointerDown(x, y); ticks(1); }
+    void down(double x, double y) {
+        settleAt({x, y});
+        game->stage().pointerDown(x, y);
+        ticks(1);
+    }
     void move(double x, double y) { game->stage().pointerMove(x, y); ticks(1); }
     void up(double x, double y) { game->stage().pointerUp(x, y); ticks(1); }
     void down(stage::Point p) { down(p.x, p.y); }

@@ -238,6 +238,7 @@ TEST_F(AdsScreenTest, ASecondShowingInTheSameRunAsksNothingAndGoesOnAtOnce) {
 TEST_F(AdsScreenTest, ATapOnThePictureOpensThePageOnceBehindTheGateAndTheScreenStillGoesOnInTime) {
     portal.setReply({200, "a=1&b=yes&c=img/a.jpg"});
     play();
+    const auto opened = game->stage().tickCount();
     ASSERT_TRUE(waitFor([this] { return picture() != nullptr; }));
     tap(picture());
     EXPECT_TRUE(node("grownUpGate")->visible()) << "the gate comes first";
@@ -252,8 +253,9 @@ TEST_F(AdsScreenTest, ATapOnThePictureOpensThePageOnceBehindTheGateAndTheScreenS
     ticks(10);
     tap(node("grownUpGate/box/close"));
     EXPECT_TRUE(links->opened().empty());
-    // Passing the gate and waiting for it to grow in again took 20 of the 240 ticks.
-    ticks(240 - 20 - 2);
+    // Looking at the screen before the first tap, passing the gate and waiting for it to grow in
+    // again took some of the 240 ticks.
+    ticks(240 - 2 - int(game->stage().tickCount() - opened));
     EXPECT_EQ(label(), "ad");
     ticks(4);
     EXPECT_EQ(label(), "view") << "the timer ended it as usual";

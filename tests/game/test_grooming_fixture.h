@@ -56,7 +56,11 @@ protected:
             fx->initMove();
         }
     }
-    void down(double x, double y) { game->stage().pointerDown(x, y); ticks(1); }
+    void down(double x, double y) {
+        settleAt({x, y});
+        game->stage().pointerDown(x, y);
+        ticks(1);
+    }
     void move(double x, double y) { game->stage().pointerMove(x, y); ticks(1); }
     void up(double x, double y) { game->stage().pointerUp(x, y); ticks(1); }
     stage::Node* at(const std::string& name) { return fx->getChildByName(name); }

@@ -151,6 +151,7 @@ TEST_F(RunnerTest, AQuickSecondTapOnACardSpendsNothingWhileThePriceGrowsUnderThe
             game->stage().pointerUp(c.x, c.y);
             game->stage().flushInput();
         };
+        settle();  // the map just opened after the last round's tap: the child looks first
         tapAt();
         ticks(gap);
         ASSERT_LT(price->scaleX(), 1) << "still growing";

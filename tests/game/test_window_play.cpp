@@ -16,6 +16,7 @@
 #include "core/data.h"
 #include "core/screen.h"
 #include "core/services.h"
+#include "core/shell.h"
 #include "game_fixture.h"
 #include "platform/loopback_server.h"
 #include "platform/window.h"
@@ -297,6 +298,33 @@ TEST_F(WindowPlayTest, AQuickSwipeOverASignScrollsTheMapAndOpensNothing) {
         });
         EXPECT_EQ(outer().currentFrame(), frame) << "the sign opened its activity";
         EXPECT_LT(node("screen_3/map")->x(), mapBefore - 100) << "the map scrolled";
+    }
+}
+
+// A double tap on the stable view's play button, as a window hands it over: both taps within one
+// tick, or the second a few ticks after the first. The first opens the map; the second lands where
+// the map has its daily reward sign and opens nothing.
+TEST_F(WindowPlayTest, ADoubleTapOpensOnlyWhatItsFirstTapOpens) {
+    for (int gap : {0, 2, 5}) {
+        SCOPED_TRACE("second tap " + std::to_string(gap) + " steps after the first");
+        boot();
+        toTitle();
+        Session::firstTime = false;
+        ASSERT_TRUE(glimmer::openScreen("view"));
+        ticks(40);
+        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
+        ticks(2);
+        const stage::Point at = node("screen_13/play_button")->bounds().center();
+        int step0 = -1;
+        play([&](int step) {
+            if (step0 < 0) step0 = step, tapAt(at);
+            if (step == step0 + gap) tapAt({at.x - 5, at.y + 3});
+            return step - step0 < gap + 30;
+        });
+        EXPECT_EQ(outer().currentFrameLabel(), "LS") << "the first tap opens the map";
+        EXPECT_FALSE(glimmer::showing(node("day_reward"))) << "the second tap opened the daily reward";
+        stage::Node* sign = node("daily");
+        EXPECT_TRUE(sign && sign->contains(game->stage().hitTest(at))) << "where the map's daily sign stands";
     }
 }
 

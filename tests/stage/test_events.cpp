@@ -441,3 +441,43 @@ TEST(Events, ANodeScaledToNothingTakesNoTaps) {
         EXPECT_EQ(st.hitTest({1000, 600})->name(), c.farAway);
     }
 }
+
+// A hold on presses near a point: a press beginning there while it lasts reaches no node (the
+// stage's own listeners still see it) and taps nothing, even with its release over a button; a
+// press farther off, or after the hold, is taken as usual.
+TEST(Events, AHeldPressTouchesNothingNearItsPointUntilTheHoldEnds) {
+    Stage st;  // 30 ticks a second
+    auto near = box("near", 0, 0, 200, 200);
+    auto far = box("far", 600, 0, 200, 200);
+    st.root().addChild(near);
+    st.root().addChild(far);
+    auto a = std::make_shared<Counter>(), b = std::make_shared<Counter>(), stageSeen = std::make_shared<Counter>();
+    near->on(Ev::Click, a.get(), &Counter::onClick);
+    near->on(Ev::Down, a.get(), &Counter::onDown);
+    far->on(Ev::Click, b.get(), &Counter::onClick);
+    st.root().on(Ev::Down, stageSeen.get(), &Counter::onDown);
+    st.tick();
+    st.holdPresses(0.1, {100, 100}, 50);  // three ticks, within 50 px
+    EXPECT_TRUE(st.pressHeldAt({130, 130}));
+    EXPECT_FALSE(st.pressHeldAt({160, 160})) << "beyond the radius";
+    tap(st, 120, 90);
+    EXPECT_EQ(a->downs, 0);
+    EXPECT_EQ(a->clicks, 0);
+    EXPECT_EQ(stageSeen->downs, 1) << "the stage's own listeners see a held press";
+    EXPECT_EQ(st.lastDownTarget(), &st.root());
+    // Pressed (held) near, released over the button: still no tap.
+    st.pointerDown(100, 100);
+    st.flushInput();
+    st.pointerUp(20, 20);
+    st.flushInput();
+    EXPECT_EQ(a->clicks, 0);
+    tap(st, 700, 100);
+    EXPECT_EQ(b->clicks, 1) << "a press far off is taken during the hold";
+    st.tick();
+    st.tick();
+    EXPECT_TRUE(st.pressesHeld()) << "held for three ticks";
+    st.tick();
+    EXPECT_FALSE(st.pressesHeld());
+    tap(st, 120, 90);
+    EXPECT_EQ(a->clicks, 1) << "taken once the hold is over";
+}

@@ -20,6 +20,8 @@
 //             if the node under the point is the press target or inside it.
 //   wheel  -> Wheel on the node under the point, bubbling, with the notches turned in `value`
 //             (positive: towards the end of a page); the pointer does not move.
+//   held   -> a press beginning within a hold (holdPresses) targets the root alone, down, moves
+//             and up, and clicks nothing.
 //   Stage-level listeners (on root) see every pointer event after the target chain; a pointer over
 //   nothing targets the root itself.
 //   Hit tests skip hidden nodes, masks and nodes whose mouse input is off, nothing else: opacity
@@ -143,6 +145,19 @@ public:
     Node* lastDownTarget() const { return lastDown_.get(); }
     /// Top-most visible, pointer-enabled node under a stage point (root if none).
     Node* hitTest(Point p) const;
+    /// Where the pointer last went down or up, and the tick it did (0 before any).
+    Point lastTouchPoint() const { return lastTouch_; }
+    unsigned long long lastTouchTick() const { return lastTouchTick_; }
+    /// For the next `seconds` of virtual time a press that begins within `radius` of `near` goes
+    /// to no node: its down, its moves and its up reach only the stage's own listeners, and it
+    /// taps nothing. A caller that has just replaced what stands under a finger says so, so that
+    /// the second half of a quick double tap does not land on something nobody saw yet. A later
+    /// call replaces the hold.
+    void holdPresses(double seconds, Point near, double radius);
+    /// Whether a hold is in force (a press somewhere would be held).
+    bool pressesHeld() const { return ticks_ < holdUntilTick_; }
+    /// Whether a press beginning now at `p` would be held.
+    bool pressHeldAt(Point p) const;
     /// Whether the hand cursor should show (pointer over a buttonMode node).
     bool handCursor() const;
     void setSystemPointerHidden(bool h) { pointerHidden_ = h; }
@@ -232,6 +247,12 @@ private:
     Point pointer_;
     bool pointerDown_ = false;
     bool pointerHidden_ = false;
+    unsigned long long holdUntilTick_ = 0;
+    Point holdNear_;
+    double holdRadius_ = 0;
+    bool pressHeld_ = false;  // the press under way was held
+    Point lastTouch_;
+    unsigned long long lastTouchTick_ = 0;
     Ref<Node> pressTarget_, overTarget_, lastDown_;
     struct Drag {
         Ref<Node> node;
