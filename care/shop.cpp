@@ -240,7 +240,7 @@ void Shop::openItemPanel() {
         back->setVisible(true);
         back->setScale(0);
         onTap(back, this, &Shop::backToCategories);
-        grow(back, kStagger * children);
+        grow(back, 0, kBackGrow);  // the way back is there at once, before the items are all in
     }
     catTapsAllowed_ = true;
 }

@@ -5,9 +5,10 @@
 // put on when owned.
 //
 //   categories --cat_N--> opening (0.4 s, staggered) --> items --b_k--> tried on --buy/equip--> items
-//   opening or items --b_0 or the back key--> categories at once (they grow back in 0.3 s)
+//   opening or items --b_0 or the back key--> categories at once (they grow back within 0.5 s)
 //   categories --done or the back key--> leaveRouting
 //
+// The arrow back (b_0) grows in with the list, before its items are all in.
 // The confirmation buys once, and only the item it was opened for: it checks again that the coins
 // cover the price and that the item is not owned yet. While it shows, the lists behind it do not
 // answer. A list shorter than four rows does not scroll.

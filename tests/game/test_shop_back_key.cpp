@@ -120,6 +120,29 @@ TEST_F(ShopBackKeyTest, TheWayBackToTheCategoriesIsQuick) {
         }
 }
 
+// The arrow back comes with the list, not after all its items have grown in: a child who opened
+// the wrong sign sees the way back at once.
+TEST_F(ShopBackKeyTest, TheArrowBackComesWithTheList) {
+    for (const char* label : {"stable", "horse", "girl"}) {
+        SCOPED_TRACE(label);
+        open(label);
+        stage::Node* first = nullptr;
+        for (const auto& c : at("cat_holder")->children())
+            if (c->name().rfind("cat_", 0) == 0) {
+                first = c.get();
+                break;
+            }
+        ASSERT_NE(first, nullptr);
+        tap(first->getChildByName("tile"));
+        for (int i = 0; i < 60 && !glimmer::showing(at("buttons_mc")); ++i) ticks(1);
+        ASSERT_TRUE(glimmer::showing(at("buttons_mc")));
+        ticks(9);
+        ASSERT_TRUE(glimmer::showing(at("b_0")));
+        EXPECT_DOUBLE_EQ(at("b_0")->scaleX(), 1.0);
+        back();
+    }
+}
+
 // Whenever the key is pressed while a category opens (its signs shrinking away, its items and
 // the arrow back growing in), it goes back to the categories at once, and the shop stays open.
 TEST_F(ShopBackKeyTest, TheKeyGoesBackAtEveryMomentOfOpeningACategory) {
