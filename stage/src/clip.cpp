@@ -38,7 +38,7 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> tl) {
     tl_ = std::move(tl);
     slots_.assign(tl_ ? tl_->children.size() : 0, Ref<Node>());
     frame_ = 1;
-    playing_ = tl_ && tl_->totalFrames > 1 && !tl_->stopped;
+    setPlaying(tl_ && tl_->totalFrames > 1 && !tl_->stopped);
     syncChildren(1);
 }
 
@@ -65,7 +65,7 @@ int Clip::frameOfLabel(const std::string& label) const {
 }
 
 void Clip::play() {
-    if (totalFrames() > 1) playing_ = true;  // a one-frame clip has nothing to play
+    if (totalFrames() > 1) setPlaying(true);  // a one-frame clip has nothing to play
 }
 void Clip::stop() { playing_ = false; }
 
@@ -75,7 +75,7 @@ void Clip::gotoAndStop(int frame) {
 }
 
 void Clip::gotoAndPlay(int frame) {
-    playing_ = totalFrames() > 1;
+    setPlaying(totalFrames() > 1);
     enter(frame);
 }
 

@@ -11,7 +11,17 @@ Node::Node() = default;
 
 namespace {
 int heldNodes = 0;  // nodes alive with their hold on
+unsigned long long gTimeVersion = 0;
 }  // namespace
+
+unsigned long long Node::timeVersion() { return gTimeVersion; }
+void Node::timeChanged() { ++gTimeVersion; }
+
+void Node::setOwnTime(bool own) {
+    if (own == ownTime_) return;
+    ownTime_ = own;
+    timeChanged();
+}
 
 Node::~Node() {
     if (held_) --heldNodes;
@@ -23,6 +33,7 @@ void Node::setHeld(bool h) {
     if (h == held_) return;
     held_ = h;
     heldNodes += h ? 1 : -1;
+    timeChanged();
 }
 
 bool Node::heldInTree() const {
@@ -70,6 +81,7 @@ Node* Node::addChildAt(NodePtr child, int i) {
 
 void Node::attachTo(Node* parent, int) {
     parent_ = parent;
+    timeChanged();
     markDirty();
     if (parent->stage_) {
         bool added = parent->onStage();
@@ -111,6 +123,7 @@ NodePtr Node::removeChildAt(int i) {
     if (Stage* s = stage_) s->endDrag(c.get());
     children_.erase(children_.begin() + i);
     c->parent_ = nullptr;
+    timeChanged();
     markDirty();
     // Code further up the stack may still be running in this subtree: it is freed later.
     if (Stage* s = stage_ ? stage_ : c->stage_) s->keepRemoved(c);
@@ -153,6 +166,7 @@ void Node::setChildIndex(Node* child, int i) {
     NodePtr c = children_[cur];
     children_.erase(children_.begin() + cur);
     children_.insert(children_.begin() + i, c);
+    timeChanged();
     markDirty();
 }
 
@@ -187,13 +201,17 @@ void Node::setX(double v) { setTransformField(x_, v); }
 void Node::setY(double v) { setTransformField(y_, v); }
 void Node::setScaleX(double v) { setTransformField(sx_, v); }
 void Node::setScaleY(double v) { setTransformField(sy_, v); }
-void Node::setRotation(double deg) {
-    // Keep rotation in (-180, 180] like the editor does.
+namespace {
+// Rotation kept in (-180, 180] like the editor does.
+double normalRotation(double deg) {
     double r = std::fmod(deg, 360.0);
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
-    setTransformField(rot_, r);
+    return r;
 }
+}  // namespace
+
+void Node::setRotation(double deg) { setTransformField(rot_, normalRotation(deg)); }
 void Node::setAlpha(double v) { setTransformField(alpha_, std::clamp(v, 0.0, 1.0)); }
 void Node::setVisible(bool v) {
     if (visible_ == v) return;
@@ -212,14 +230,17 @@ bool Node::drawnInTree() const {
 }
 
 void Node::applyTimelineTransform(const Transform& t) {
-    bool moved = scriptMoved_;
-    setX(t.x);
-    setY(t.y);
-    setScaleX(t.scaleX);
-    setScaleY(t.scaleY);
-    setRotation(t.rotation);
-    setAlpha(t.alpha);
-    scriptMoved_ = moved;
+    // Every playing timeline sets its children's places each frame, hidden or not: one change
+    // for all six fields, and none when the frame leaves them where they were.
+    const double rot = normalRotation(t.rotation), alpha = std::clamp(t.alpha, 0.0, 1.0);
+    if (x_ == t.x && y_ == t.y && sx_ == t.scaleX && sy_ == t.scaleY && rot_ == rot && alpha_ == alpha) return;
+    x_ = t.x;
+    y_ = t.y;
+    sx_ = t.scaleX;
+    sy_ = t.scaleY;
+    rot_ = rot;
+    alpha_ = alpha;
+    markDirty();
 }
 
 double Node::width() const { return bounds(parent_).w; }
@@ -314,6 +335,7 @@ void Node::addListener(Ev type, std::string notice, ListenerId id, std::weak_ptr
     l->owner = std::move(owner);
     l->fn = std::move(fn);
     listeners_.push_back(std::move(l));
+    if (type == Ev::EnterFrame) timeChanged();
 }
 
 void Node::removeListener(Ev type, std::string_view notice, ListenerId id) {
@@ -387,11 +409,19 @@ void Node::notify(const std::string& notice, double value) {
 }
 
 void Node::markDirty() {
-    ++version_;
-    for (Node* p = parent_; p; p = p->parent_) ++p->version_;
     // A change inside something hidden (a closed panel's pony still trotting) changes no pixel:
-    // the stage stays clean and the window draws nothing for it.
-    if (stage_ && drawnInTree()) stage_->markDirty();
+    // the stage stays clean and the window draws nothing for it. Whether it is drawn (as
+    // drawnInTree() says) is found on the same way up that counts the ancestors' versions.
+    ++version_;
+    bool drawn = true, known = false;
+    for (Node* p = this; p; p = p->parent_) {
+        if (p != this) ++p->version_;
+        if (!known && (p->isMask() || !p->visible_)) {
+            drawn = p->isMask();
+            known = true;
+        }
+    }
+    if (stage_ && drawn) stage_->markDirty();
 }
 
 std::string pathOf(const Node* n) {

@@ -536,11 +536,31 @@ void collect(Node& n, std::vector<Ref<Node>>& out, bool (*want)(Node&), bool hel
     if (!held && want(n)) out.push_back(n.ref());
     for (auto& c : n.children()) collect(*c, out, want, held);
 }
+
+bool listensToFrames(Node& n) { return n.hasListener(Ev::EnterFrame); }
+bool playingClip(Node& n) { return n.kind() == Kind::Clip && static_cast<Clip&>(n).isPlaying(); }
 }  // namespace
+
+// What a walk of the whole tree would find now. The tree is walked again only after a change
+// that can add to what it finds (see Node::timeVersion); otherwise the last walk's nodes, in its
+// order, that still want their turn are the same list.
+void Stage::walkFor(TimeWalk& w, bool (*want)(Node&), std::vector<Ref<Node>>& out) {
+    if (w.version != Node::timeVersion() || !w.walked) {
+        w.found.clear();
+        collect(*root_, w.found, want);
+        w.version = Node::timeVersion();
+        w.walked = true;
+        out = w.found;
+        return;
+    }
+    out.clear();
+    for (auto& r : w.found)
+        if (Node* n = r.get(); n && want(*n)) out.push_back(r);
+}
 
 void Stage::runEnterFrames() {
     std::vector<Ref<Node>> list;
-    collect(*root_, list, [](Node& n) { return n.hasListener(Ev::EnterFrame); });
+    walkFor(frameWalk_, listensToFrames, list);
     for (auto& r : list) {
         NodePtr n = r.lock();
         if (!n || !n->onStage()) continue;
@@ -553,7 +573,7 @@ void Stage::runEnterFrames() {
 
 void Stage::advanceClips() {
     std::vector<Ref<Node>> list;
-    collect(*root_, list, [](Node& n) { return n.kind() == Kind::Clip && static_cast<Clip&>(n).isPlaying(); });
+    walkFor(clipWalk_, playingClip, list);
     for (auto& r : list) {
         NodePtr n = r.lock();
         if (!n || !n->onStage()) continue;

@@ -111,6 +111,10 @@ protected:
     virtual void frameChanging(int to) { (void)to; }
 
 private:
+    void setPlaying(bool on) {
+        if (on && !playing_) timeChanged();
+        playing_ = on;
+    }
     void enter(int frame);
     void syncChildren(int frame);
     Node::Transform transformAt(const ChildDef& def, int frame) const;

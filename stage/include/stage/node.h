@@ -142,10 +142,21 @@ public:
     bool heldInTree() const;
     /// A node with time of its own goes on inside a held subtree, with everything under it (a
     /// question asked over a game that waits for the answer).
-    void setOwnTime(bool own) { ownTime_ = own; }
+    void setOwnTime(bool own);
     bool ownTime() const { return ownTime_; }
     /// Whether any node anywhere is held (lets the stage skip the checks when none is).
     static bool anyHeld();
+    /// Counts every change that can change what the stage's tick walks to: a node added,
+    /// removed or moved among its siblings, a hold or time of its own set or ended, an
+    /// EnterFrame listener added, a clip set playing. While it stays the same, the nodes a tick
+    /// ran for are, in the same order, all that can need it (those that stopped needing it
+    /// dropped out); the stage keeps its lists instead of walking the whole tree every tick.
+    static unsigned long long timeVersion();
+
+protected:
+    static void timeChanged();
+
+public:
 
     // --- geometry -------------------------------------------------------------------------------
     Matrix localMatrix() const;

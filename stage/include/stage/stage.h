@@ -234,6 +234,13 @@ private:
     void advanceTweens();
     void runEnterFrames();
     void advanceClips();
+    struct TimeWalk {
+        bool walked = false;
+        unsigned long long version = 0;
+        std::vector<Ref<Node>> found;
+    };
+    void walkFor(TimeWalk& w, bool (*want)(Node&), std::vector<Ref<Node>>& out);
+    TimeWalk frameWalk_, clipWalk_;
     Tween startTween(std::shared_ptr<TweenState> s);
     void releaseRemoved();
 
