@@ -481,7 +481,11 @@ public:
     }
 
     /// Where collect finds pieces that paint a big rectangle fully opaque (see DamageCover).
-    void setCovers(std::vector<DamageCover>* covers) { covers_ = covers; }
+    void setCovers(std::vector<DamageCover>* covers, int w = 0, int h = 0) {
+        covers_ = covers;
+        outW_ = w;
+        outH_ = h;
+    }
 
     /// Rasterises the art of a subtree that is not cached yet, as drawing it at M would, until
     /// `deadline`. Returns whether everything is cached.
@@ -631,9 +635,21 @@ private:
         auto* nc = dynamic_cast<const NodeCache*>(n.renderCache().get());
         if (nc && gFrame < nc->movingUntil) return;  // drawn soft, from another picture
         const IntRect whole = pixelRect(L(M).apply(art->bounds()));
-        if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) return;
+        const int ox = snap(M.tx), oy = snap(M.ty);
+        if (artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile)) {
+            // Big art: each of its tiles on the target, as drawTiled draws them.
+            const IntRect screen{-ox, -oy, outW_ - ox, outH_ - oy};
+            const TileGrid g = gridFor(whole, outH_);
+            for (int j = 0; j < g.rows; ++j)
+                for (int i = 0; i < g.cols; ++i) {
+                    const IntRect tile = g.tile(whole, i, j);
+                    if (tile.intersected(screen).empty()) continue;
+                    if (RasterPtr r = cache_.peek(tileKey(*art, M, quality_, i, j))) pushCore(*r, ox, oy, clip, item);
+                }
+            return;
+        }
         if (RasterPtr r = cache_.peek(RasterKey{art.get(), LinearKey::of(M), int(quality_), 0}))
-            pushCore(*r, snap(M.tx), snap(M.ty), clip, item);
+            pushCore(*r, ox, oy, clip, item);
     }
 
     /// A flattened group whose picture is made already and drawing will composite as it is.
@@ -1328,6 +1344,7 @@ private:
 
     RasterCache& cache_;
     std::vector<DamageCover>* covers_ = nullptr;
+    int outW_ = 0, outH_ = 0;  // the target collect lists for
     const Node* skip_ = nullptr;  // drawing starts at this cover (see findCover)
     int prefetch_ = 0;
     bool live_ = false;
@@ -1404,12 +1421,12 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
     setArtTime(gFrame);
     std::vector<DamageItem> items;
     std::vector<DamageCover> covers;
+    const int outW = im.canvas->width, outH = im.canvas->height;
     p.setQuality(q);
-    p.setCovers(&covers);
+    p.setCovers(&covers, outW, outH);
     p.collect(items, stage.root(), top, 1);
     p.setCovers(nullptr);
     std::vector<DamageRect> rects;
-    const int outW = im.canvas->width, outH = im.canvas->height;
     bool partial = im.damage.diff(std::move(items), outW, outH, rects, covers);
     if (!im.partial || background != im.lastBackground) partial = false;
     im.lastBackground = background;

@@ -348,13 +348,14 @@ const char* kCardSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" he
 
 // What moves behind an opaque panel does not show: nothing of it is drawn again, and a thing
 // half behind it is drawn again only where it shows. Panels of every kind hide: a flattened
-// group, art at rest, a plain rectangle; one faded or still being made does not.
+// group, art at rest (in one picture or in tiles), a plain rectangle; one faded does not.
 TEST(RenderDamage, ChangesBehindAnOpaquePanelRedrawOnlyWhatShows) {
     ArtPtr card = loadSvgText(kCardSvg, "cover-card", "card");
     ASSERT_TRUE(card);
-    enum Kind { Group, ArtCard, PlainRect };
-    for (Kind kind : {Group, ArtCard, PlainRect}) {
+    enum Kind { Group, ArtCard, TiledArt, PlainRect };
+    for (Kind kind : {Group, ArtCard, TiledArt, PlainRect}) {
         SCOPED_TRACE("panel kind " + std::to_string(int(kind)));
+        setArtTileSize(kind == TiledArt ? 128 : 400);  // big art is kept in tiles
         Stage st;
         st.root().addChild(blob(0xFFF6E3, 1280, 800, false));
         auto behind = blob(0xFF6F91, 120, 120, true);
@@ -371,7 +372,7 @@ TEST(RenderDamage, ChangesBehindAnOpaquePanelRedrawOnlyWhatShows) {
             words->setPos(150, 60);
             panel->addChild(words);
             panel->setCacheAsBitmap(true);
-        } else if (kind == ArtCard) {
+        } else if (kind == ArtCard || kind == TiledArt) {
             panel = std::make_shared<Art>(card);
         } else {
             panel = plainRect(0xFFFFFF, 600, 400);
@@ -401,6 +402,7 @@ TEST(RenderDamage, ChangesBehindAnOpaquePanelRedrawOnlyWhatShows) {
         EXPECT_GT(changedArea(r), 120.0 * 120);
         EXPECT_EQ(b.pixels, full.render(st).pixels);
     }
+    setArtTileSize(400);
 }
 
 // Frame after frame of random changes among opaque panels and what lies under and over them
