@@ -113,7 +113,7 @@ void RunObstacle::meetPony(stage::Node& box) {
 std::vector<std::string> Running::contract() {
     return {"horse",        "horse/hitbox",        "horse/bodybox",       "horse/pony",          "shadow",
             "shield",       "bg1_1",               "bg1_2",               "bg2_1",
-            "bg2_2",        "bg3",                 "jumpButton",          "flyButton",
+            "bg2_2",        "bg3",                 "track",               "jumpButton",          "flyButton",
             "pauseButton",  "fuel",                "lives",               "distanceText/text",
             "simpleItemMC/text", "specialItemMC/text", "pauseMenu/unpause", "pauseMenu/back",
             "continueMenu/timeleft", "continueMenu/ring", "continueMenu/pony", "continueMenu/unpause", "continueMenu/unpauseWDiamonds/text",
@@ -230,6 +230,9 @@ Running::Running() {
         j->setButtonMode(true);
         j->on(stage::Ev::Down, this, &Running::jump);
     }
+    // A child taps the pony or the track as often as the arrow: a press anywhere on the running
+    // area jumps too (the buttons and panels stand above it and answer for themselves).
+    if (auto* t = getChildByName("track")) t->on(stage::Ev::Down, this, &Running::jump);
     if (stage::Stage* s = st()) s->root().on(stage::Ev::Up, this, &Running::goDown);
     onTap(getChildByName("pauseButton"), this, &Running::setPause);
     on(stage::Ev::EnterFrame, this, &Running::tickCountdown);
@@ -776,6 +779,7 @@ void Running::endGame() {
     setTicking(false);
     if (stage::Stage* s = st()) s->root().off(stage::Ev::Up, this, &Running::goDown);
     if (auto* j = getChildByName("jumpButton")) j->off(stage::Ev::Down, this, &Running::jump);
+    if (auto* t = getChildByName("track")) t->off(stage::Ev::Down, this, &Running::jump);
     if (auto* f = getChildByName("flyButton")) f->off(stage::Ev::Down, this, &Running::goUp);
     if (auto* h = horse()) {
         h->offNotice(notices::startRun, this, &Running::startRun);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/data.h"
 #include "core/dressing.h"
@@ -399,6 +400,59 @@ TEST_F(RunnerTest, JumpsDoubleJumpAndABufferedJumpFiresAtTouchdown) {
     ticks(120);
     EXPECT_EQ(horse()->y(), ground);
     EXPECT_EQ(label(), "run");
+}
+
+// A child taps the pony or the track as often as the arrow: a press anywhere on the running area
+// jumps, one press one jump; the pause button pauses and jumps nothing.
+TEST_F(RunnerTest, APressAnywhereOnTheRunningAreaJumpsAsTheArrowDoes) {
+    struct Case {
+        const char* name;
+        std::function<stage::Point()> where;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {"the pony", [&] { return node("screen_10/horse/pony")->bounds().center(); }, true},
+        {"the track ahead", [] { return stage::Point{900, 640}; }, true},
+        {"the sky", [] { return stage::Point{640, 330}; }, true},
+        {"the ground behind the pony", [] { return stage::Point{60, 760}; }, true},
+        {"the apple counter", [&] { return node("screen_10/simpleItemMC")->bounds().center(); }, true},
+        {"the arrow", [&] { return node("screen_10/jumpButton")->bounds().center(); }, true},
+        {"the pause button", [&] { return node("screen_10/pauseButton")->bounds().center(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openRun();
+        stopSpawning();
+        audio->takePlays();
+        const double ground = run()->defaultHeight;
+        const stage::Point p = c.where();
+        game->stage().pointerDown(p.x, p.y);
+        game->stage().pointerUp(p.x, p.y);
+        game->stage().flushInput();
+        ticks(1);
+        EXPECT_EQ(label() == "jump", c.jumps) << label();
+        EXPECT_EQ(played(*audio, "JumpSound"), c.jumps ? 1 : 0);
+        EXPECT_TRUE(run()->doubleJumpReady) << "one press, one jump";
+        if (c.jumps) {
+            ticks(8);
+            EXPECT_LT(horse()->y(), ground - 60) << "the pony rises";
+        } else {
+            EXPECT_TRUE(node("screen_10/pauseMenu")->visible());
+            EXPECT_EQ(horse()->y(), ground);
+        }
+    }
+    // A second press on the track in the air is the double jump, as with the arrow.
+    openRun();
+    stopSpawning();
+    game->stage().pointerDown(900, 640);
+    game->stage().pointerUp(900, 640);
+    game->stage().flushInput();
+    ticks(4);
+    game->stage().pointerDown(700, 400);
+    game->stage().pointerUp(700, 400);
+    game->stage().flushInput();
+    ticks(1);
+    EXPECT_FALSE(run()->doubleJumpReady);
 }
 
 TEST_F(RunnerTest, FiveHundredTicksOfFlightEmptyTheFuelThenThePonyLands) {
