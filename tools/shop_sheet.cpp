@@ -1,6 +1,7 @@
 // Contact sheets of the shop's catalogue: every item of every category worn by the pony, put up
 // in the stable or worn by the girl, one row per category, dressed the way the game dresses them.
-//   shop_sheet OUT_DIR [SCALE]      writes OUT_DIR/horse.png, stable.png and girl.png
+// Also the category signs of every shop's list, a row per shop, as the lists show them.
+//   shop_sheet OUT_DIR [SCALE]      writes OUT_DIR/horse.png, stable.png, girl.png and signs.png
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,6 +80,33 @@ bool makeSheet(stage::Stage& st, stage::Library& lib, const Sheet& s, const std:
     return ok;
 }
 
+// Every shop's category signs, a row per shop, in the order of its list.
+bool makeSignSheet(stage::Stage& st, stage::Library& lib, const std::string& out, double scale) {
+    st.root().removeChildren();
+    const char* lists[] = {"ShopCatsHorse", "ShopCatsMakeup", "ShopCatsGirl", "ShopCatsStable"};
+    int row = 0;
+    for (const char* name : lists) {
+        auto list = lib.create(name);
+        if (!list) return false;
+        int col = 0;
+        for (const auto& c : list->children()) {
+            if (c->name().rfind("cat_", 0) != 0) continue;
+            std::string sign = "ShopCat" + std::string(name).substr(8) + "_" + c->name().substr(4);
+            if (sign.rfind("ShopCatMakeup_", 0) == 0) sign = "ShopCatHorse_" + c->name().substr(4);
+            auto b = lib.create(sign);
+            if (!b) return false;
+            b->setPos(70 + 125.0 * col++, 70 + 130.0 * row);
+            st.root().addChild(b);
+        }
+        ++row;
+    }
+    stage::Renderer ren(st.width(), st.height());
+    ren.setOutput(int(1280 * scale), int(800 * scale), scale);
+    bool ok = ren.render(st, 0xFFC98B55).savePng(out);
+    std::printf("%s: the signs of %d lists%s\n", out.c_str(), row, ok ? "" : " (not written)");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,5 +129,6 @@ int main(int argc, char** argv) {
     };
     bool ok = errors.empty();
     for (const Sheet& s : sheets) ok = makeSheet(st, lib, s, dir + "/" + s.file, scale) && ok;
+    ok = makeSignSheet(st, lib, dir + "/signs.png", scale) && ok;
     return ok ? 0 : 1;
 }
