@@ -37,6 +37,7 @@ void Clip::setTimeline(std::shared_ptr<const Timeline> tl) {
         if (Node* n = s.get(); n && n->parent() == this) removeChild(n);
     tl_ = std::move(tl);
     slots_.assign(tl_ ? tl_->children.size() : 0, Ref<Node>());
+    placed_.assign(slots_.size(), nullptr);
     frame_ = 1;
     setPlaying(tl_ && tl_->totalFrames > 1 && !tl_->stopped);
     syncChildren(1);
@@ -159,25 +160,36 @@ Node::Transform Clip::transformAt(const ChildDef& def, int frame) const {
 void Clip::syncChildren(int frame) {
     if (!tl_) return;
     const auto& defs = tl_->children;
+    // Once code has taken one of the timeline's children off (here, or from a handler while this
+    // runs), every instance is looked up by its weak reference and asked whether it is still
+    // ours; until then each is known to be.
+    const bool lookAll = timelineChildLeft();
+    clearTimelineChildLeft();
+    auto at = [this](std::size_t i) { return timelineChildLeft() ? slots_[i].get() : placed_[i]; };
     // Drop the instances whose span ends before this frame (or starts after it).
     for (std::size_t i = 0; i < defs.size(); ++i) {
-        Node* live = slots_[i].get();
-        if (live && live->parent() != this) {
-            slots_[i].reset();
-            live = nullptr;
+        Node* live = placed_[i];
+        if (lookAll || timelineChildLeft()) {
+            live = slots_[i].get();
+            if (live && live->parent() != this) {
+                slots_[i].reset();
+                live = nullptr;
+            }
+            placed_[i] = live;
         }
         bool want = defs[i].from <= frame && frame <= defs[i].to;
         if (live && !want) {
             live->setTimelineSlot(-1);
             removeChild(live);
             slots_[i].reset();
+            placed_[i] = nullptr;
         }
     }
     bool created = false;
     for (std::size_t i = 0; i < defs.size(); ++i) {
         const ChildDef& def = defs[i];
         if (!(def.from <= frame && frame <= def.to)) continue;
-        if (Node* live = slots_[i].get()) {
+        if (Node* live = at(i)) {
             if (def.keys.size() > 1 && !live->scriptMoved()) live->applyTimelineTransform(transformAt(def, frame));
             continue;
         }
@@ -199,6 +211,7 @@ void Clip::syncChildren(int frame) {
         }
         addChildAt(n, pos);
         slots_[i] = n->ref();
+        placed_[i] = n.get();
         created = true;
     }
     if (!created) return;

@@ -123,6 +123,7 @@ NodePtr Node::removeChildAt(int i) {
     if (Stage* s = stage_) s->endDrag(c.get());
     children_.erase(children_.begin() + i);
     c->parent_ = nullptr;
+    if (c->timelineSlot_ >= 0) timelineChildLeft_ = true;
     timeChanged();
     markDirty();
     // Code further up the stack may still be running in this subtree: it is freed later.

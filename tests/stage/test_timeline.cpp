@@ -187,3 +187,36 @@ TEST(Timeline, FrameChangingRunsBeforeTheNewFramesChildrenAreMadeAndOnlyOnARealM
     EXPECT_EQ(c.changes, (std::vector<std::pair<int, bool>>{{3, false}, {4, true}}));
     EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{3, true}})) << "the script comes after the children";
 }
+
+TEST(Timeline, AChildCodeTookOffComesBackNewWhileItsSpanLastsAndOneGivenBackStays) {
+    struct Case {
+        const char* what;
+        bool givenBack;  // code adds it to the clip again
+        bool freed;      // nothing holds it any more
+    };
+    for (const Case& k : {Case{"taken off and let go", false, true}, Case{"taken off and kept", false, false},
+                          Case{"taken off and given back", true, false}}) {
+        SCOPED_TRACE(k.what);
+        auto tl = timeline(10);
+        child(*tl, "a", 1, 10);
+        child(*tl, "b", 1, 10);
+        Stage st;
+        auto c = std::make_shared<Clip>(tl);
+        st.root().addChild(c);
+        for (int i = 0; i < 3; ++i) st.tick();
+        Node* a = c->getChildByName("a");
+        NodePtr b = c->getChildByName("b")->shared_from_this();
+        Node* oldB = b.get();
+        b->removeFromParent();
+        if (k.givenBack) c->addChild(b);
+        if (k.freed) b.reset();
+        st.tick();
+        st.tick();
+        EXPECT_EQ(c->getChildByName("a"), a) << "the other child is the same";
+        ASSERT_NE(c->getChildByName("b"), nullptr) << "the timeline still shows a b";
+        if (!k.freed) {
+            EXPECT_EQ(c->getChildByName("b") == oldB, k.givenBack);
+        }
+        EXPECT_EQ(c->numChildren(), 2);
+    }
+}

@@ -124,6 +124,9 @@ private:
     bool playing_ = false;
     std::map<int, std::function<void()>> scripts_;
     std::vector<Ref<Node>> slots_;      // live instance per ChildDef index
+    // The same instances, as long as none was taken off by code (timelineChildLeft_): each is
+    // then one of this clip's children, alive, and a frame step need not ask its weak reference.
+    std::vector<Node*> placed_;
     unsigned long long bornTick_ = 0;
 };
 

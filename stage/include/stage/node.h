@@ -155,6 +155,10 @@ public:
 
 protected:
     static void timeChanged();
+    /// Whether a child the timeline placed (see timelineSlot) was taken off since the flag was
+    /// last cleared; a clip asks before trusting what it placed.
+    bool timelineChildLeft() const { return timelineChildLeft_; }
+    void clearTimelineChildLeft() { timelineChildLeft_ = false; }
 
 public:
 
@@ -273,6 +277,7 @@ private:
     Blend blend_ = Blend::Normal;
     Ref<Node> mask_;
     int timelineSlot_ = -1;
+    bool timelineChildLeft_ = false;  // a child placed by the timeline was taken off this node
     std::vector<std::shared_ptr<Listener>> listeners_;
     unsigned anonCount_ = 0;
     unsigned long long version_ = 0;
