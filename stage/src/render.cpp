@@ -278,6 +278,8 @@ unsigned long long gUse = 0;
 unsigned long long gFrame = 0;  // frames drawn by stage renderers
 // A tween pauses for a frame now and then; a third of a second still counts as moving.
 constexpr unsigned long long kMovingFrames = 10;
+// The smallest picture worth preparing: with less room than this beside the screen, warming stops.
+constexpr std::size_t kLeastWarmBytes = 64 * 1024;
 // Pictures turned by shearing go through these, kept while something turns (see drawTurned).
 TurnScratch gTurnScratch;
 unsigned long long gTurnedAt = 0;
@@ -494,6 +496,9 @@ public:
         if ((!n.visible() && !root) || n.isMask()) return true;
         Matrix M = parent * n.localMatrix();
         if (n.kind() == Kind::Art) {
+            // No room left at all for the next screens: their files are not even read (reading
+            // one to measure its art costs twenty times its text for nothing).
+            if (!cache_.makeRoomForWarm(kLeastWarmBytes)) return true;
             const ArtPtr& art = static_cast<const Art&>(n).art();
             IntRect whole = art ? pixelRect(L(M).apply(art->bounds())) : IntRect{};
             bool tiled = artTile > 0 && (whole.w() > 2 * artTile || whole.h() > 2 * artTile);
@@ -1444,6 +1449,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         }
         p.drawChild(t, stage.root(), top, 1);
         clear.run();
+        sharedRasters().letGoOffScreen();
         im.changed.push_back({0, 0, double(outW), double(outH)});
     } else if (!rects.empty()) {
         // Pictures drawn since the last whole frame all count as on screen, though some went out
@@ -1459,6 +1465,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
             dry.frame = true;
             look.skipUnder(look.findCover(dry, stage.root(), top, 1, nullptr));
             look.drawChild(dry, stage.root(), top, 1);
+            sharedRasters().letGoOffScreen();
         }
         // Only the damaged rectangles are cleared and drawn again, everything else stays.
         DamageRect all = rects.front();
@@ -1569,6 +1576,8 @@ void setArtTileSize(int pixels) { artTile = pixels; }
 
 void setRasterBudget(std::size_t bytes) { sharedRasters().setBudget(bytes); }
 std::size_t rasterBudget() { return sharedRasters().budget(); }
+void setRasterSpare(std::size_t bytes) { sharedRasters().setSpare(bytes); }
+std::size_t rasterSpare() { return sharedRasters().spare(); }
 
 Image renderToImage(const Node& node, int w, int h, const Matrix& m, std::uint32_t background, Stage::Quality q) {
     if (w <= 0 || h <= 0) return {};

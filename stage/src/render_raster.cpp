@@ -128,6 +128,7 @@ std::size_t RasterCache::Hash::operator()(const RasterKey& k) const {
 }
 
 void RasterCache::touch(Iter e) {
+    if (onScreen(*e)) shown_ -= e->raster->bytes;
     if (warming_) {
         // Already shown now: it stays what it is; otherwise it is held for the next screen.
         if (e->epoch != epoch_ || e->warm) e->warm = true;
@@ -135,10 +136,12 @@ void RasterCache::touch(Iter e) {
         e->warm = false;
     }
     e->epoch = epoch_;
+    if (onScreen(*e)) shown_ += e->raster->bytes;
     lru_.splice(lru_.begin(), lru_, e);
 }
 
 void RasterCache::drop(Iter e) {
+    if (onScreen(*e)) shown_ -= e->raster->bytes;
     bytes_ -= e->raster->bytes;
     map_.erase(e->key);
     lru_.erase(e);
@@ -170,6 +173,7 @@ void RasterCache::put(const RasterKey& k, std::weak_ptr<const void> source, Rast
     bytes_ += n;
     lru_.push_front({k, std::move(source), std::move(r), epoch_, warming_});
     map_[k] = lru_.begin();
+    if (onScreen(lru_.front())) shown_ += n;
 }
 
 bool RasterCache::makeRoomForWarm(std::size_t bytes) { return evict(bytes, warmFirst_); }
@@ -182,7 +186,10 @@ bool RasterCache::evict(std::size_t extra, bool warmToo) {
     // Rasters held by nodes (text, shapes, flattened groups) share the budget but are not ours
     // to drop.
     std::size_t others = liveRasterBytes() >= bytes_ ? liveRasterBytes() - bytes_ : 0;
-    auto over = [&] { return others + bytes_ + extra > budget_; };
+    // Beside the screen (what this frame drew so far, or the whole of the last one, and what
+    // nodes hold), only the spare room; never more than the budget.
+    auto limit = [&] { return std::min(budget_, others + std::max(shown_, shownBefore_) + spare_); };
+    auto over = [&] { return others + bytes_ + extra > limit(); };
     // Not on screen and not warmed: least recently needed first.
     for (auto it = lru_.end(); over() && it != lru_.begin();) {
         --it;
@@ -205,6 +212,7 @@ void RasterCache::clear() {
     map_.clear();
     lru_.clear();
     bytes_ = 0;
+    shown_ = shownBefore_ = 0;
 }
 
 RasterCache& sharedRasters() {

@@ -79,10 +79,18 @@ public:
     void clear();
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     std::size_t budget() const { return budget_; }
+    /// What is not on screen (prepared, or drawn before) is kept within `bytes` beside what is,
+    /// and the budget: a screen of few pictures holds few.
+    void setSpare(std::size_t bytes) { spare_ = bytes; }
+    std::size_t spare() const { return spare_; }
     std::size_t bytes() const { return bytes_; }
 
     /// A full redraw begins: what it does not draw again is no longer on screen.
-    void newEpoch() { ++epoch_; }
+    void newEpoch() {
+        ++epoch_;
+        shownBefore_ = shown_;
+        shown_ = 0;
+    }
     /// Lookups and insertions from now on prepare screens not shown yet (until warming(false));
     /// `first`: what is prepared now goes before pictures prepared earlier, which may make room.
     void warming(bool on, bool first = false) {
@@ -93,6 +101,12 @@ public:
     bool makeRoomForWarm(std::size_t bytes);
     /// Makes room for a raster about to be made (what is on screen stays).
     void reserve(std::size_t bytes);
+    /// After a frame that looked at everything on screen: pictures that left it go until the
+    /// rest fits the room beside the screen (prepared pictures stay).
+    void letGoOffScreen() {
+        shownBefore_ = shown_;  // the frame is whole: this is what the screen holds
+        evict(0, false);
+    }
 
 private:
     struct Hash {
@@ -106,6 +120,7 @@ private:
         bool warm = false;             // prepared for a screen not shown yet, not drawn since
     };
     using Iter = std::list<Entry>::iterator;
+    bool onScreen(const Entry& e) const { return e.epoch == epoch_ && !e.warm; }
     void touch(Iter e);
     void drop(Iter e);
     /// Drops entries until `extra` more bytes fit (rasters outside this cache count too);
@@ -115,6 +130,9 @@ private:
     std::unordered_map<RasterKey, Iter, Hash> map_;
     std::size_t bytes_ = 0;
     std::size_t budget_ = std::size_t(32) << 20;
+    std::size_t spare_ = std::size_t(32) << 20;
+    std::size_t shown_ = 0;        // bytes of the entries on screen in this epoch
+    std::size_t shownBefore_ = 0;  // and in the one before (a whole frame is drawn over again)
     unsigned long long epoch_ = 1;
     bool warming_ = false;
     bool warmFirst_ = false;

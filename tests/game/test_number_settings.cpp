@@ -32,7 +32,8 @@ platform::Settings gameSettings() {
 TEST(NumberSettings, EveryNumberSettingOfTheGameHasARange) {
     const std::vector<std::string> expected{"http_connect_seconds", "http_request_seconds", "http_text_bytes",
                                             "http_picture_bytes",   "http_picture_side",    "http_redirects",
-                                            "house_ad_wait_seconds", "raster_budget_mb"};
+                                            "house_ad_wait_seconds", "raster_budget_mb",
+                                            "raster_spare_mb"};
     auto names = gameSettings().numberNames();
     std::sort(names.begin(), names.end());
     auto want = expected;

@@ -44,13 +44,15 @@ class RenderBudget : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = rasterBudget();
+        savedSpare_ = rasterSpare();
         Renderer(1, 1).clearCaches();
     }
     void TearDown() override {
         setRasterBudget(saved_);
+        setRasterSpare(savedSpare_);
         Renderer(1, 1).clearCaches();
     }
-    std::size_t saved_ = 0;
+    std::size_t saved_ = 0, savedSpare_ = 0;
 };
 
 TEST_F(RenderBudget, AStripGlidingEndToEndKeepsWhatIsOnScreenAndNearItAndDropsWhatIsFarBehind) {
@@ -111,6 +113,73 @@ TEST_F(RenderBudget, WarmingFillsOnlyTheRoomBesideTheScreenAndKeepsWhatItPrepare
     EXPECT_TRUE(readyAt(r, next[0], 0));
     EXPECT_TRUE(readyAt(r, next[1], 0));
     EXPECT_FALSE(readyAt(r, shown, 0));
+}
+
+TEST_F(RenderBudget, PicturesOffScreenHoldOnlyTheSpareRoomBesideWhatTheScreenShows) {
+    setRasterBudget(64 * MB);  // far more than any of this needs
+    setRasterSpare(5 * MB);    // two prepared screens, not three
+    Stage st;
+    // A busy screen of four pictures, then a plain one of one.
+    ArtPtr busy[4] = {backdrop("spare-busy-1", "#8FD3FF"), backdrop("spare-busy-2", "#FFC0CB"),
+                      backdrop("spare-busy-3", "#B0E57C"), backdrop("spare-busy-4", "#FFE08A")};
+    for (int i = 0; i < 4; ++i) {
+        auto n = std::make_shared<Art>(busy[i]);
+        n->setX(i * 130.0);
+        st.root().addChild(n);
+    }
+    Renderer r(1280, 800);
+    r.render(st);
+    const std::size_t busyBytes = r.cacheBytes();
+    ASSERT_GT(busyBytes, 8 * MB);
+
+    ArtPtr next[3] = {backdrop("spare-next-1", "#FF8A3D"), backdrop("spare-next-2", "#4CC26A"),
+                      backdrop("spare-next-3", "#FF6F91")};
+    for (auto& a : next) {
+        auto n = std::make_shared<Art>(a);
+        EXPECT_TRUE(r.warm(*n, 10000)) << "warming always ends";
+    }
+    EXPECT_TRUE(readyAt(r, next[0], 0)) << "the room beside a busy screen is the same";
+    EXPECT_TRUE(readyAt(r, next[1], 0));
+    EXPECT_FALSE(readyAt(r, next[2], 0)) << "no room for the third: it is drawn when it shows";
+    for (auto& a : busy) EXPECT_TRUE(readyAt(r, a, 0)) << "warming never pushes out the screen";
+
+    // The plain screen opens: what left the screen and what was prepared share the spare room.
+    st.root().removeChildren();
+    ArtPtr plain = backdrop("spare-plain", "#C98B55");
+    st.root().addChild(std::make_shared<Art>(plain));
+    r.render(st);
+    r.render(st);  // a whole frame of it only
+    EXPECT_TRUE(readyAt(r, plain, 0));
+    EXPECT_LE(r.cacheBytes(), busyBytes / 4 + 5 * MB) << "the screen's one picture and the spare room";
+    EXPECT_TRUE(readyAt(r, next[0], 0)) << "prepared pictures stay before what left the screen";
+    EXPECT_TRUE(readyAt(r, next[1], 0));
+}
+
+TEST_F(RenderBudget, WarmingWithNoRoomLeftDoesNotReadTheNextScreensFiles) {
+    const std::string dir = ::testing::TempDir() + "warm_no_room";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/next.svg";
+    std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='800'><!-- "
+                        << std::string(50 * 1024, 'x') << " --><rect id='r' width='600' height='400' fill='#4CC26A'/></svg>";
+    ArtPtr first = backdrop("no-room-first", "#FF8A3D");
+    const std::size_t firstBytes = 760 * 4 * 760;
+    setRasterSpare(firstBytes + 1000);  // the first prepared picture fills the room
+    Stage st;
+    Renderer r(1280, 800);
+    r.render(st);
+    auto a = std::make_shared<Art>(first);
+    ASSERT_TRUE(r.warm(*a, 10000));
+    ASSERT_TRUE(readyAt(r, first, 0));
+
+    auto next = std::make_shared<Art>(deferSvg(path, "r"));
+    const std::size_t parsed = parsedArtTextBytes();
+    EXPECT_TRUE(r.warm(*next, 10000)) << "nothing to do: done";
+    EXPECT_EQ(parsedArtTextBytes(), parsed) << "its file was not read";
+
+    setRasterSpare(firstBytes + 2 * MB);  // room for it
+    EXPECT_TRUE(r.warm(*next, 10000));
+    EXPECT_TRUE(r.warm(*next, 0)) << "prepared now";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RenderBudget, ArtGrowingAndTurningFrameByFrameDoesNotFillTheCache) {

@@ -76,6 +76,11 @@ private:
 /// recently needed first, so big art far off screen is dropped before what is near the view.
 void setRasterBudget(std::size_t bytes);
 std::size_t rasterBudget();
+/// Of the budget, the bytes that rasters not on screen (prepared by warm(), or drawn before and
+/// kept for a screen coming back) may hold beside what is on screen (32 MB unless set): a screen
+/// showing few pictures holds few, one showing many keeps the same room beside them.
+void setRasterSpare(std::size_t bytes);
+std::size_t rasterSpare();
 
 /// Big art is cached as square tiles of this many pixels (0: one raster per art, for tests).
 void setArtTileSize(int pixels);
