@@ -11,22 +11,22 @@
 namespace glimmer {
 
 const std::vector<int>& LuckyWheel::speedTable() {
-    static const std::vector<int> t{72, 72, 73, 73, 76, 77, 77, 78, 81, 82, 86, 86, 86};
+    static const std::vector<int> t{42, 44, 44, 44, 46, 46, 48, 50, 50, 52, 52, 54, 56};
     return t;
 }
 
 LuckyWheel::Prize LuckyWheel::prizeOf(int speed) {
     switch (speed) {
         // clockwise from the pointer at rest, one prize every 45 degrees; each speed stops the
-        // wheel within 13 degrees of its prize's middle
-        case 76: return {5000, 0};
-        case 72: return {10, 0};
-        case 86: return {0, 1};
-        case 82: return {100, 0};
-        case 78: return {50, 0};
-        case 81: return {0, 5};
-        case 77: return {300, 0};
-        case 73: return {500, 0};
+        // wheel within 2 degrees of its prize's middle, after three turns or so
+        case 48: return {5000, 0};
+        case 46: return {10, 0};
+        case 44: return {0, 1};
+        case 42: return {100, 0};
+        case 56: return {50, 0};
+        case 54: return {0, 5};
+        case 52: return {300, 0};
+        case 50: return {500, 0};
         default: return {};
     }
 }
@@ -91,7 +91,7 @@ void LuckyWheel::resetSpinButton() {
 }
 
 void LuckyWheel::setBusyInput(bool busy) {
-    for (const char* name : {"exit_button", "ad_button"})
+    for (const char* name : {"ad_button"})
         if (auto* n = getChildByName(name)) {
             n->setMouseEnabled(!busy);
             n->setMouseChildren(!busy);  // its pictures would pass a tap on to it
@@ -152,7 +152,7 @@ void LuckyWheel::stopSpin() {
     if (p.diamonds > 0) rewards_->showDiamondsGiven();
     auto* st = services().stage;
     if (!st) return;
-    st->delay(this, kWaitSeconds, [this, st] {
+    wait_ = st->delay(this, kWaitSeconds, [this, st] {
         state_ = State::Returning;
         stage::Node* w = getChildByName("luckywheel");
         if (!w) {
@@ -192,8 +192,32 @@ void LuckyWheel::adTicket() {
 }
 
 void LuckyWheel::exitTapped() {
-    if (state_ != State::Ready) return;
+    // The cross answers at every moment: a child who leaves while the wheel turns keeps the prize
+    // it was turning to (paid as the spin started), and finds the wheel at rest next time.
+    if (state_ != State::Ready) settleNow();
     setVisible(false);
+}
+
+void LuckyWheel::settleNow() {
+    const bool stillTurning = state_ == State::Spinning;
+    off(stage::Ev::EnterFrame, this, &LuckyWheel::spinTick);
+    wait_.cancel();
+    stage::Node* w = getChildByName("luckywheel");
+    if (w) {
+        if (auto* st = services().stage) st->killTweens(w);
+        w->setRotation(0);
+    }
+    keepPrizesUpright();
+    if (stillTurning) {
+        // The prize shows now, in the status display, as it would have when the wheel stopped.
+        if (!rewards_) rewards_ = std::make_unique<RewardCounters>(*this);
+        Prize p = prizeOf(startingSpeed_);
+        if (p.coins > 0) rewards_->showMoneyGiven(moneyBefore_);
+        if (p.diamonds > 0) rewards_->showDiamondsGiven();
+    }
+    backAtRest();
+    showTickets();
+    setSpinLook(Data::LOTTERY_TICKETS >= 1 ? 1 : 2);
 }
 
 }  // namespace glimmer

@@ -2,13 +2,16 @@
 // The lucky wheel: a ticket buys a spin of a prize wheel that pays coins or diamonds.
 //
 // The prize is settled as the spin starts: the starting speed is drawn from a short table and
-// the slowing is a fixed rule (× 0.99 a tick until below 0.5° a tick), so each starting speed
-// stops the wheel at one angle, where the art draws that speed's prize. At rest the pointer
-// stands in the middle of the top prize; the prizes' pictures stay upright as the wheel turns.
+// the slowing is a fixed rule (× 0.956 a tick until below 0.5° a tick, about three and a half
+// seconds), so each starting speed stops the wheel at one angle, where the art draws that speed's
+// prize. At rest the pointer stands in the middle of the top prize; the prizes' pictures stay
+// upright as the wheel turns.
 //
-//   ready     --spin tap, a ticket-->  spinning  (exit and advert buttons take no input)
-//   spinning  --speed below 0.5-->     prize paid, 2 s wait, 0.3 s back to the rest angle
+//   ready     --spin tap, a ticket-->  spinning  (the advert button takes no input)
+//   spinning  --speed below 0.5-->     prize shown, 2 s wait, 0.3 s back to the rest angle
 //   returning --back at 0-->           ready
+//   any       --the cross (or the back key)-->  closed, the wheel at rest; a prize still turning
+//                                      shows in the status display at once
 //
 // The advert button gives one ticket 0.5 s after its tap (and shows the interstitial when one is
 // loaded); without an advertising service it is not shown at all. A ticket that comes while the wheel turns, waits or returns only adds to the count: the
@@ -28,7 +31,7 @@ namespace glimmer {
 
 class LuckyWheel : public stage::Clip, public shell::SpinButtonPanel {
 public:
-    static constexpr double kFriction = 0.99;
+    static constexpr double kFriction = 0.956;
     static constexpr double kStopSpeed = 0.5;
     static constexpr double kClickSpeed = 15;
     static constexpr double kWaitSeconds = 2;
@@ -70,6 +73,8 @@ private:
     void setBusyInput(bool busy);
     void stopSpin();
     void backAtRest();
+    /// Ends a spin at once (the panel is left): the wheel at rest, its prize shown if not yet.
+    void settleNow();
     void adTicket();
 
     State state_ = State::Ready;
@@ -77,6 +82,7 @@ private:
     int moneyBefore_ = 0;  // the balance the prize's count-up starts from
     double speed_ = 0, angle_ = 0, clickCounter_ = 0, prizesTurned_ = 0;
     bool adArmed_ = true;
+    stage::Delayed wait_;  // the wait on the prize before the way back
     std::unique_ptr<RewardCounters> rewards_;
 };
 

@@ -514,13 +514,13 @@ TEST_F(WheelTest, TheStoppingAnglesSitWellInsideTheirPrizesSectors) {
         int speed;
         double stops;
     };
-    const Case cases[] = {{76, 350.1}, {72, 310.3}, {86, 270.4}, {82, 230.3},
-                          {78, 190.3}, {81, 130.4}, {77, 90.4},  {73, 50.1}};
+    const Case cases[] = {{48, 359.8}, {46, 314.3}, {44, 268.9}, {42, 223.5},
+                          {56, 181.4}, {54, 136.4}, {52, 90.8},  {50, 45.3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
         double turned = LuckyWheel::stoppingAngle(c.speed);
-        EXPECT_GT(turned, 7150 - 1);
-        EXPECT_LT(turned, 8550 + 1);
+        EXPECT_GT(turned, 2.5 * 360) << "a few turns";
+        EXPECT_LT(turned, 3.7 * 360);
         double stop = std::fmod(turned, 360);
         EXPECT_NEAR(stop, c.stops, 0.05);
         // Turned clockwise by `stop`, the wheel shows the sector at 360 - stop under the pointer.
@@ -533,7 +533,7 @@ TEST_F(WheelTest, TheStoppingAnglesSitWellInsideTheirPrizesSectors) {
             ++hits;
             EXPECT_EQ(prize.coins, s.coins);
             EXPECT_EQ(prize.diamonds, s.diamonds);
-            EXPECT_GE(std::min(under - s.from, s.to - under), 12) << "well inside, away from the lines";
+            EXPECT_GE(std::min(under - s.from, s.to - under), 20) << "in the middle, away from the lines";
         }
         EXPECT_EQ(hits, 1);
     }
@@ -562,13 +562,13 @@ TEST_F(WheelTest, ThePrizesStayUprightAsTheWheelTurns) {
     toMap();
     Data::LOTTERY_TICKETS = 1;
     openWheel();
-    nextSpeedIs(82);
+    nextSpeedIs(42);
     tap(node("wheelScreen/spin_button"));
     stage::Node* w = node("wheelScreen/luckywheel");
     int looked = 0;
     for (int t = 0; t < 800 && wheel()->state() != LuckyWheel::State::Ready; ++t) {
         ticks(1);
-        if (t % 37) continue;
+        if (t % 11) continue;
         ++looked;
         for (int k = 1; k <= LuckyWheel::kPrizes; ++k) {
             double turned = w->rotation() + node("wheelScreen/luckywheel/prize_" + std::to_string(k))->rotation();
@@ -585,8 +585,8 @@ TEST_F(WheelTest, EveryStartingSpeedPaysItsPrize) {
     struct Case {
         int speed, coins, diamonds;
     };
-    const Case cases[] = {{76, 5000, 0}, {72, 10, 0}, {86, 0, 1}, {82, 100, 0},
-                          {78, 50, 0},   {81, 0, 5},  {77, 300, 0}, {73, 500, 0}};
+    const Case cases[] = {{48, 5000, 0}, {46, 10, 0}, {44, 0, 1}, {42, 100, 0},
+                          {56, 50, 0},   {54, 0, 5},  {52, 300, 0}, {50, 500, 0}};
     toMap();
     Data::LOTTERY_TICKETS = 8;
     openWheel();
@@ -606,7 +606,8 @@ TEST_F(WheelTest, EveryStartingSpeedPaysItsPrize) {
             ticks(1);
             ++spinTicks;
         }
-        EXPECT_NEAR(spinTicks, 504, 10) << "about 500 ticks";
+        EXPECT_GE(spinTicks, 3 * 30) << "a few seconds of turning";
+        EXPECT_LE(spinTicks, 4 * 30) << "and no more: a child waits for its answer";
         EXPECT_EQ(Data::TOTAL_MONEY, coins + c.coins);
         EXPECT_EQ(Data::DIAMONDS, diamonds + c.diamonds);
         untilReady();
@@ -619,7 +620,7 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
     toMap();
     openWheel();
     Data::effectsVolume = 0.5;
-    nextSpeedIs(86);
+    nextSpeedIs(44);
     audio->takePlays();
     tap(node("wheelScreen/spin_button"));
     int clicks = 0, ticksFast = 0;
@@ -634,10 +635,10 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
         }
     }
     EXPECT_GT(clicks, ticksFast) << "a click every fast tick, then fewer";
-    EXPECT_LT(clicks - ticksFast, 120) << "slowly, only every 15 degrees";
+    EXPECT_LT(clicks - ticksFast, 40) << "slowly, only every 15 degrees";
     int waited = 0;
     double before = node("wheelScreen/luckywheel")->rotation();
-    EXPECT_NEAR(before, -89.6, 0.1) << "stopped on its prize";
+    EXPECT_NEAR(before, -91.1, 0.1) << "stopped on its prize";
     while (wheel()->state() == LuckyWheel::State::Waiting) {
         ticks(1);
         ++waited;
@@ -654,19 +655,59 @@ TEST_F(WheelTest, TheWheelClicksQuieterAsItSlowsAndReturnsTheShortWay) {
     EXPECT_LT(worst, 71) << "never whirls round";
 }
 
-TEST_F(WheelTest, TheExitButtonIsDeadFromTheSpinUntilTheWheelIsBack) {
-    toMap();
-    openWheel();
-    nextSpeedIs(77);
-    tap(node("wheelScreen/spin_button"));
-    for (auto want : {LuckyWheel::State::Spinning, LuckyWheel::State::Waiting, LuckyWheel::State::Returning}) {
-        while (wheel()->state() != want) ticks(1);
-        tap(node("wheelScreen/exit_button"));
-        EXPECT_TRUE(wheel()->visible()) << int(want);
+// The cross (or the back key) answers at every moment of a spin: the panel closes, the prize the
+// wheel was turning to is paid and shown in the status display, and the wheel waits at rest with
+// the ticket spent, so leaving early gives neither a second spin nor a lost prize.
+TEST_F(WheelTest, TheCrossAnswersAtEveryMomentOfASpinAndThePrizeIsKept) {
+    struct Case {
+        const char* what;
+        LuckyWheel::State when;
+        int ticksIn;  // after reaching that state
+        bool backKey;
+    };
+    const Case cases[] = {{"the cross as it starts", LuckyWheel::State::Spinning, 0, false},
+                          {"the cross while it turns", LuckyWheel::State::Spinning, 40, false},
+                          {"the back key while it turns", LuckyWheel::State::Spinning, 70, true},
+                          {"the cross on the prize", LuckyWheel::State::Waiting, 10, false},
+                          {"the back key on its way back", LuckyWheel::State::Returning, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boot();
+        clock->set(kT0);
+        Data::LOTTERY_TICKETS = 1;  // the map's entry sets the spin button by it
+        toMap();
+        const int coins = Data::TOTAL_MONEY;
+        const double diamonds = Data::DIAMONDS;
+        openWheel();
+        nextSpeedIs(50);  // 500 coins
+        tap(node("wheelScreen/spin_button"));
+        for (int t = 0; t < 400 && wheel()->state() != c.when; ++t) ticks(1);
+        ASSERT_EQ(wheel()->state(), c.when);
+        ticks(c.ticksIn);
+        ASSERT_EQ(wheel()->state(), c.when);
+        if (c.backKey) {
+            game->stage().key(stage::KeyCode::Back);
+            game->stage().flushInput();
+        } else {
+            tap(node("wheelScreen/exit_button"));
+        }
+        EXPECT_FALSE(wheel()->visible()) << "the panel closes at once";
+        EXPECT_EQ(wheel()->state(), LuckyWheel::State::Ready);
+        ticks(40);
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + 500) << "the prize is paid once";
+        EXPECT_EQ(Data::DIAMONDS, diamonds);
+        EXPECT_EQ(text("coins_mc/money_text"), std::to_string(coins + 500)) << "and shows";
+        EXPECT_EQ(Data::LOTTERY_TICKETS, 0);
+        // Back on the wheel: at rest, and no spin without a ticket.
+        openWheel();
+        EXPECT_EQ(node("wheelScreen/luckywheel")->rotation(), 0);
+        EXPECT_EQ(frame("wheelScreen/spin_button"), 2) << "no ticket left";
+        tap(node("wheelScreen/spin_button"));
+        ticks(5);
+        EXPECT_EQ(wheel()->state(), LuckyWheel::State::Ready) << "no second spin";
+        EXPECT_EQ(Data::TOTAL_MONEY, coins + 500);
+        EXPECT_EQ(node("wheelScreen/luckywheel")->rotation(), 0);
     }
-    untilReady();
-    tap(node("wheelScreen/exit_button"));
-    EXPECT_FALSE(wheel()->visible());
 }
 
 TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
@@ -676,10 +717,10 @@ TEST_F(WheelTest, ASpinsTicketAndPrizeAreKeptTogetherWhenTheGameEndsMidSpin) {
         int ticks;   // into the spin when the game ends
         bool yes;    // ended by the exit panel's Yes (otherwise the program just stops)
     };
-    const Case cases[] = {{"Yes while it turns, coins", 73, 20, true},
-                          {"Yes while it turns, diamonds", 81, 5, true},
-                          {"Yes as it waits", 77, 520, true},
-                          {"stopped while it turns", 76, 30, false}};
+    const Case cases[] = {{"Yes while it turns, coins", 50, 20, true},
+                          {"Yes while it turns, diamonds", 54, 5, true},
+                          {"Yes as it waits", 52, 120, true},
+                          {"stopped while it turns", 48, 30, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         boot();
@@ -716,7 +757,7 @@ TEST_F(WheelTest, ThePrizeCountsUpOnceWhenTheWheelStops) {
     toMap();
     int coins = Data::TOTAL_MONEY;
     openWheel();
-    nextSpeedIs(73);
+    nextSpeedIs(50);
     tap(node("wheelScreen/spin_button"));
     while (wheel()->state() == LuckyWheel::State::Spinning) ticks(1);
     ticks(40);
@@ -829,7 +870,7 @@ TEST_F(AdsTest, AnAdvertTicketDuringASpinNeverStartsASecondOne) {
     toMap();
     ASSERT_EQ(Data::LOTTERY_TICKETS, 1);
     openWheel();
-    nextSpeedIs(72);
+    nextSpeedIs(46);
     int coins = Data::TOTAL_MONEY;
     tap(node("wheelScreen/ad_button"));
     ticks(3);
