@@ -17,7 +17,20 @@ void PonyFace::showLook(const std::array<int, 14>& items) {
 }
 
 void PonyFace::follow() {
-    if (own_ || !showing(this)) return;
+    // The pony breathes while the portrait shows and stands still while it is hidden (a closed
+    // panel's portraits would otherwise step its whole idle loop every tick, unseen). Only a
+    // stillness of our own making is ended when it shows again.
+    const bool shown = showing(this);
+    if (auto* pony = dynamic_cast<stage::Clip*>(getChildByName("pony"))) {
+        if (!shown && pony->isPlaying()) {
+            pony->stop();
+            stilled_ = true;
+        } else if (shown && stilled_) {
+            pony->play();
+            stilled_ = false;
+        }
+    }
+    if (own_ || !shown) return;
     if (const auto& outfit = Data::DECO_ARRAY[kHorseRow]; !dressed_ || outfit != worn_) wear(outfit);
 }
 

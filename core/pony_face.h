@@ -24,6 +24,7 @@ private:
     std::optional<std::array<int, 14>> own_;  // a look of its own, given by showLook
     std::array<int, 14> worn_{};
     bool dressed_ = false;
+    bool stilled_ = false;  // its pony was stopped here while the portrait was hidden
 };
 
 }  // namespace glimmer

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data.h"
+#include "stage/clip.h"
 
 namespace glimmer {
 
@@ -21,8 +22,16 @@ PonyNeeds ponyNeeds() {
 void showNeeds(stage::Node* pony) {
     if (!pony) return;
     const PonyNeeds n = ponyNeeds();
+    // A look plays its loop while it shows; a hidden one stands still (every pony carries all
+    // four, and a hidden look playing on would cost each tick for nothing).
     auto show = [pony](const char* part, bool shown) {
-        if (stage::Node* p = pony->getChildByName(part)) p->setVisible(shown);
+        stage::Node* p = pony->getChildByName(part);
+        if (!p) return;
+        p->setVisible(shown);
+        if (auto* c = dynamic_cast<stage::Clip*>(p)) {
+            if (shown) c->play();
+            else c->stop();
+        }
     };
     show("need_hungry", n.hungry);
     show("need_dust", n.dusty);

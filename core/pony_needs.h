@@ -4,7 +4,8 @@
 // washing bar is low, tired (heavy lids, sleepy letters) while the horseshoe, spa or vet bar is
 // low, and glowing (a warm glow with twinkles) when every bar is full. The looks are parts of the
 // shared Horse symbol (need_hungry, need_dusty … in horse.xml); a screen that shows the pony as
-// it is now (the stable view, feeding) calls showNeeds on it, again when a bar changes.
+// it is now (the stable view, feeding) calls showNeeds on it, again when a bar changes. The looks
+// stand still until shown (their symbols are stopped) and play their loops while they show.
 #include "stage/node.h"
 
 namespace glimmer {

@@ -10,6 +10,7 @@
 #include "core/data.h"
 #include "core/pony_needs.h"
 #include "game_fixture.h"
+#include "stage/clip.h"
 
 using glimmer::Data;
 using glimmer::Session;
@@ -181,6 +182,15 @@ TEST_F(StableViewTest, ThePonysLookFollowsTheBars) {
         EXPECT_EQ(shows("need_dust"), b.dusty);
         EXPECT_EQ(shows("need_tired"), b.tired);
         EXPECT_EQ(shows("need_glow"), b.glowing);
+        // a look plays its loop while it shows and stands still while hidden
+        for (const char* part : {"need_hungry", "need_dust", "need_tired", "need_glow"}) {
+            auto* look = dynamic_cast<stage::Clip*>(node(std::string("screen_13/decoHorse_mc/") + part));
+            ASSERT_NE(look, nullptr) << part;
+            EXPECT_EQ(look->isPlaying(), look->visible()) << part;
+            const int at = look->currentFrame();
+            ticks(2);
+            EXPECT_EQ(look->currentFrame() != at, look->visible()) << part;
+        }
         // the looks are drawn on the pony, not beside it
         if (b.hungry) {
             stage::Rect pony = node("screen_13/decoHorse_mc/body")->bounds();
