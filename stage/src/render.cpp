@@ -99,6 +99,7 @@ struct Target {
     const DamageRect* cull = nullptr;  // only this part of the target is being drawn again
     bool dry = false;                  // prepare rasters only, draw nothing
     bool frame = false;                // the stage's own framebuffer
+    const std::vector<DamageRect>* rects = nullptr;  // of `cull`, only these are drawn again
 };
 
 struct IntRect {
@@ -707,48 +708,124 @@ private:
         return std::abs(P.a - P.d) < 1e-9 && std::abs(P.b + P.c) < 1e-9 && std::abs(P.a * P.a + P.b * P.b - 1) < 1e-9;
     }
 
-    /// A picture only turned (a rocking pony, the sun's rays), turned by shearing and composited
-    /// at a whole-pixel offset: a fraction of the cost of the compositor's bilinear turn, looking
-    /// the same.
-    static bool drawTurned(const Target& t, const Raster& r, const Matrix& P, double alpha, const Rect& content) {
-        // Shearing turns the whole picture, the compositor only what shows: a picture mostly
-        // off the target (or outside what is drawn again) is left to the compositor.
-        const Rect box = P.apply(content);
-        Rect shown = box.intersected({0, 0, double(t.w), double(t.h)});
-        if (t.cull) shown = shown.intersected({double(t.cull->x0), double(t.cull->y0), double(t.cull->x1 - t.cull->x0),
-                                               double(t.cull->y1 - t.cull->y0)});
-        if (shown.empty() || shown.w * shown.h < 0.5 * box.w * box.h) return false;
-        TurnScratch& scratch = gTurnScratch;
-        gTurnedAt = gFrame;
-        cairo_surface_flush(r.surf);
-        const auto* px = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
-        int stride = cairo_image_surface_get_stride(r.surf) / 4, ox = 0, oy = 0;
-        // Only the part with content is turned (a moving group's picture has room to spare
-        // round it): the same pixels, fewer to shear.
-        const IntRect part = IntRect{int(std::floor(content.x)), int(std::floor(content.y)), int(std::ceil(content.right())),
-                                     int(std::ceil(content.bottom()))}
-                                 .intersected({0, 0, r.w, r.h});
-        if (part.empty()) return true;
-        px += std::ptrdiff_t(part.y0) * stride + part.x0;
-        const double tx = P.a * part.x0 + P.c * part.y0 + P.tx, ty = P.b * part.x0 + P.d * part.y0 + P.ty;
-        if (!turnPicture(px, part.w(), part.h(), stride, std::atan2(P.b, P.a), tx, ty, scratch, &ox, &oy)) return false;
-        const TurnImage& out = scratch.a;
-        cairo_surface_t* turned = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(out.px), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
+    /// The parts of device rectangle `box` that this drawing draws again, not overlapping: on
+    /// the target, and where the frame is drawn in part, within the rectangles drawn again.
+    static std::vector<IntRect> damagedParts(const Target& t, const Rect& box) {
+        IntRect b = pixelRect(box).intersected({0, 0, t.w, t.h});
+        if (t.cull) b = b.intersected({t.cull->x0, t.cull->y0, t.cull->x1, t.cull->y1});
+        std::vector<IntRect> out;
+        if (b.empty()) return out;
+        if (!t.rects) return {b};
+        std::vector<IntRect> pieces, next;
+        for (const DamageRect& r : *t.rects) {
+            pieces.assign(1, b.intersected({r.x0, r.y0, r.x1, r.y1}));
+            for (const IntRect& o : out) {
+                next.clear();
+                for (const IntRect& p : pieces) {
+                    const IntRect in = p.intersected(o);
+                    if (in.empty()) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    if (in.y0 > p.y0) next.push_back({p.x0, p.y0, p.x1, in.y0});
+                    if (in.y1 < p.y1) next.push_back({p.x0, in.y1, p.x1, p.y1});
+                    if (in.x0 > p.x0) next.push_back({p.x0, in.y0, in.x0, in.y1});
+                    if (in.x1 < p.x1) next.push_back({in.x1, in.y0, p.x1, in.y1});
+                }
+                pieces.swap(next);
+            }
+            for (const IntRect& p : pieces)
+                if (!p.empty()) out.push_back(p);
+        }
+        return out;
+    }
+
+    /// The pixels of a picture placed by P (picture pixel -> target) that the target's pixels in
+    /// `need` are made from: their place in the picture, and room for the turn's filters.
+    static IntRect sourceOf(const Matrix& P, const IntRect& need) {
+        constexpr int margin = 3;
+        const IntRect p =
+            pixelRect(P.inverted().apply(Rect{double(need.x0), double(need.y0), double(need.w()), double(need.h())}));
+        return {p.x0 - margin, p.y0 - margin, p.x1 + margin, p.y1 + margin};
+    }
+
+    /// The compositor's bilinear turn of a picture placed by P, over device rectangle `within`.
+    static void paintThrough(const Target& t, const Raster& r, const Matrix& P, double alpha, const IntRect& within) {
         cairo_t* cr = t.cr;
         cairo_save(cr);
         cairo_identity_matrix(cr);
+        cairo_rectangle(cr, within.x0, within.y0, within.w(), within.h());
+        cairo_clip(cr);
+        cairo_matrix_t m = toCairo(P);
+        cairo_set_matrix(cr, &m);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_surface(cr, turned, ox, oy);
-        cairo_rectangle(cr, ox, oy, out.w, out.h);
-        if (alpha >= 1) {
-            cairo_fill(cr);
-        } else {
-            cairo_clip(cr);
-            cairo_paint_with_alpha(cr, alpha);
-        }
+        cairo_set_source_surface(cr, r.surf, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+        cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
-        cairo_surface_destroy(turned);
+    }
+
+    /// A picture only turned (a rocking pony, the sun's rays), turned by shearing and composited
+    /// at a whole-pixel offset: a fraction of the cost of the compositor's bilinear turn, looking
+    /// the same. Only the parts drawn again are turned (a pony half behind a panel), each on its own.
+    /// `always`: even when little of it shows (a group's picture, drawn only where it shows).
+    static bool drawTurned(const Target& t, const Raster& r, const Matrix& P, double alpha, const Rect& content,
+                           bool always = false) {
+        const Rect box = P.apply(content);
+        const std::vector<IntRect> parts = damagedParts(t, box);
+        if (parts.empty()) return true;  // nothing of it is drawn again
+        // Art mostly off the target (or outside what is drawn again) is left to the compositor,
+        // which draws only what shows, and needs no pictures for the shears.
+        if (!always) {
+            IntRect shown = pixelRect(box).intersected({0, 0, t.w, t.h});
+            if (t.cull) shown = shown.intersected({t.cull->x0, t.cull->y0, t.cull->x1, t.cull->y1});
+            if (shown.area() < 0.5 * box.w * box.h) return false;
+        }
+        TurnScratch& scratch = gTurnScratch;
+        gTurnedAt = gFrame;
+        cairo_surface_flush(r.surf);
+        const auto* px0 = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(r.surf));
+        const int stride = cairo_image_surface_get_stride(r.surf) / 4;
+        // Only the part with content is turned (a moving group's picture has room to spare
+        // round it): the same pixels, fewer to shear.
+        const IntRect inside = IntRect{int(std::floor(content.x)), int(std::floor(content.y)), int(std::ceil(content.right())),
+                                       int(std::ceil(content.bottom()))}
+                                   .intersected({0, 0, r.w, r.h});
+        bool drawn = false;
+        for (const IntRect& need : parts) {
+            const IntRect part = inside.intersected(sourceOf(P, need));
+            if (part.empty()) continue;
+            const auto* px = px0 + std::ptrdiff_t(part.y0) * stride + part.x0;
+            const double tx = P.a * part.x0 + P.c * part.y0 + P.tx, ty = P.b * part.x0 + P.d * part.y0 + P.ty;
+            int ox = 0, oy = 0;
+            if (!turnPicture(px, part.w(), part.h(), stride, std::atan2(P.b, P.a), tx, ty, scratch, &ox, &oy)) {
+                if (!drawn) return false;
+                paintThrough(t, r, P, alpha, need);  // no room for the shears: the rest as the compositor turns it
+                continue;
+            }
+            drawn = true;
+            const TurnImage& out = scratch.a;
+            cairo_surface_t* turned = cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(out.px), CAIRO_FORMAT_ARGB32, out.w, out.h, out.w * 4);
+            cairo_t* cr = t.cr;
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_set_source_surface(cr, turned, ox, oy);
+            // Only over its own part: the edges of a part cut out of the picture are not the
+            // picture's edges.
+            const IntRect to = need.intersected({ox, oy, ox + out.w, oy + out.h});
+            cairo_rectangle(cr, to.x0, to.y0, to.w(), to.h());
+            if (alpha >= 1) {
+                cairo_fill(cr);
+            } else {
+                cairo_clip(cr);
+                cairo_paint_with_alpha(cr, alpha);
+            }
+            cairo_restore(cr);
+            cairo_surface_destroy(turned);
+        }
         return true;
     }
 
@@ -803,20 +880,50 @@ private:
         }
         r->x0 = need.x0 - (r->w - need.w()) / 2;
         r->y0 = need.y0 - (r->h - need.h()) / 2;
+        // Picture pixel -> upright group space -> content -> target.
+        const Matrix P = toTarget * Matrix::translate(r->x0, r->y0);
+        Rect content{double(need.x0 - r->x0), double(need.y0 - r->y0), double(need.w()), double(need.h())};
+        // Only turned, only the part drawn again on the target is needed of the picture (with
+        // room for the filters): the pieces elsewhere are not drawn into it (a pony half behind
+        // a panel).
+        const bool turns = onlyTurns(P);
+        bool sheared = turns && t.q != Stage::Quality::Low;
+        IntRect region{0, 0, r->w, r->h};
+        std::vector<IntRect> sources;
+        if (turns) {
+            const Rect box = P.apply(content);
+            const std::vector<IntRect> parts = damagedParts(t, box);
+            if (parts.empty()) return true;
+            IntRect all;
+            for (const IntRect& part : parts) {
+                const IntRect from = region.intersected(sourceOf(P, part));
+                if (from.empty()) continue;
+                sources.push_back(from);
+                all = all.empty() ? from
+                                  : IntRect{std::min(all.x0, from.x0), std::min(all.y0, from.y0), std::max(all.x1, from.x1),
+                                            std::max(all.y1, from.y1)};
+            }
+            if (all.empty()) return true;
+            region = all;
+            content = content.intersected(
+                Rect{double(region.x0), double(region.y0), double(region.w()), double(region.h())});
+        }
         cairo_t* cr = cairo_create(r->surf);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        Target sub{cr, r->w, r->h, false, t.q};
+        const DamageRect within{region.x0, region.y0, region.x1, region.y1};
+        if (turns) {
+            for (const IntRect& from : sources) cairo_rectangle(cr, from.x0, from.y0, from.w(), from.h());
+            cairo_clip(cr);
+        }
+        Target sub{cr, r->w, r->h, false, t.q, nullptr, turns ? &within : nullptr};
         const Matrix GM = Matrix::translate(-r->x0, -r->y0) * B;
         for (auto& c : n.children()) drawChild(sub, *c, GM, alpha);
         cairo_destroy(cr);
         cairo_surface_flush(r->surf);
         if (t.clear) t.clear->run();
-        // Picture pixel -> upright group space -> content -> target.
-        const Matrix P = toTarget * Matrix::translate(r->x0, r->y0);
-        const Rect content{double(need.x0 - r->x0), double(need.y0 - r->y0), double(need.w()), double(need.h())};
-        if (t.q != Stage::Quality::Low && onlyTurns(P) && drawTurned(t, *r, P, 1, content)) return true;
+        if (sheared && drawTurned(t, *r, P, 1, content, true)) return true;
         cairo_t* tc = t.cr;
         cairo_save(tc);
         // A plain paint, as for turning art: one composite per clip box, and the picture's clear
@@ -1477,6 +1584,7 @@ const Image& Renderer::render(Stage& stage, std::uint32_t background) {
         cairo_save(cr);
         cairo_clip(cr);
         Target t{cr, outW, outH, false, q, nullptr, &all};
+        t.rects = &rects;
         t.frame = true;
         const Node* cover = p.findCover(t, stage.root(), top, 1, nullptr);
         p.skipUnder(cover);

@@ -458,3 +458,45 @@ TEST(RenderDamage, PartialRedrawsMatchFullRedrawsWithPanelsHidingWhatIsBehind) {
     }
     EXPECT_GT(culled, 0) << "some changes were wholly hidden";
 }
+
+// A group rocking frame by frame half behind an opaque panel (the title's pony behind the help
+// pages): drawn again only where it shows, and each frame looks as a whole drawing of it does.
+TEST(RenderDamage, AGroupTurningHalfBehindAPanelLooksAsDrawnWhole) {
+    Stage st;
+    st.root().addChild(blob(0x8FD3FF, 1280, 800, false));
+    auto pony = std::make_shared<Node>();
+    auto body = blob(0xC98A4B, 260, 160, false);
+    auto head = blob(0x8A5A34, 90, 90, true);
+    body->setPos(-130, -80);
+    head->setPos(90, -150);
+    pony->addChild(body);
+    pony->addChild(head);
+    pony->setPos(300, 420);
+    st.root().addChild(pony);
+    auto panel = plainRect(0xFFF6E3, 700, 420);
+    panel->setPos(330, 180);  // over the pony's right half and its head
+    st.root().addChild(panel);
+    auto dot = blob(0xFF6F91, 40, 40, true);  // something else moving far away
+    st.root().addChild(dot);
+    Renderer partial(1280, 800), full(1280, 800);
+    full.setPartial(false);
+    for (int frame = 0; frame < 40; ++frame) {
+        pony->setRotation(std::sin(frame * 0.2) * 4);
+        head->setY(-150 + frame % 5);
+        dot->setPos(1100 + frame % 7, 700);
+        const Image& a = partial.render(st);
+        const Image& b = full.render(st);
+        int worst = 0;
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+            if (a.pixels[i] == b.pixels[i]) continue;
+            ++differ;
+            for (int s : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int((a.pixels[i] >> s) & 0xFF) - int((b.pixels[i] >> s) & 0xFF)));
+        }
+        EXPECT_LE(worst, 2) << "frame " << frame << ": " << differ << " pixels differ";
+        if (frame > 12) {
+            EXPECT_FALSE(partial.changedAll()) << "frame " << frame;
+        }
+    }
+}
