@@ -285,6 +285,16 @@ std::shared_ptr<Channel> SdlAudio::play(const std::string& name, double volume, 
     p->onEnd = std::move(onEnd);
     loops = std::max(loops, 1);
 
+    // A stream stopped a moment ago (music changing tracks) has sent its report from inside the
+    // halt already: taking that report here frees the stream for this one, which would otherwise
+    // be decoded whole (a track of music is megabytes decoded).
+    if (m.open && m.streaming && m.streaming->over && m.length(name) > kStreamSeconds) {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        if (auto r = std::find(gFinished.begin(), gFinished.end(), kStream); r != gFinished.end()) {
+            gFinished.erase(r);
+            m.streaming.reset();
+        }
+    }
     // Streamed while the stream is free (and its last report has been read).
     if (m.open && !m.streaming && m.length(name) > kStreamSeconds) {
         if (Mix_Music* mu = m.stream(name)) {

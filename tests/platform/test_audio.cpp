@@ -307,6 +307,26 @@ TEST_F(SdlMixer, ALongSoundStreamsWithTheSameVolumesAndStopsAndASecondOneStillPl
     EXPECT_FALSE(again);
 }
 
+TEST_F(SdlMixer, MusicChangingTracksStreamsTheNextOneAsWell) {
+    SdlAudio audio(dir());
+    ASSERT_TRUE(audio.deviceOpen());
+    int firstEnded = 0, nextEnded = 0;
+    auto first = audio.play("Long", 1, kLoopForever, [&] { ++firstEnded; });
+    ASSERT_EQ(audio.decodedBytes(), 0u) << "streamed";
+    // Stopped and followed at once, before the stop's report is read, as music changing does.
+    first->stop();
+    auto next = audio.play("Long", 0.5, kLoopForever, [&] { ++nextEnded; });
+    EXPECT_EQ(audio.decodedBytes(), 0u) << "streamed too, not decoded whole";
+    EXPECT_EQ(audio.deviceVolume(*next), 64);
+    for (int i = 0; i < 5; ++i) audio.update();
+    EXPECT_TRUE(next->playing()) << "the first one's stop does not end it";
+    EXPECT_EQ(audio.deviceVolume(*next), 64);
+    EXPECT_EQ(firstEnded + nextEnded, 0);
+    next->stop();
+    audio.update();
+    EXPECT_EQ(nextEnded, 0);
+}
+
 TEST_F(SdlMixer, ManyOverlappingSoundsGetChannels) {
     SdlAudio audio(dir());
     ASSERT_TRUE(audio.deviceOpen());
