@@ -157,9 +157,8 @@ void SettingsPanel::askStartOver() {
     if (!panel) return;
     panel->setVisible(true);
     Data::playPanelSound();
-    if (stage())
-        stage()->tweenFromTo(this, panel, stage::Prop::Scale, 0, 1, stage::Duration::seconds(panelSeconds(0.3)),
-                             panelEase(stage::Ease::BackOut));
+    panel->setScale(0);
+    scaleQuestion(this, panel, 1, panelSeconds(0.3), panelEase(stage::Ease::BackOut));
 }
 
 void SettingsPanel::keepGame() {

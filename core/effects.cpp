@@ -60,6 +60,26 @@ stage::Ease panelEase(stage::Ease usual) {
 
 bool shakesAllowed() { return !Data::calmMode; }
 
+void keepShadeWhole(stage::Node& panel) {
+    stage::Node* dim = panel.getChildByName("dim");
+    if (!dim) return;
+    const double s = panel.scaleX();
+    // Undo the panel's scale on the shade, round the panel's own point (where the shade is drawn
+    // from): a panel scaled to nothing shows nothing, shade and all.
+    dim->setScale(s > 1e-6 ? 1 / s : 1);
+    dim->setAlpha(std::clamp(s, 0.0, 1.0));
+}
+
+stage::Tween scaleQuestion(stage::Object* owner, stage::Node* panel, double to, double seconds, stage::Ease ease) {
+    stage::Stage* st = panel ? panel->stage() : nullptr;
+    if (!st) return {};
+    keepShadeWhole(*panel);
+    return st->tween(owner, panel, stage::Prop::Scale, to, stage::Duration::seconds(seconds), ease)
+        .onUpdate([ref = panel->ref()](double) {
+            if (auto* p = ref.get()) keepShadeWhole(*p);
+        });
+}
+
 Decoration::Decoration() {
     setMouseEnabled(false);
     setMouseChildren(false);

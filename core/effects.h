@@ -51,6 +51,15 @@ stage::Ease panelEase(stage::Ease usual);
 /// Whether a shake (a "no" wobble, a wrong answer's jolt) may play: never in calm mode.
 bool shakesAllowed();
 
+/// A question's panel (leave? a new game? remove this pony?) grows to `to` (or shrinks away to 0)
+/// over `seconds`, while its shade, the panel's child named "dim", keeps covering the whole screen
+/// and only fades: the shade is there from the first frame, never a dark box growing with the
+/// panel. Returns the panel's scale tween (its completion is the caller's).
+stage::Tween scaleQuestion(stage::Object* owner, stage::Node* panel, double to, double seconds, stage::Ease ease);
+/// The shade of a question as its panel stands now: full size whatever the panel's scale, and
+/// as opaque as the panel is grown (the panel at full size: the shade as drawn).
+void keepShadeWhole(stage::Node& panel);
+
 /// A loop that only decorates (butterflies, twinkles): it plays while the child plays, and once
 /// nothing has been touched for kRestSeconds it comes to rest at the start of its loop, its whole
 /// subtree held still, until the next touch; a screen where only decorations moved is then still

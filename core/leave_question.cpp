@@ -41,20 +41,18 @@ stage::Node* LeaveQuestion::in(const char* name) const {
 
 void LeaveQuestion::ask() {
     stage::Node* p = panel();
-    if (stage::Stage* st = p ? p->stage() : nullptr) {
+    if (p && p->stage()) {
         shell::statusUnder(*p);  // the question stands above the status display
         p->setVisible(true);
-        st->tween(this, p, stage::Prop::Scale, 1, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
-                  panelEase(stage::Ease::BackOut));
+        scaleQuestion(this, p, 1, panelSeconds(kPanelSeconds), panelEase(stage::Ease::BackOut));
     }
     Data::playPanelSound();
 }
 
 void LeaveQuestion::stay() {
     stage::Node* p = panel();
-    if (stage::Stage* st = p ? p->stage() : nullptr)
-        st->tween(this, p, stage::Prop::Scale, 0, stage::Duration::seconds(panelSeconds(kPanelSeconds)),
-                  panelEase(stage::Ease::BackIn))
+    if (p && p->stage())
+        scaleQuestion(this, p, 0, panelSeconds(kPanelSeconds), panelEase(stage::Ease::BackIn))
             .onComplete([ref = p->ref()] {
                 if (auto* q = ref.get()) q->setVisible(false);
                 shell::statusBack();

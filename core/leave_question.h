@@ -11,7 +11,8 @@
 //
 // The panel starts hidden at scale 0. Growing and shrinking take 0.3 s each (slower in calm
 // mode); a grow replaces a running shrink, whose end then never runs, and a finished shrink
-// hides the panel. While it shows, the panel stands above the status display
+// hides the panel. Its shade (`dim`) covers the whole screen all the while and only fades
+// (scaleQuestion, core/effects.h). While it shows, the panel stands above the status display
 // (shell::statusUnder, and shell::statusBack once it has shrunk away). The back key answers No
 // through the panel's own button (Screen::backKey).
 #include <functional>

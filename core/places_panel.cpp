@@ -18,9 +18,8 @@ void grow(stage::Object* owner, stage::Node* panel) {
     if (!panel) return;
     panel->setVisible(true);
     Data::playPanelSound();
-    if (auto* st = panel->stage())
-        st->tweenFromTo(owner, panel, stage::Prop::Scale, 0, 1, stage::Duration::seconds(panelSeconds(kGrowSeconds)),
-                        panelEase(stage::Ease::BackOut));
+    panel->setScale(0);
+    scaleQuestion(owner, panel, 1, panelSeconds(kGrowSeconds), panelEase(stage::Ease::BackOut));
 }
 }  // namespace
 

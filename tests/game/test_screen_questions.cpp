@@ -2,8 +2,12 @@
 // nothing of the screen beneath it takes a tap, a press or a drag, wherever the finger lands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "audio/settings_panel.h"
 #include "core/data.h"
 #include "core/screen.h"
 #include "core/shell.h"
@@ -115,3 +119,80 @@ TEST_F(ScreenQuestionTest, ABrushDraggedOverThePonyUnderTheQuestionWashesNothing
 }
 
 }  // namespace
+
+// A question pops in over the screen: its shade covers the whole screen from the first frame and
+// fades in while only the panel grows, and on the way out the shade stays whole as it fades and
+// the panel shrinks (it was drawn as a dark box growing and shrinking with the panel).
+TEST_F(ScreenQuestionTest, AQuestionsShadeCoversTheWholeScreenWhileOnlyItsPanelGrows) {
+    struct Case {
+        const char* name;
+        int frame;  // the screen asking
+        std::function<stage::Node*()> ask, answerNo;  // return the question's panel
+    };
+    auto leave = [this](int frame) {
+        return [this, frame] {
+            tap(node("screen_" + std::to_string(frame) + "/back"));
+            return node("screen_" + std::to_string(frame) + "/leave_panel");
+        };
+    };
+    auto no = [this](int frame) {
+        return [this, frame] {
+            tap(node("screen_" + std::to_string(frame) + "/leave_panel/no"));
+            return node("screen_" + std::to_string(frame) + "/leave_panel");
+        };
+    };
+    std::vector<Case> cases;
+    for (int frame : {4, 5, 6, 7, 15, 19, 20})
+        cases.push_back({"stop?", frame, leave(frame), no(frame)});
+    cases.push_back({"a new game?", 13,
+                     [this] {
+                         node("settingsScreen")->setVisible(true);
+                         dynamic_cast<glimmer::SettingsPanel*>(node("settingsScreen"))->askStartOver();
+                         return node("settingsScreen/reset_panel");
+                     },
+                     {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on outer frame " + std::to_string(c.frame));
+        open(c.frame);
+        stage::Node* panel = c.ask();
+        ASSERT_NE(panel, nullptr);
+        stage::Node* dim = panel->getChildByName("dim");
+        ASSERT_NE(dim, nullptr) << "the question's shade";
+        auto whole = [&](const char* when, int t) {
+            stage::Rect b = dim->bounds();
+            EXPECT_TRUE(b.x <= 0.5 && b.y <= 0.5 && b.right() >= 1279.5 && b.bottom() >= 799.5)
+                << when << " tick " << t << ": the shade covers " << b.x << "," << b.y << " to " << b.right() << ","
+                << b.bottom();
+        };
+        // The panel itself (everything but the shade) grows.
+        auto boardWidth = [&] {
+            double w = 0;
+            for (const auto& k : panel->children())
+                if (k.get() != dim) w = std::max(w, k->bounds().w);
+            return w;
+        };
+        double firstWidth = 0, lastAlpha = 0;
+        for (int t = 1; t <= 12; ++t) {
+            ticks(1);
+            whole("growing", t);
+            const double a = dim->alpha() * panel->alpha();
+            EXPECT_GT(a, 0) << "the shade shows from the first frame";
+            if (t < 9) {
+                EXPECT_GE(a, lastAlpha - 1e-9) << "and fades in";
+            }
+            lastAlpha = a;
+            if (t == 1) firstWidth = boardWidth();
+        }
+        EXPECT_NEAR(panel->scaleX(), 1, 1e-9);
+        EXPECT_DOUBLE_EQ(dim->scaleX(), 1);
+        EXPECT_DOUBLE_EQ(dim->alpha(), 1) << "grown, the shade is as drawn";
+        EXPECT_LT(firstWidth, 0.7 * boardWidth()) << "the panel grows in";
+        if (!c.answerNo) continue;
+        c.answerNo();
+        for (int t = 1; t <= 12 && panel->visible(); ++t) {
+            ticks(1);
+            if (panel->visible() && panel->scaleX() > 0.02) whole("shrinking", t);
+        }
+        EXPECT_FALSE(panel->visible());
+    }
+}
