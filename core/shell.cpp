@@ -118,6 +118,10 @@ StatusDisplay status() {
 }
 
 void showStatusDisplay(bool shown) {
+    // The screen is about to change: pieces standing under the old screen's question (answered
+    // Yes, or left by a way out that did not close it) come home first, or they would go with
+    // that screen and the next one would find the timeline's fresh, hidden ones.
+    statusBack();
     for (const char* piece : kPieces)
         if (auto* n = statusPiece(piece)) n->setVisible(shown);
 }
