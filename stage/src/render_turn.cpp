@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage::detail {
 
 bool TurnImage::resize(int width, int height) {
@@ -27,15 +31,49 @@ bool TurnImage::resize(int width, int height) {
 namespace {
 
 /// One blend of two pixel rows, byte by byte (premultiplied stays premultiplied):
-/// out = (a * (256 - w) + b * w + 128) / 256. Plain loops over bytes, which the compiler turns
-/// into vector code; `w` is per row (one weight) or per pixel (four bytes each).
+/// out = (a * (256 - w) + b * w + 128) / 256; `w` is per row (one weight) or per pixel (four
+/// bytes each). Sixteen bytes at a time in 16-bit lanes (a * v + b * w + 128 stays below 65536),
+/// the same arithmetic as the byte loop that finishes the row.
 void blendRow(const std::uint8_t* a, const std::uint8_t* b, unsigned w, std::uint8_t* out, int bytes) {
     const unsigned v = 256 - w;
-    for (int i = 0; i < bytes; ++i) out[i] = std::uint8_t((a[i] * v + b[i] * w + 128) >> 8);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i wv = _mm_set1_epi16(short(w)), vv = _mm_set1_epi16(short(v));
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), vv),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wv));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), vv),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wv));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * v + b[i] * w + 128) >> 8);
 }
 void blendRowWeights(const std::uint8_t* a, const std::uint8_t* b, const std::uint16_t* w, std::uint8_t* out,
                      int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (256 - w[i]) + b[i] * w[i] + 128) >> 8);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), full = _mm_set1_epi16(256);
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i wlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i whi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 8));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_sub_epi16(full, wlo)),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wlo));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_sub_epi16(full, whi)),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), whi));
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < bytes; ++i) out[i] = std::uint8_t((a[i] * (256 - w[i]) + b[i] * w[i] + 128) >> 8);
 }
 
 /// A shift by `t` texels as a whole texel count and a weight of the next one (0..255).
