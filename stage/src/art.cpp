@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "art_svg.h"
+#include "render_raster.h"
 #include "stage/log.h"
 
 namespace stage {
@@ -33,6 +34,9 @@ std::shared_ptr<SvgDoc> parseFile(const std::string& path);
 std::optional<Rect> measure(const SvgDoc& doc, const std::string& elementId);
 Rect tighten(const SvgDoc& doc, const std::string& id, Rect box);
 void keepDocumentsWithinBudget();
+std::size_t documentTextBytes();
+// A parsed file holds about this many bytes of memory for each byte of its text.
+constexpr std::size_t kParsedPerTextByte = 20;
 
 // The renderer's clock (frames drawn), for telling which documents are idle.
 unsigned long long gArtNow = 0;
@@ -236,6 +240,9 @@ std::shared_ptr<SvgDoc> parse(const std::string& cacheKey, const std::string& na
     doc->textBytes = text.size();
     cache.emplace(cacheKey, doc);
     keepDocumentsWithinBudget();
+    // Parsed files share the room beside the screen with the pictures of screens left behind:
+    // as a screen's files are read, those pictures go first, so the two never pile up at once.
+    detail::sharedRasters().makeRoomOffScreen(documentTextBytes() * kParsedPerTextByte);
     return doc;
 }
 

@@ -101,6 +101,9 @@ public:
     bool makeRoomForWarm(std::size_t bytes);
     /// Makes room for a raster about to be made (what is on screen stays).
     void reserve(std::size_t bytes);
+    /// Memory of `bytes` held beside the screen for a while (parsed art files): pictures that
+    /// left the screen go until they and it fit the spare room (prepared pictures stay).
+    void makeRoomOffScreen(std::size_t bytes) { evict(bytes, false); }
     /// After a frame that looked at everything on screen: pictures that left it go until the
     /// rest fits the room beside the screen (prepared pictures stay).
     void letGoOffScreen() {

@@ -182,6 +182,35 @@ TEST_F(RenderBudget, WarmingWithNoRoomLeftDoesNotReadTheNextScreensFiles) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(RenderBudget, FilesReadForTheScreenOnShowPushOutThePicturesOfScreensLeftBehind) {
+    const std::string dir = ::testing::TempDir() + "parsed_share_room";
+    std::filesystem::create_directories(dir);
+    const std::string path = dir + "/screen.svg";
+    std::ofstream(path) << "<svg xmlns='http://www.w3.org/2000/svg' width='1280' height='800'><!-- "
+                        << std::string(100 * 1024, 'x') << " --><rect id='r' width='200' height='100' fill='#4CC26A'/></svg>";
+    setRasterBudget(64 * MB);
+    setRasterSpare(6 * MB);  // room for the two pictures left behind, not for them and a file
+    Stage st;
+    ArtPtr left[2] = {backdrop("share-left-1", "#8FD3FF"), backdrop("share-left-2", "#FFC0CB")};
+    for (auto& a : left) st.root().addChild(std::make_shared<Art>(a));
+    Renderer r(1280, 800);
+    r.setPartial(false);  // every frame whole: what it draws is what is on screen
+    r.render(st);
+    st.root().removeChildren();
+    ArtPtr small = backdrop("share-small", "#C98B55");
+    st.root().addChild(std::make_shared<Art>(small));
+    r.render(st);
+    const std::size_t picture = 760 * 4 * 760;
+    ASSERT_GE(r.cacheBytes(), 3 * picture) << "the pictures left behind are kept while they fit";
+
+    // The screen's next piece is art of a file not read yet: reading it takes room.
+    st.root().addChild(std::make_shared<Art>(deferSvg(path, "r")));
+    r.render(st);
+    EXPECT_FALSE(readyAt(r, left[0], 0) && readyAt(r, left[1], 0)) << "a picture left behind went";
+    EXPECT_TRUE(readyAt(r, small, 0)) << "what is on screen stays";
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(RenderBudget, ArtGrowingAndTurningFrameByFrameDoesNotFillTheCache) {
     struct Case {
         const char* name;
