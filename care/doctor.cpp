@@ -262,7 +262,8 @@ bool Doctor::onRubSpot(stage::Point p) const {
 }
 
 void Doctor::playRubSound() {
-    if (rubSound_.playing()) return;
+    // A kept sound plays in quiet mode too: the family's quiet mode is checked here.
+    if (Data::quietMode || rubSound_.playing()) return;
     rubSound_ = playKept("TowelSound", Data::effectsVolume * Session::effectsVolMultiplier, false);
 }
 

@@ -305,6 +305,36 @@ TEST_F(VetTest, RubbingFadesByTheDistanceRubbedOverASpotAndTheLowerSpotFirst) {
     }
 }
 
+// The rub's towel sound is an effect like any other: the family's quiet mode silences it.
+TEST_F(VetTest, RubbingIsHeardOnlyOutsideQuietMode) {
+    for (bool quiet : {false, true}) {
+        for (int page : {2, 3}) {
+            SCOPED_TRACE(std::string(quiet ? "quiet" : "sound") + " on page " + std::to_string(page));
+            Data::quietMode = quiet;
+            enter(page);
+            grab();
+            audio->takePlays();
+            stage::Point m = middle("spot_1");
+            toolTo(m);
+            for (int k = 0; k < 6; ++k) toolTo({m.x + (k % 2 ? 10 : -10), m.y});
+            int towel = 0, any = 0;
+            for (auto& p : audio->takePlays()) {
+                towel += p.name == "TowelSound";
+                any += p.name != "Music" && p.name != "Bing";
+            }
+            if (quiet) {
+                EXPECT_EQ(any, 0) << "nothing heard in quiet mode";
+            } else {
+                EXPECT_GE(towel, 1) << "the towel is heard";
+            }
+            release();
+            outer().gotoAndStop("view");
+            ticks(1);
+        }
+    }
+    Data::quietMode = false;
+}
+
 TEST_F(VetTest, TheCleaningPadPageEndsWhenEverySpotIsGone) {
     enter(3);
     int coins = Data::TOTAL_MONEY;
