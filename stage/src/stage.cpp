@@ -221,7 +221,12 @@ void Stage::pointerEvent(Ev type, Point p) {
         pressTarget_.reset();
         if (pressHeld_) press = nullptr;  // a held press taps nothing
         if (press && keepTarget->onStage() && press->onStage()) {
-            Node* c = commonAncestor(press, keepTarget.get());
+            Node* under = keepTarget.get();
+            // What the Up's own listeners changed counts too: a button that shrank while pressed
+            // is back to its size, and a release over it (where it stood before the press) taps it.
+            if (!press->contains(under))
+                if (Node* now = hitTest(p); press->contains(now)) under = now;
+            Node* c = commonAncestor(press, under);
             if (c && (c != root_.get() || press == root_.get())) {
                 Event ce;
                 ce.type = Ev::Click;

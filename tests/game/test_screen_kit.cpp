@@ -196,3 +196,44 @@ TEST_F(GameTest, ACutLeaveQuestionAnswersNoMoreTaps) {
     ticks(1);
     EXPECT_EQ(outer().currentFrame(), 20) << "no screen change: Yes is cut too";
 }
+
+// Every button shrinks a little while pressed; a child's tap at the edge of a big button, inside it
+// as it stood before the press, still taps it (the shrunk button left that spot under the finger).
+TEST_F(GameTest, ATapAtTheEdgeOfABigButtonTapsIt) {
+    struct Case {
+        const char* name;
+        const char* open;    // the screen's label
+        const char* button;  // its path
+        const char* opens;   // the label a tap leads to
+    } cases[] = {{"the stable view's play button", "view", "screen_13/play_button", "LS"},
+                 {"the title's play button", "TS", "title/play_button", "view"}};
+    toTitle();
+    for (const Case& c : cases) {
+        for (bool sameTick : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (sameTick ? ", press and release in one tick" : ", a tick apart"));
+            glimmer::Session::firstTime = true;
+            if (outer().currentFrameLabel() != c.open) glimmer::openScreen(c.open);
+            ticks(30);
+            glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
+            ticks(2);
+            stage::Node* b = node(c.button);
+            ASSERT_NE(b, nullptr);
+            // The last point right of the middle that lands on the button at rest.
+            const stage::Point mid = b->bounds().center();
+            stage::Point edge = mid;
+            for (double x = mid.x; x < 1280 && b->contains(game->stage().hitTest({x, mid.y})); x += 1) edge = {x, mid.y};
+            ASSERT_GT(edge.x - mid.x, 40) << "a big button";
+            edge.x -= 1;
+            game->stage().pointerDown(edge.x, edge.y);
+            game->stage().flushInput();
+            ASSERT_FALSE(b->contains(game->stage().hitTest(edge))) << "pressed, it has shrunk from under the finger";
+            if (!sameTick) ticks(1);
+            game->stage().pointerUp(edge.x, edge.y);
+            game->stage().flushInput();
+            ticks(2);
+            EXPECT_EQ(outer().currentFrameLabel(), c.opens) << "the tap took";
+            glimmer::openScreen("TS");
+            ticks(2);
+        }
+    }
+}

@@ -481,3 +481,19 @@ TEST(Events, AHeldPressTouchesNothingNearItsPointUntilTheHoldEnds) {
     tap(st, 120, 90);
     EXPECT_EQ(a->clicks, 1) << "taken once the hold is over";
 }
+
+// A button that shrinks while pressed (and grows back as the finger lifts) takes a tap at its edge:
+// the release counts where the button stands once the Up's own listeners have run.
+TEST(Events, AReleaseOverTheButtonAsItStandsAfterTheUpIsATap) {
+    Stage st;
+    auto b = box("button", 100, 100, 200, 200);
+    st.root().addChild(b);
+    auto owner = std::make_shared<Counter>();
+    b->on(Ev::Click, owner.get(), &Counter::onClick);
+    st.root().onAny(Ev::Down, [&](Event&) { b->setScale(0.9); });
+    st.root().onAny(Ev::Up, [&](Event&) { b->setScale(1); });
+    tap(st, 295, 150);  // inside the button, outside it shrunk
+    EXPECT_EQ(owner->clicks, 1);
+    tap(st, 305, 150);  // beside it
+    EXPECT_EQ(owner->clicks, 1);
+}

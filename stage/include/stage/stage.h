@@ -17,7 +17,8 @@
 //   move   -> Move on the node under the point, bubbling; Out/Over when that node changes;
 //             a dragged node follows the pointer.
 //   up     -> Up on the node under the point, bubbling; then Click on the press target's chain
-//             if the node under the point is the press target or inside it.
+//             if the node under the point is the press target or inside it, before the Up or
+//             after its listeners ran (a button shrunk while pressed is its own size again).
 //   wheel  -> Wheel on the node under the point, bubbling, with the notches turned in `value`
 //             (positive: towards the end of a page); the pointer does not move.
 //   held   -> a press beginning within a hold (holdPresses) targets the root alone, down, moves
