@@ -6,10 +6,16 @@ intro, the title, the privacy page and the help pages over the title, the stable
 grown-up's gate over it, the map and the decoration chooser at rest, and a run of 60 s played;
 for the run also the waits between frames over 50 ms. Used by tools/window_session.sh; see there.
 
+  window_session.py GAME DISPLAY [--until PART] [--skip PART,PART...]
+PART is a name as the window_cpu lines print it (map_at_rest, runner...). --until ends the session
+once PART is measured; --skip leaves parts unmeasured (the runner is then not played at all), so a
+change to one screen can be measured again in a fraction of the whole session's minutes.
+
 Where to tap is learnt first from the headless driver (same seed, same content): the washing
 tools and their targets, the buttons of the map and the way back from each screen. In the window
 the map is moved by slow drags (no glide), so its position is known from the drags alone."""
 
+import argparse
 import json
 import os
 import subprocess
@@ -277,14 +283,32 @@ class Window:
         return max(hwm, self.peak_seen)
 
 
-def play(w, where):
+class Enough(Exception):
+    """The part the session was asked to end after has been measured."""
+
+
+def key(name):
+    return name.replace(" ", "_")
+
+
+def play(w, where, until=None, skip=()):
     rss, cpu, pace = [], {}, {}
+    try:
+        play_parts(w, where, until, skip, rss, cpu, pace)
+    except Enough:
+        pass
+    return rss, cpu, pace
+
+
+def play_parts(w, where, until, skip, rss, cpu, pace):
 
     def note(name):
         # resident now, and the peak so far (which part raised it)
         rss.append((name, round(w.status_mb("VmRSS:"), 1), round(w.status_mb("VmHWM:"), 1)))
 
     def measure(name, seconds, during=None):
+        if key(name) in skip:
+            return
         at = w.log_at()
         c0, t0 = w.cpu_seconds(), time.monotonic()
         if during:
@@ -294,6 +318,8 @@ def play(w, where):
         cpu[name] = round(100 * (w.cpu_seconds() - c0) / (time.monotonic() - t0), 1)
         p = w.pace(at)
         pace[name] = dict(p, presented_per_second=round(p["presented"] / max(1, p["seconds"]), 1))
+        if key(name) == until:
+            raise Enough()
 
     time.sleep(0.5)
     measure("intro", 3.0)
@@ -365,7 +391,7 @@ def play(w, where):
         if b == "b_44":  # the decoration chooser, untouched: its twinkles come to rest
             time.sleep(7.0)
             measure("decoration chooser at rest", 4.0)
-        if b == "b_6" and where.get("runner", {}).get("ok"):
+        if b == "b_6" and where.get("runner", {}).get("ok") and "runner" not in skip:
             run(w, where["runner"], measure)
             note("runner")
         for p in where["leave"][b]:
@@ -374,7 +400,6 @@ def play(w, where):
     w.key("Escape", wait=1.5)  # back from the map to the stable view, as the map's back button goes
     w.key("Escape", wait=1.0)  # the stable view has no way back: the exit panel
     note("exit panel")
-    return rss, cpu, pace
 
 
 def run(w, r, measure):
@@ -403,8 +428,14 @@ def button_y(where, b):
 
 
 def main():
-    exe = sys.argv[1]
-    display = sys.argv[2]
+    ap = argparse.ArgumentParser(description="The game in a window: memory, processor and pace of each part.")
+    ap.add_argument("game")
+    ap.add_argument("display")
+    ap.add_argument("--until", help="end the session once this part is measured")
+    ap.add_argument("--skip", default="", help="parts not to measure, by commas")
+    args = ap.parse_args()
+    exe, display = args.game, args.display
+    skip = {s.strip() for s in args.skip.split(",") if s.strip()}
     where = learn(exe)
     # The driver's bounds at the map's start also give each button's height on the strip.
     where["button_y"] = {}
@@ -420,7 +451,7 @@ def main():
         g.quit()
     w = Window(exe, display)
     try:
-        rss, cpu, pace = play(w, where)
+        rss, cpu, pace = play(w, where, args.until, skip)
     finally:
         peak = w.close()
     w.log.seek(0)
@@ -428,7 +459,7 @@ def main():
     print(json.dumps({"rss_mb": rss, "cpu_percent": cpu, "pace": pace}, indent=1), file=sys.stderr)
     for name, value in cpu.items():
         print("window_cpu %-36s %5.1f %%  %4.1f frames presented a second" %
-              (name.replace(" ", "_"), value, pace.get(name, {}).get("presented_per_second", 0)))
+              (key(name), value, pace.get(name, {}).get("presented_per_second", 0)))
     if "runner" in pace:
         print("window_runner_waits_over_50ms %d (longest %.0f ms) in %d s" %
               (pace["runner"]["over_50ms"], pace["runner"]["longest_ms"], pace["runner"]["seconds"]))
