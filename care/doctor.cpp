@@ -110,6 +110,12 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
         }
 
     leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
+    if (getChildByName("finish_btn")) {
+        // The visit is done: the way back (its button, the back key) finishes it as the tick
+        // does, with no question, for there is nothing left to stop.
+        leaveQuestion_->cut();
+        onTap(getChildByName("back"), this, &Doctor::finishVisit);
+    }
 }
 
 Doctor::~Doctor() = default;
@@ -519,6 +525,7 @@ void Doctor::acceptSkip() {
 void Doctor::removeListeners() {
     if (leaveQuestion_) leaveQuestion_->cut();
     offTap(getChildByName("finish_btn"), this, &Doctor::finishVisit);
+    offTap(getChildByName("back"), this, &Doctor::finishVisit);
     if (st()) st()->root().off(stage::Ev::Up, this, &Doctor::releaseTool);
 }
 

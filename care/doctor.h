@@ -2,7 +2,7 @@
 // The vet visit (outer frame 19). Each opening of the screen is one page: Doctor shows its own
 // frame doctorInstance, and at the end of a step leaves through "Replay" (frameToGo 19), so the
 // next page starts with a fresh Doctor. Pages 1-6 are the steps, one tool (`item`) each; page 7
-// pays the diamond and waits for finish_btn.
+// pays the diamond and waits for finish_btn (its back button finishes too, asking nothing).
 //
 // A page, in order:
 //   opening  - own page; the tool hides whenever it is in the top band (y < 175); skip offer and

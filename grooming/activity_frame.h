@@ -41,6 +41,9 @@ public:
     void acceptSkip();
     // --- finishing -------------------------------------------------------------------------------
     void goNext();
+    /// The work is all done: from now on the way back (its button, the back key) finishes as the
+    /// done button does, with no question, for there is nothing left to stop.
+    void backFinishes();
     virtual void removeCheck() {}
     void removeListeners();
     void leaveRouting();

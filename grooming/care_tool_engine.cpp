@@ -436,6 +436,7 @@ void CareToolEngine::startDone() {
     if (auto* offer = getChildByName("skip_panel")) offer->setVisible(false);
     if (s_.horseSoundAtDone && st()) st()->delay(this, 0.5, [this] { playHorseSound(); });
     onTap(getChildByName("done"), this, &ActivityFrame::goNext);
+    backFinishes();
     addDiamonds(1);
     wellDone();
     doneStepShown();

@@ -9,7 +9,8 @@
 //     -> released  (toolReleased: cursor and hint back, the tool flies home) -> held again …
 //     -> done      (toolDone: the tool goes; completeStep: 10 coins)
 //     -> 2 s later the transition (fadeToNextStep: 1 s, fade in) -> next frame, set up, fade out.
-// The frame holding `done` pays a diamond and waits for the done button. Click, drag and rub are
+// The frame holding `done` pays a diamond and waits for the done button (the back button and the
+// back key finish as it does too, asking nothing). Click, drag and rub are
 // the engine's own kinds; any other kind is a StepTool (grooming/step_tool.h) that reports to the
 // engine through StepHost and never touches the engine's state.
 //
