@@ -89,6 +89,7 @@ struct Window::Impl {
     std::atomic<bool> quit{false};
     std::atomic<int> exitCode{0};
     bool closed = false;  // the last run ended by the window being closed
+    bool sawEvent = false;  // an event arrived since the last pass (ends a rest)
     bool active = true;
     bool needPresent = true;   // the window needs repainting (expose, resize, new frame)
     bool barsDirty = true;     // the bars need filling (new layout or lost surface)
@@ -359,6 +360,7 @@ void Window::Impl::updateCursor(const stage::Stage& s) {
 }
 
 void Window::Impl::handle(const SDL_Event& e, stage::Stage& s) {
+    sawEvent = true;
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -505,6 +507,8 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
     } pace;
     pace.since = last;
     const bool paced = stage::logLevelEnabled(stage::LogLevel::Debug);
+    int still = 0;        // ticks in a row that drew nothing and had no event
+    bool rested = false;  // the last wait was a rest's (its length is no stall)
     while (!m.quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) m.handle(e, s);
@@ -543,11 +547,13 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
                 m.staleFrame = false;
             }
             m.updateCursor(s);
+            still = changed || m.sawEvent ? 0 : still + ran;
+            m.sawEvent = false;
         }
         if (m.needPresent) m.present();
         if (paced) {
             if (ran > 0) {
-                if (pace.lastPass > 0) {
+                if (pace.lastPass > 0 && !rested) {
                     pace.longest = std::max(pace.longest, t - pace.lastPass);
                     pace.over += t - pace.lastPass > 0.05;
                 }
@@ -568,7 +574,20 @@ int Window::run(stage::Stage& s, stage::Renderer& renderer, std::function<void()
         // Sleep to the next tick. Input waits for the tick anyway, so nothing is gained by waking
         // earlier; rounding up avoids a second wake-up a fraction of a millisecond short.
         double wait = step - acc;
-        if (wait > 0) SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
+        rested = false;
+        if (still >= kRestTicks && !m.needPresent && !m.quit) {
+            // At rest: until an event comes or a few ticks are due (they then run together).
+            wait += (kRestBatch - 1) * step;
+            rested = true;
+            if (SDL_WaitEventTimeout(&e, int(std::ceil(wait * 1000.0)))) {
+                m.handle(e, s);
+                still = 0;
+            } else {
+                ++m.stats.restingWaits;
+            }
+        } else if (wait > 0) {
+            SDL_Delay(Uint32(std::ceil(wait * 1000.0)));
+        }
     }
     m.frame = nullptr;  // the renderer may not outlive this call
     if (m.direct) {

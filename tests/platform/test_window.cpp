@@ -92,6 +92,43 @@ TEST_F(DummyDisplay, AStillScreenIsDrawnOnceAndChangesRedraw) {
     EXPECT_EQ(stage.tickCount(), 12u);
 }
 
+// At rest the loop wakes for a few ticks at once; the ticks themselves are as many as ever, and
+// a drawn frame or an event brings back a wake-up a tick for a while.
+TEST_F(DummyDisplay, AScreenAtRestWakesForSeveralTicksAtOnceUntilAFrameOrAnEvent) {
+    using platform::Window;
+    platform::Window win({.width = 640, .height = 400});
+    ASSERT_TRUE(win.ok());
+    constexpr int kRest = Window::kRestTicks, kLong = 2 * Window::kRestTicks;
+    int ticks = 0;
+    std::vector<unsigned long long> waits;  // resting waits so far, after each tick
+    const int moved = kLong, evented = 2 * kLong, end = 3 * kLong;
+    int rc = win.run(stage, renderer, [&] {
+        stage.tick();
+        ++ticks;
+        waits.push_back(win.stats().restingWaits);
+        if (ticks == moved) dot_->setX(dot_->x() + 50);  // a frame to draw
+        if (ticks == evented) {
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+        if (ticks == end) win.requestQuit(4);
+    });
+    EXPECT_EQ(rc, 4);
+    EXPECT_EQ(win.stats().ticks, unsigned(end));
+    EXPECT_EQ(stage.tickCount(), unsigned(end)) << "every tick still runs";
+    auto at = [&](int tick) { return waits[tick - 1]; };
+    EXPECT_EQ(at(kRest), 0u) << "not at rest before a second without change";
+    EXPECT_GT(at(moved), 0u) << "at rest after it";
+    // A resting wait lets at least kRestBatch - 1 ticks fall due: far fewer wake-ups than ticks.
+    EXPECT_LE(at(moved) - at(kRest), unsigned(moved - kRest) / (Window::kRestBatch - 1) + 1);
+    for (int t : {moved, evented}) {
+        SCOPED_TRACE(t == moved ? "after a drawn frame" : "after an event");
+        EXPECT_EQ(at(t + kRest - 1), at(t + 1)) << "a wake-up a tick again";
+        EXPECT_GT(at(t + kLong - 1), at(t + 1)) << "then at rest again";
+    }
+}
+
 TEST_F(DummyDisplay, RunsAgainAfterAQuitAndReturnsEachCode) {
     platform::Window win({.width = 1280, .height = 800});
     ASSERT_TRUE(win.ok());

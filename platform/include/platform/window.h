@@ -13,6 +13,10 @@
 // contains. Real time accumulates; each whole tick length in it runs one step (at most
 // kMaxCatchUp in a row; a longer stall is dropped, not replayed), then the loop sleeps until the
 // next step is due. A frame is drawn only after a step and only when the stage reports a change.
+// A screen at rest (no frame drawn and no event for kRestTicks ticks) is woken less often: the
+// loop waits for an event or until kRestBatch ticks are due and runs them together, so the game's
+// clock, timers and steps are as before while the process wakes a third as often; any event
+// wakes it at once and ends the rest, and so does the next frame that draws anything.
 // While the window is minimised or hidden no step runs: the game stands still (and the stage is
 // told, so it can fall silent) until the window is back.
 //
@@ -66,6 +70,8 @@ struct WindowConfig {
 class Window {
 public:
     static constexpr int kMaxCatchUp = 4;
+    static constexpr int kRestTicks = 30;
+    static constexpr int kRestBatch = 3;
 
     explicit Window(WindowConfig cfg = {});
     ~Window();
@@ -100,6 +106,7 @@ public:
         unsigned long long presents = 0;  // times the window was repainted (frames + exposes)
         unsigned long long dropped = 0;   // ticks skipped after stalls
         unsigned long long pausedWakeups = 0;  // waits for events while minimised or hidden
+        unsigned long long restingWaits = 0;   // waits at rest that let several ticks fall due
     };
     Stats stats() const;
 
