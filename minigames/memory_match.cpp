@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/effects.h"
 #include "core/names.h"
 #include "core/services.h"
 #include "core/well_done.h"
@@ -80,9 +81,15 @@ void MemoryMatch::turn(int n, bool faceUp) {
 }
 
 void MemoryMatch::tapCard(stage::Event& e) {
-    if (!e.current || waiting_) return;
+    if (!e.current) return;
     int n = nameNumber(e.current->name(), 1);
-    if (n < 1 || n > kCards || isUp(n)) return;
+    if (n < 1 || n > kCards) return;
+    if (waiting_ || isUp(n)) {
+        // Not now (two cards are being looked at, or the cheer plays) or already up: the card
+        // still answers the finger, with a little squeeze, and stays as it is.
+        if (stage::Clip* c = card(n)) swing(c, stage::Prop::ScaleY, {0.9, 1.05, 1}, kSqueezeStep);
+        return;
+    }
     turn(n, true);
     playEffect("ButtonSound");
     if (!first_) {

@@ -1,8 +1,10 @@
 #pragma once
 // The memory cards (a page of the minigames menu): twelve cards face down, six pairs of pictures.
 // A tap turns a card; two that show the same picture stay up, two that differ turn back after a
-// moment. When every pair is found the big cheer plays and the cards are dealt again with a new
-// set: six of the ten pictures, at least four of them not in the deal before. No coins.
+// moment; a tap that cannot turn a card (during that moment, or on a card already up) makes it
+// give a little squeeze. When every pair is found the big cheer plays and the cards are dealt
+// again with a new set: six of the ten pictures, at least four of them not in the deal before.
+// No coins.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ class MemoryMatch : public stage::Clip {
 public:
     static constexpr int kCards = 12, kPictures = 10;
     static constexpr double kLookSeconds = 0.8, kDealAgainSeconds = 2.8;
+    /// Each swing of the squeeze a card gives when a tap cannot turn it.
+    static constexpr double kSqueezeStep = 0.07;
 
     MemoryMatch();
     static std::vector<std::string> contract();

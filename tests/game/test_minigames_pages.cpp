@@ -75,7 +75,7 @@ TEST_F(MemoryMatchTest, APairStaysUpTwoOthersTurnBack) {
     tapCard(b);
     EXPECT_TRUE(page()->waiting());
     auto [c, d] = cards(true, a);
-    tapCard(c == b ? d : c);  // a third card while both are looked at: nothing
+    tapCard(c == b ? d : c);  // a third card while both are looked at does not turn
     EXPECT_EQ(page()->isUp(c == b ? d : c), false);
     ticks(45);
     EXPECT_FALSE(page()->isUp(a));
@@ -90,6 +90,34 @@ TEST_F(MemoryMatchTest, APairStaysUpTwoOthersTurnBack) {
     EXPECT_TRUE(page()->isUp(q));
     EXPECT_EQ(frameOf(p), page()->face(p) + 1);
     EXPECT_EQ(page()->pairsFound(), 1);
+}
+
+// A tap that turns no card (a third card while two are looked at, a card already up) still
+// answers: the card gives a little squeeze and settles, and stays as it was.
+TEST_F(MemoryMatchTest, ATapThatTurnsNoCardStillAnswers) {
+    auto [a, b] = cards(false);
+    tapCard(a);
+    tapCard(b);
+    ASSERT_TRUE(page()->waiting());
+    auto [c, d] = cards(false, a);
+    const int third = c == b ? d : c;
+    stage::Node* card = node("screen_20/match_page/card_" + std::to_string(third));
+    for (int tapped : {third, a}) {
+        SCOPED_TRACE(tapped == a ? "a card already up" : "a third card during the look");
+        stage::Node* n = node("screen_20/match_page/card_" + std::to_string(tapped));
+        tapCard(tapped);
+        bool answered = false;
+        for (int i = 0; i < 6 && !answered; ++i) {
+            ticks(1);
+            answered = n->scaleY() != 1;
+        }
+        EXPECT_TRUE(answered) << "the card answers the tap";
+    }
+    ticks(20);
+    EXPECT_EQ(card->scaleY(), 1) << "and settles";
+    EXPECT_FALSE(page()->isUp(third));
+    ticks(20);
+    EXPECT_FALSE(page()->isUp(a)) << "the look ends as before";
 }
 
 TEST_F(MemoryMatchTest, AllPairsFoundCheerAndDealANewSet) {
