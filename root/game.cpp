@@ -50,7 +50,7 @@ void addDefaultSettings(platform::Settings& s, const std::filesystem::path& asse
     s.setNumberDefault("raster_budget_mb", 32, 4, 4096);
     // Of those, megabytes of pictures not on screen (prepared for the next screens, or kept for
     // a screen coming back) beside what the screen on show holds.
-    s.setNumberDefault("raster_spare_mb", 10, 1, 4096);
+    s.setNumberDefault("raster_spare_mb", 16, 1, 4096);
     // The language of the game's words: empty for the system's (LANG, LC_MESSAGES), else a code
     // such as "de"; English where the game has no catalogue of it.
     s.setDefault("language", "");
@@ -99,7 +99,7 @@ Game::Game(GameOptions opts, platform::Audio& audio, platform::LinkOpener& links
     // A number setting: held to 4..4096 by the settings themselves.
     double budgetMb = settings.getNumber("raster_budget_mb", 32);
     stage::setRasterBudget(std::size_t(std::clamp(budgetMb, 4.0, 4096.0) * 1024 * 1024));
-    double spareMb = settings.getNumber("raster_spare_mb", 10);
+    double spareMb = settings.getNumber("raster_spare_mb", 16);
     stage::setRasterSpare(std::size_t(std::clamp(spareMb, 1.0, 4096.0) * 1024 * 1024));
 }
 
