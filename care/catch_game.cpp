@@ -204,11 +204,18 @@ void CatchGame::stopPlay() {
 void CatchGame::win() {
     won_ = true;
     stopPlay();
+    // The food is won: from here on the way back (its button, the back key) ends the cheer
+    // early and goes to the feeding screen, asking nothing, for there is nothing left to stop.
+    if (leaveQuestion_) leaveQuestion_->cut();
+    onTap(getChildByName("back"), this, &CatchGame::finish);
     wellDone(asClip(getChildByName("cheer")));
     after(kCheerSeconds, [this] { finish(); });
 }
 
 void CatchGame::finish() {
+    if (finished_) return;
+    finished_ = true;
+    offTap(getChildByName("back"), this, &CatchGame::finish);
     (slot_ == 1 ? Data::count_1 : Data::count_2) = 0;
     // Saved at once: a program closed before the feeding screen saves again keeps the food.
     Data::saveData();

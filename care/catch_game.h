@@ -7,7 +7,8 @@
 // Order of play: hint shown (nothing falls) -> play button: the hint shrinks, the spawner starts
 // (first thing after 15 ticks, then every 30 to 90) and the basket can be dragged -> tenth catch:
 // the spawner stops, the basket is let go, the big cheer plays for kCheerSeconds, then the food's
-// count goes back to 0, is saved, and the feeding screen opens. Things still falling during the
+// count goes back to 0, is saved, and the feeding screen opens (at once, if the child goes back
+// during the cheer: nothing is asked then). Things still falling during the
 // cheer may still be caught; the win stands whatever they are.
 //
 // What the child sees: good things fall in a sunny glow, bad ones in a grey cloud. A good catch
@@ -98,7 +99,7 @@ private:
     int slot_ = 1;
     std::array<int, 2> good_{1, 2}, bad_{3, 4};
     double bucketY_ = 0;
-    bool started_ = false, won_ = false;
+    bool started_ = false, won_ = false, finished_ = false;
     int spawned_ = 0;  // things are named thing_1, thing_2 … in the order they come
     int spills_ = 0;
     std::optional<LeaveQuestion> leaveQuestion_;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "care/catch_game.h"
 #include "care/doctor.h"
 #include "core/data.h"
 #include "core/screen.h"
@@ -116,6 +117,47 @@ TEST_F(BackAtTheEndTest, BackOnTheVetsFinishPageFinishesTheVisit) {
         EXPECT_EQ(outer().currentFrame(), 13);
         EXPECT_EQ(Data::DOCTOR_HEALTH, 100);
         EXPECT_EQ(Session::doctorInstance, 1) << "the next visit begins at its first page";
+    }
+}
+
+TEST_F(BackAtTheEndTest, BackDuringTheCatchingGamesCheerKeepsTheFoodWon) {
+    for (bool button : {false, true}) {
+        SCOPED_TRACE(button ? "the back button" : "the back key");
+        fresh();
+        Data::count_1 = 10;  // the apples all eaten: the game fills the crate again
+        Session::catchInstance = 1;
+        outer().gotoAndStop("catch");
+        ticks(1);
+        auto* c = screenOf<CatchGame>();
+        ASSERT_NE(c, nullptr);
+        tap(node("screen_15/hint/button"));
+        c->spawnTime = 1 << 30;  // only what the test drops falls
+        stage::Rect box = node("screen_15/bucket/hitbox")->bounds();
+        for (int k = 0; k < CatchGame::kNeeded && !c->won(); ++k) {
+            c->spawn();
+            FallingThing* t = nullptr;
+            for (auto* f : c->things())
+                if (f->y() == CatchGame::kSpawnY) t = f;
+            ASSERT_NE(t, nullptr);
+            t->good = true;
+            t->gotoAndStop(1);
+            t->setX(node("screen_15/bucket")->x());
+            t->setY(t->y() + box.y - 40 - t->look()->bounds().bottom());
+            stage::Ref<stage::Node> ref = t->ref();
+            for (int i = 0; i < 30 && ref; ++i) ticks(1);
+        }
+        ASSERT_TRUE(c->won());
+        ticks(10);  // the cheer plays
+        Screen* screen = currentScreen();
+        if (button) tap(screen->getChildByName("back"));
+        else backKey();
+        ticks(2);
+        if (outer().currentFrame() == 15) {
+            EXPECT_FALSE(showing(screen->getChildByName("leave_panel"))) << "nothing is left to stop";
+        }
+        ticks(int(CatchGame::kCheerSeconds * 30) + 30);
+        EXPECT_EQ(Data::count_1, 0) << "the crate is full again";
+        EXPECT_EQ(outer().currentFrame(), 8) << "back to the feeding";
     }
 }
 
