@@ -38,6 +38,9 @@ public:
     ~CareToolEngine() override;
 
     const CareSettings& settings() const { return s_; }
+    /// A step's coin roll and the fade to the next step run by themselves: under a question or a
+    /// panel they hold still, and go on once it is answered or closed.
+    bool timedGame() const override { return true; }
 
     // --- steps ----------------------------------------------------------------------------------
     void initMove();

@@ -161,6 +161,30 @@ TEST_F(BackAtTheEndTest, BackDuringTheCatchingGamesCheerKeepsTheFoodWon) {
     }
 }
 
+// A step done just before the child goes back: its coins roll and the next step fades in only
+// once the question is answered No, not behind it.
+TEST_F(BackAtTheEndTest, TheNextStepWaitsUnderTheStopQuestion) {
+    for (int frame : {4, 5, 6, 7}) {
+        SCOPED_TRACE("activity frame " + std::to_string(frame));
+        fresh();
+        outer().gotoAndStop(frame);
+        ticks(40);
+        auto* act = screenOf<CareToolEngine>();
+        ASSERT_NE(act, nullptr);
+        ASSERT_EQ(act->currentFrame(), 1);
+        act->completeStep();
+        ticks(2);
+        backKey();
+        ticks(15);
+        ASSERT_TRUE(showing(act->getChildByName("leave_panel")));
+        ticks(6 * 30);
+        EXPECT_EQ(act->currentFrame(), 1) << "the next step waits under the question";
+        backKey();  // No
+        ticks(6 * 30);
+        EXPECT_EQ(act->currentFrame(), 2) << "and comes once it is answered";
+    }
+}
+
 // Before the end the way back still asks, and Yes still leaves the work undone.
 TEST_F(BackAtTheEndTest, BackBeforeTheEndStillAsks) {
     fresh();
