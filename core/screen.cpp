@@ -64,8 +64,11 @@ bool Screen::backKey() {
         }
     bool anyWayBack = false;
     for (stage::Node* b : {getChildByName("back"), getChildByName("done"), shell::backButton()}) {
-        if (!showing(b) || !b->hasListener(stage::Ev::Click)) continue;
-        if (pressAsTapped(b)) return true;
+        if (!showing(b)) continue;
+        // A way back not listening yet (the screen opened within this tick, its buttons wired on
+        // its first frame) is still a way back: the key does nothing rather than ask about leaving
+        // the game over a screen that has one.
+        if (b->hasListener(stage::Ev::Click) && pressAsTapped(b)) return true;
         anyWayBack = true;  // covered by something of the screen's own: the key does nothing
     }
     return anyWayBack;

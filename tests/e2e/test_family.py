@@ -55,7 +55,10 @@ def starting_over_leaves_a_new_game_and_the_old_one_aside(exe, data_dir):
         new_game = g.state()["data"]
         g.set("TOTAL_MONEY", 4321)
         g.tap("**/play_button")  # the map entry saves nothing; the exit panel's Yes saves
-        g.ok("key", key="back")
+        g.tick(10)
+        g.ok("key", key="back")  # back from the map to the stable view
+        g.tick(10)
+        g.ok("key", key="back")  # the stable view has no way back: the exit panel
         g.tap("exitPanel/Yes")
         g.exit_event()
         g.close()

@@ -176,3 +176,18 @@ TEST_F(BackKeyTest, InTheJumpRaceBackPausesAndGoesOn) {
 }
 
 }  // namespace
+
+// Play and then the key at once (both within one tick, as a quick child in a window does): the key
+// meets the map before its back button listens, and a screen with a way back never asks about
+// leaving the game (the question stood over the map).
+TEST_F(BackKeyTest, TheKeyRightAfterATapThatChangesTheScreenIsNotTheOldScreens) {
+    open("view");
+    ticks(40);
+    auto c = node("screen_13/play_button")->bounds().center();
+    game->stage().pointerDown(c.x, c.y);
+    game->stage().pointerUp(c.x, c.y);
+    game->stage().key(stage::KeyCode::Back);
+    game->stage().flushInput();
+    ticks(20);
+    EXPECT_EQ(where(), "LS");
+}
