@@ -12,6 +12,7 @@
 #include "core/screen.h"
 #include "core/shell.h"
 #include "game_fixture.h"
+#include "screen_questions.h"
 #include "stage/stage.h"
 
 namespace {
@@ -51,20 +52,7 @@ protected:
 // Every question of every screen that asks one, opened as a child opens it: the back key or the
 // back button for "stop?", the skip button for "skip?".
 TEST_F(ScreenQuestionTest, NothingBeneathAQuestionTakesATap) {
-    struct Case {
-        const char* name;
-        int frame;
-        const char* question;
-        const char* opener;  // the button that asks it, or "" for the back key
-    } cases[] = {
-        {"washing: stop?", 4, "leave_panel", ""},        {"washing: skip?", 4, "skip_panel", "skip"},
-        {"cleaning: stop?", 5, "leave_panel", ""},       {"cleaning: skip?", 5, "skip_panel", "skip"},
-        {"hoof care: stop?", 6, "leave_panel", ""},      {"hoof care: skip?", 6, "skip_panel", "skip"},
-        {"spa: stop?", 7, "leave_panel", ""},            {"spa: skip?", 7, "skip_panel", "skip"},
-        {"catching: stop?", 15, "leave_panel", "back"},  {"vet: stop?", 19, "leave_panel", ""},
-        {"vet: skip?", 19, "skip_panel", "skip"},        {"minigames: leave?", 20, "leave_panel", ""},
-    };
-    for (const Case& c : cases) {
+    for (const ScreenQuestion& c : kScreenQuestions) {
         SCOPED_TRACE(c.name);
         open(c.frame);
         glimmer::Screen* screen = glimmer::currentScreen();
