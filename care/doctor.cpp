@@ -61,12 +61,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
     gotoAndStop(page_);
     on(stage::Ev::EnterFrame, this, &Doctor::checkTool);
 
-    if (auto* p = getChildByName("skip_panel")) {
-        p->setVisible(false);
-        onTap(p->getChildByName("yes"), this, &Doctor::acceptSkip);
-        onTap(p->getChildByName("no"), this, &Doctor::closeSkip);
-    }
-    onTap(getChildByName("skip"), this, &Doctor::showSkip);
+    skipQuestion_.emplace(*this, [this] { acceptSkip(); });
     if (auto* h = asClip(getChildByName("hint_mc"))) {
         h->gotoAndStop(std::min(page_, h->totalFrames()));
         h->setMouseEnabled(false);
@@ -500,18 +495,6 @@ void Doctor::leaveUnfinished() {
     leave();
     leaveRouting();
     Data::playButtonSound();
-}
-
-void Doctor::showSkip() {
-    if (auto* p = getChildByName("skip_panel")) {
-        shell::statusUnder(*p);
-        p->setVisible(true);
-    }
-}
-
-void Doctor::closeSkip() {
-    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
-    shell::statusBack();
 }
 
 void Doctor::acceptSkip() {

@@ -32,6 +32,7 @@
 #include "core/hud.h"
 #include "core/leave_question.h"
 #include "core/screen.h"
+#include "core/skip_question.h"
 #include "core/services.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
@@ -72,8 +73,6 @@ public:
     /// back asks, No stays, Yes leaves the visit unfinished.
     LeaveQuestion& leaveQuestion() { return *leaveQuestion_; }
     void leaveUnfinished();
-    void showSkip();
-    void closeSkip();
     void acceptSkip();
     void removeListeners();
 
@@ -125,6 +124,7 @@ private:
     Sound rubSound_;
     std::unique_ptr<RewardCounters> rewards_;
     std::optional<LeaveQuestion> leaveQuestion_;
+    std::optional<SkipQuestion> skipQuestion_;
     stage::Delayed puzzleOpening_, plasterWait_, fadeWait_;
 };
 

@@ -35,11 +35,6 @@ ActivityFrame::ActivityFrame(int skipCode)
 
 ActivityFrame::~ActivityFrame() = default;
 
-stage::Node* ActivityFrame::inPanel(const char* panel, const char* node) const {
-    stage::Node* p = getChildByName(panel);
-    return p ? p->getChildByName(node) : nullptr;
-}
-
 void ActivityFrame::enterActivity() {
     if (auto* c = asClip(getChildByName("cursor"))) {
         c->gotoAndStop(1);
@@ -48,10 +43,7 @@ void ActivityFrame::enterActivity() {
     leaveQuestion_.emplace(*this, [this] { leaveUnfinished(); });
     gotoAndStop(1);
     if (auto* t = shell::overlay()) t->setVisible(false);
-    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
-    onTap(inPanel("skip_panel", "yes"), this, &ActivityFrame::acceptSkip);
-    onTap(inPanel("skip_panel", "no"), this, &ActivityFrame::closeSkip);
-    onTap(getChildByName("skip"), this, &ActivityFrame::showSkip);
+    skipQuestion_.emplace(*this, [this] { acceptSkip(); });
     startToolCheck();
     setUpActivity();
     restOuterNodes();
@@ -88,18 +80,6 @@ void ActivityFrame::leaveUnfinished() {
     left_ = true;
     leaveRouting();
     Data::playButtonSound();
-}
-
-void ActivityFrame::showSkip() {
-    if (auto* p = getChildByName("skip_panel")) {
-        shell::statusUnder(*p);
-        p->setVisible(true);
-    }
-}
-
-void ActivityFrame::closeSkip() {
-    if (auto* p = getChildByName("skip_panel")) p->setVisible(false);
-    shell::statusBack();
 }
 
 void ActivityFrame::acceptSkip() {

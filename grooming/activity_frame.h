@@ -16,6 +16,7 @@
 #include "core/hud.h"
 #include "core/leave_question.h"
 #include "core/screen.h"
+#include "core/skip_question.h"
 #include "stage/clip.h"
 #include "stage/stage.h"
 
@@ -36,8 +37,6 @@ public:
     /// back asks, No stays, Yes leaves unfinished (saved, by the shared leave routing).
     LeaveQuestion& leaveQuestion() { return *leaveQuestion_; }
     // --- skip offer ------------------------------------------------------------------------------
-    void showSkip();
-    void closeSkip();
     void acceptSkip();
     // --- finishing -------------------------------------------------------------------------------
     void goNext();
@@ -71,7 +70,6 @@ protected:
 
 private:
     void restOuterNodes();
-    stage::Node* inPanel(const char* panel, const char* node) const;
 
     void leaveUnfinished();
 
@@ -79,6 +77,7 @@ private:
     stage::Stage* stage_ = nullptr;
     std::optional<RewardCounters> rewards_;
     std::optional<LeaveQuestion> leaveQuestion_;
+    std::optional<SkipQuestion> skipQuestion_;
     bool rewardsComplete_ = false;
     bool left_ = false;
 };
