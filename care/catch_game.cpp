@@ -206,8 +206,7 @@ void CatchGame::win() {
     stopPlay();
     // The food is won: from here on the way back (its button, the back key) ends the cheer
     // early and goes to the feeding screen, asking nothing, for there is nothing left to stop.
-    if (leaveQuestion_) leaveQuestion_->cut();
-    onTap(getChildByName("back"), this, &CatchGame::finish);
+    if (leaveQuestion_) leaveQuestion_->nothingLeftToStop([this] { finish(); });
     wellDone(asClip(getChildByName("cheer")));
     after(kCheerSeconds, [this] { finish(); });
 }
@@ -215,7 +214,7 @@ void CatchGame::win() {
 void CatchGame::finish() {
     if (finished_) return;
     finished_ = true;
-    offTap(getChildByName("back"), this, &CatchGame::finish);
+    if (leaveQuestion_) leaveQuestion_->cut();
     (slot_ == 1 ? Data::count_1 : Data::count_2) = 0;
     // Saved at once: a program closed before the feeding screen saves again keeps the food.
     Data::saveData();

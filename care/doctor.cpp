@@ -108,8 +108,7 @@ Doctor::Doctor() : stage_(stage() ? stage() : services().stage) {
     if (getChildByName("finish_btn")) {
         // The visit is done: the way back (its button, the back key) finishes it as the tick
         // does, with no question, for there is nothing left to stop.
-        leaveQuestion_->cut();
-        onTap(getChildByName("back"), this, &Doctor::finishVisit);
+        leaveQuestion_->nothingLeftToStop([this] { finishVisit(); });
     }
 }
 
@@ -508,7 +507,6 @@ void Doctor::acceptSkip() {
 void Doctor::removeListeners() {
     if (leaveQuestion_) leaveQuestion_->cut();
     offTap(getChildByName("finish_btn"), this, &Doctor::finishVisit);
-    offTap(getChildByName("back"), this, &Doctor::finishVisit);
     if (st()) st()->root().off(stage::Ev::Up, this, &Doctor::releaseTool);
 }
 

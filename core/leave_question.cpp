@@ -66,8 +66,19 @@ void LeaveQuestion::leave() {
 
 void LeaveQuestion::cut() {
     offTap(screen_.getChildByName("back"), this, &LeaveQuestion::ask);
+    offTap(screen_.getChildByName("back"), this, &LeaveQuestion::finishNow);
     offTap(in("yes"), this, &LeaveQuestion::leave);
     offTap(in("no"), this, &LeaveQuestion::stay);
+}
+
+void LeaveQuestion::nothingLeftToStop(std::function<void()> finish) {
+    cut();
+    finish_ = std::move(finish);
+    onTap(screen_.getChildByName("back"), this, &LeaveQuestion::finishNow);
+}
+
+void LeaveQuestion::finishNow() {
+    if (finish_) finish_();  // the screen cuts the question as it goes: finish_ stays whole meanwhile
 }
 
 }  // namespace glimmer

@@ -44,14 +44,19 @@ public:
     void leave();
     /// Back, Yes and No no longer answer taps (the screen is on its way out).
     void cut();
+    /// The work is all done: from now on `back` (and so the back key) runs `finish` at once,
+    /// asking nothing, for there is nothing left to stop. cut() ends that too.
+    void nothingLeftToStop(std::function<void()> finish);
 
     stage::Node* panel() const;
 
 private:
     stage::Node* in(const char* name) const;
+    void finishNow();
 
     stage::Node& screen_;  // holds the question: lives at least as long
     std::function<void()> leave_;
+    std::function<void()> finish_;
 };
 
 }  // namespace glimmer

@@ -89,15 +89,13 @@ void ActivityFrame::acceptSkip() {
 }
 
 void ActivityFrame::backFinishes() {
-    if (leaveQuestion_) leaveQuestion_->cut();
-    onTap(getChildByName("back"), this, &ActivityFrame::goNext);
+    if (leaveQuestion_) leaveQuestion_->nothingLeftToStop([this] { goNext(); });
 }
 
 void ActivityFrame::goNext() {
     stopButterflies();
     removeCheck();
     if (auto* d = getChildByName("done")) d->off(stage::Ev::Click, this, &ActivityFrame::goNext);
-    offTap(getChildByName("back"), this, &ActivityFrame::goNext);
     removeListeners();
     applyCompletion(skipCode_);
     Data::saveData();
