@@ -10,7 +10,7 @@ namespace glimmer {
 
 namespace {
 constexpr double kPanelSeconds = 0.3;
-constexpr const char* kPanel = "leave_panel";
+constexpr const char* kPanel = kLeavePanel;
 }  // namespace
 
 std::vector<std::string> LeaveQuestion::contract() {

@@ -112,7 +112,7 @@ void MainClass::holdScreenUnderPanels() {
     Screen* s = currentScreen();
     if (!s || !s->timedGame()) return;
     bool asking = false;
-    for (const char* question : {"leave_panel", "skip_panel"})
+    for (const char* question : kQuestionPanels)
         if (stage::Node* q = s->getChildByName(question)) {
             q->setOwnTime(showing(q));
             asking = asking || q->ownTime();

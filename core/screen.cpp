@@ -57,7 +57,7 @@ bool pressAsTapped(stage::Node* button) {
 }
 
 bool Screen::backKey() {
-    for (const char* question : {"leave_panel", "skip_panel"})
+    for (const char* question : kQuestionPanels)
         if (stage::Node* q = getChildByName(question); showing(q)) {
             pressAsTapped(q->getChildByName("no"));
             return true;

@@ -13,6 +13,7 @@
 // A screen is the bottom child of its outer frame, under the shell (status display, overlay,
 // panels), which lives for the whole run and is already as this frame shows it when the screen
 // is made. frameBuilt() runs once the whole frame is made, before anything of it is drawn.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,12 @@ private:
     std::vector<std::function<void()>> cuts_;
     bool built_ = false;
 };
+
+/// The panels of its own a screen may ask a question in (stop? skip?), by name: the back key
+/// answers them No, and a timed game waits under them.
+inline constexpr const char* kLeavePanel = "leave_panel";
+inline constexpr const char* kSkipPanel = "skip_panel";
+inline constexpr std::array<const char*, 2> kQuestionPanels = {kLeavePanel, kSkipPanel};
 
 /// The screen of the current outer frame (its bottom child), if it is one.
 Screen* currentScreen();

@@ -18,7 +18,7 @@ SkipQuestion::SkipQuestion(stage::Node& screen, std::function<void()> skip)
 SkipQuestion::~SkipQuestion() = default;
 
 stage::Node* SkipQuestion::panel() const {
-    return screen_.getChildByName("skip_panel");
+    return screen_.getChildByName(kSkipPanel);
 }
 
 void SkipQuestion::ask() {
