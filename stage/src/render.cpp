@@ -374,6 +374,22 @@ Matrix maskMatrix(const Node& n, const Node& mask, const Matrix& M) {
     return M * n.globalMatrix().inverted() * mask.globalMatrix();
 }
 
+/// A shape that is one filled rectangle and nothing else (a fade, a shade, a hit area, a
+/// window's mask): its colour and the rectangle in the shape's own space.
+struct PlainRect {
+    std::uint32_t color;
+    Rect rect;
+};
+std::optional<PlainRect> plainRectOf(const Shape& s) {
+    const auto& cmds = s.commands();
+    if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || cmds[1].op != Shape::Cmd::Rect ||
+        cmds[2].op != Shape::Cmd::EndFill)
+        return std::nullopt;
+    return PlainRect{cmds[0].color, Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d}};
+}
+/// Neither turned nor sheared: a rectangle stays an upright rectangle.
+bool upright(const Matrix& m) { return std::abs(m.b) <= 1e-12 && std::abs(m.c) <= 1e-12; }
+
 /// A mask that is one plain opaque rectangle, upright on the device (a window pages are seen
 /// through), clips instead of masking: what it masks is drawn piece by piece through the
 /// rectangle, each piece redrawn only where it changed, rather than flattened into one picture
@@ -385,13 +401,11 @@ std::optional<Rect> clipOfMask(const Node& n, const Matrix& M, double alpha) {
     if (mask->kind() != Kind::Shape) return std::nullopt;
     for (auto& c : mask->children())
         if (c->visible() && c->alpha() > 0) return std::nullopt;
-    const auto& cmds = static_cast<const Shape&>(*mask).commands();
-    if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || (cmds[0].color >> 24) != 0xFF ||
-        cmds[1].op != Shape::Cmd::Rect || cmds[2].op != Shape::Cmd::EndFill)
-        return std::nullopt;
+    const std::optional<PlainRect> plain = plainRectOf(static_cast<const Shape&>(*mask));
+    if (!plain || (plain->color >> 24) != 0xFF) return std::nullopt;
     const Matrix K = maskMatrix(n, *mask, M);
-    if (std::abs(K.b) > 1e-12 || std::abs(K.c) > 1e-12) return std::nullopt;
-    Rect r = K.apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
+    if (!upright(K)) return std::nullopt;
+    Rect r = K.apply(plain->rect);
     if (r.empty()) return Rect{};
     return r;
 }
@@ -624,15 +638,9 @@ private:
     /// tiled), or a plain opaque rectangle: what it hides of the pieces before it.
     void addCover(const Node& n, const Matrix& M, const Rect* clip, std::size_t item) const {
         if (n.kind() == Kind::Shape) {
-            const auto& cmds = static_cast<const Shape&>(n).commands();
-            if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || (cmds[0].color >> 24) != 0xFF ||
-                cmds[1].op != Shape::Cmd::Rect || cmds[2].op != Shape::Cmd::EndFill || std::abs(M.b) > 1e-12 ||
-                std::abs(M.c) > 1e-12)
-                return;
-            Rect r = L(M).apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
-            r.x += snap(M.tx);
-            r.y += snap(M.ty);
-            pushCover(r, clip, item);
+            const std::optional<PlainRect> plain = plainRectOf(static_cast<const Shape&>(n));
+            if (!plain || (plain->color >> 24) != 0xFF || !upright(M)) return;
+            pushCover(placed(plain->rect, M), clip, item);
             return;
         }
         if (n.kind() != Kind::Art) return;
@@ -951,6 +959,14 @@ private:
     }
 
     static int snap(double v) { return toPixel(std::round(v)); }
+    /// Where a picture of local rectangle `r` goes on the target: drawn through the linear part
+    /// of M, placed at whole pixels.
+    static Rect placed(Rect r, const Matrix& M) {
+        r = L(M).apply(r);
+        r.x += snap(M.tx);
+        r.y += snap(M.ty);
+        return r;
+    }
 
     /// Content wholly outside the target is not even rasterised (one pixel of rounding slack).
     static bool offTarget(const Target& t, const Matrix& M, const Rect& local) {
@@ -1284,17 +1300,12 @@ private:
     /// full-screen one would hold 4 MB), and one wholly transparent draws nothing at all.
     /// False when the shape is anything else (or the operator reaches beyond what it covers).
     bool fillPlainRect(const Target& t, const Shape& node, const Matrix& M, double alpha, cairo_operator_t op) {
-        const auto& cmds = node.commands();
-        if (cmds.size() != 3 || cmds[0].op != Shape::Cmd::BeginFill || cmds[1].op != Shape::Cmd::Rect ||
-            cmds[2].op != Shape::Cmd::EndFill || std::abs(M.b) > 1e-12 || std::abs(M.c) > 1e-12)
-            return false;
+        const std::optional<PlainRect> plain = plainRectOf(node);
+        if (!plain || !upright(M)) return false;
         if (op == CAIRO_OPERATOR_DEST_IN) return false;  // it clears what lies outside, too
-        const std::uint32_t c = cmds[0].color;
+        const std::uint32_t c = plain->color;
         if ((c >> 24) == 0 || t.dry) return true;
-        // Where its picture would go: drawn through the linear part, placed at whole pixels.
-        Rect r = L(M).apply(Rect{cmds[1].a, cmds[1].b, cmds[1].c, cmds[1].d});
-        r.x += snap(M.tx);
-        r.y += snap(M.ty);
+        const Rect r = placed(plain->rect, M);
         if (r.empty()) return true;
         const bool opaque = (c >> 24) == 0xFF && alpha >= 1 && op == CAIRO_OPERATOR_OVER;
         if (t.clear && t.clear->pending) {
