@@ -13,6 +13,7 @@
 #include "core/shell.h"
 #include "game_fixture.h"
 #include "grooming/care_tool_engine.h"
+#include "play_steps.h"
 #include "stage/stage.h"
 
 using namespace glimmer;
@@ -132,20 +133,7 @@ TEST_F(BackAtTheEndTest, BackDuringTheCatchingGamesCheerKeepsTheFoodWon) {
         ASSERT_NE(c, nullptr);
         tap(node("screen_15/hint/button"));
         c->spawnTime = 1 << 30;  // only what the test drops falls
-        stage::Rect box = node("screen_15/bucket/hitbox")->bounds();
-        for (int k = 0; k < CatchGame::kNeeded && !c->won(); ++k) {
-            c->spawn();
-            FallingThing* t = nullptr;
-            for (auto* f : c->things())
-                if (f->y() == CatchGame::kSpawnY) t = f;
-            ASSERT_NE(t, nullptr);
-            t->good = true;
-            t->gotoAndStop(1);
-            t->setX(node("screen_15/bucket")->x());
-            t->setY(t->y() + box.y - 40 - t->look()->bounds().bottom());
-            stage::Ref<stage::Node> ref = t->ref();
-            for (int i = 0; i < 30 && ref; ++i) ticks(1);
-        }
+        play::catchUntilWon(*game, c, node("screen_15/bucket"), node("screen_15/bucket/hitbox")->bounds());
         ASSERT_TRUE(c->won());
         ticks(10);  // the cheer plays
         Screen* screen = currentScreen();

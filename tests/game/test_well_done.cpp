@@ -25,6 +25,7 @@
 #include "minigames/memory_match.h"
 #include "minigames/running.h"
 #include "minigames/shadow_pairs.h"
+#include "play_steps.h"
 
 using namespace glimmer;
 using glimmer::bubbles::Bubbles;
@@ -133,19 +134,7 @@ public:
         before = wellDonesPlayed();
         stage::Rect box = node("screen_15/hitbox") ? node("screen_15/hitbox")->bounds()
                                                     : node("screen_15/bucket/hitbox")->bounds();
-        for (int k = 0; k < CatchGame::kNeeded && !c->won(); ++k) {
-            c->spawn();
-            FallingThing* t = nullptr;
-            for (auto* f : c->things())
-                if (f->y() == CatchGame::kSpawnY) t = f;
-            ASSERT_NE(t, nullptr);
-            t->good = true;
-            t->gotoAndStop(1);
-            t->setX(node("screen_15/bucket")->x());
-            t->setY(t->y() + box.y - 40 - t->look()->bounds().bottom());
-            stage::Ref<stage::Node> ref = t->ref();
-            for (int i = 0; i < 30 && ref; ++i) ticks(1);
-        }
+        play::catchUntilWon(*game, c, node("screen_15/bucket"), box);
         EXPECT_TRUE(c->won());
     }
     void menuPage(const std::string& tab) {
