@@ -35,4 +35,30 @@ inline void catchUntilWon(glimmer::Game& g, glimmer::CatchGame* c, stage::Node* 
     }
 }
 
+/// A point where a tap reaches this node itself (pieces lie over each other).
+inline std::optional<stage::Point> grabPoint(stage::Stage& s, stage::Node* n) {
+    stage::Rect b = n->bounds();
+    for (double y = b.y + 4; y < b.bottom(); y += 6)
+        for (double x = b.x + 4; x < b.right(); x += 6)
+            if (s.hitTest({x, y}) == n) return stage::Point{x, y};
+    return std::nullopt;
+}
+
+/// Carries every piece of a picture puzzle to its place, one after the other, as a child would.
+inline void carryEveryPiece(glimmer::Game& g, glimmer::PicturePuzzle* p) {
+    for (int i = 1; i <= p->totalPieces; ++i) {
+        stage::Node* piece = p->getChildByName("piece_" + std::to_string(i));
+        auto at = grabPoint(g.stage(), piece);
+        ASSERT_TRUE(at) << i;
+        stage::Point mid = piece->localToGlobal({0, 0});
+        stage::Point to = p->getChildByName("zone_" + std::to_string(i))->bounds().center();
+        g.stage().pointerDown(at->x, at->y);
+        ticks(g, 1);
+        g.stage().pointerMove(to.x + at->x - mid.x, to.y + at->y - mid.y);
+        ticks(g, 2);
+        g.stage().pointerUp(to.x + at->x - mid.x, to.y + at->y - mid.y);
+        ticks(g, 1);
+    }
+}
+
 }  // namespace play

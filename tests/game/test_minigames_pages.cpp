@@ -13,6 +13,7 @@
 #include "minigames/flappy_flight.h"
 #include "minigames/memory_match.h"
 #include "minigames/shadow_pairs.h"
+#include "play_steps.h"
 
 using glimmer::FlappyFlight;
 using glimmer::JigsawPage;
@@ -159,30 +160,11 @@ protected:
         ASSERT_NE(page(), nullptr);
     }
     JigsawPage* page() { return dynamic_cast<JigsawPage*>(node("screen_20/puzzle_page")); }
-    std::optional<stage::Point> grabPoint(stage::Node* p) {
-        stage::Rect b = p->bounds();
-        for (double y = b.y + 4; y < b.bottom(); y += 6)
-            for (double x = b.x + 4; x < b.right(); x += 6)
-                if (game->stage().hitTest({x, y}) == p) return stage::Point{x, y};
-        return std::nullopt;
-    }
     /// Carries every piece to its place, as a child would.
     void solve() {
         PicturePuzzle* p = page()->puzzle();
         ASSERT_NE(p, nullptr);
-        for (int i = 1; i <= p->totalPieces; ++i) {
-            stage::Node* piece = p->getChildByName("piece_" + std::to_string(i));
-            auto g = grabPoint(piece);
-            ASSERT_TRUE(g) << i;
-            stage::Point mid = piece->localToGlobal({0, 0});
-            stage::Point to = p->getChildByName("zone_" + std::to_string(i))->bounds().center();
-            game->stage().pointerDown(g->x, g->y);
-            ticks(1);
-            game->stage().pointerMove(to.x + g->x - mid.x, to.y + g->y - mid.y);
-            ticks(2);
-            game->stage().pointerUp(to.x + g->x - mid.x, to.y + g->y - mid.y);
-            ticks(1);
-        }
+        play::carryEveryPiece(*game, p);
         EXPECT_EQ(p->piecesSolved, p->totalPieces);
     }
 };

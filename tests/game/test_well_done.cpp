@@ -72,13 +72,6 @@ public:
         game->stage().pointerUp(to.x, to.y);
         ticks(1);
     }
-    std::optional<stage::Point> grabPoint(stage::Node* n) {
-        stage::Rect b = n->bounds();
-        for (double y = b.y + 4; y < b.bottom(); y += 6)
-            for (double x = b.x + 4; x < b.right(); x += 6)
-                if (game->stage().hitTest({x, y}) == n) return stage::Point{x, y};
-        return std::nullopt;
-    }
     int cheers() {
         int n = 0;
         for (auto& p : audio->takePlays()) n += p.name == "Cheer";
@@ -196,19 +189,7 @@ public:
         PicturePuzzle* p = page->puzzle();
         audio->takePlays();
         before = wellDonesPlayed();
-        for (int i = 1; i <= p->totalPieces; ++i) {
-            stage::Node* piece = p->getChildByName("piece_" + std::to_string(i));
-            auto g = grabPoint(piece);
-            ASSERT_TRUE(g) << i;
-            stage::Point mid = piece->localToGlobal({0, 0});
-            stage::Point to = p->getChildByName("zone_" + std::to_string(i))->bounds().center();
-            game->stage().pointerDown(g->x, g->y);
-            ticks(1);
-            game->stage().pointerMove(to.x + g->x - mid.x, to.y + g->y - mid.y);
-            ticks(2);
-            game->stage().pointerUp(to.x + g->x - mid.x, to.y + g->y - mid.y);
-            ticks(1);
-        }
+        play::carryEveryPiece(*game, p);
         EXPECT_TRUE(page->showingDone());
     }
     void flightToTheFifthGate() {
