@@ -53,6 +53,13 @@ protected:
         for (int i = 0; i < n && !game->exitRequested(); ++i) game->tick();
     }
     glimmer::MainClass& outer() { return *game->main(); }
+    /// The screen of type T among those open, if one is.
+    template <class T>
+    T* screenOf() {
+        for (auto& c : outer().children())
+            if (auto* s = dynamic_cast<T*>(c.get())) return s;
+        return nullptr;
+    }
     /// Through the intro to the title (the start-up has run).
     void toTitle() {
         ticks(175);

@@ -27,12 +27,6 @@ protected:
         toTitle();
         Session::firstTime = false;
     }
-    template <class T>
-    T* screenOf() {
-        for (auto& c : outer().children())
-            if (auto* s = dynamic_cast<T*>(c.get())) return s;
-        return nullptr;
-    }
     void fresh() {
         openScreen("view");
         ticks(40);

@@ -47,12 +47,6 @@ protected:
 
 public:
     void seconds(double s) { ticks(int(s * 30 + 0.5)); }
-    template <class T>
-    T* screenOf() {
-        for (auto& c : outer().children())
-            if (auto* s = dynamic_cast<T*>(c.get())) return s;
-        return nullptr;
-    }
     void open(int frame) {
         outer().gotoAndStop(frame);
         ticks(1);
