@@ -104,6 +104,17 @@ protected:
         game->stage().pointerUp(c.x, c.y);
         game->stage().flushInput();
     }
+    /// Presses at `from`, carries the finger to `to` over a few ticks and lets go there.
+    void drag(stage::Point from, stage::Point to) {
+        game->stage().pointerDown(from.x, from.y);
+        ticks(1);
+        for (int i = 1; i <= 4; ++i) {
+            game->stage().pointerMove(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+            ticks(1);
+        }
+        game->stage().pointerUp(to.x, to.y);
+        ticks(1);
+    }
     /// Passes the grown-up's gate as a grown-up would: reads the question ("seven times eight"),
     /// works it out and taps the answer's digits (after the gate's rest, if it is resting).
     void passGate() {

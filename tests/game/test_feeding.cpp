@@ -50,17 +50,7 @@ protected:
     std::string path(const char* prefix, int slot) { return "screen_8/" + slotName(prefix, slot); }
     stage::Point mouth() { return node("screen_8/zone/mouth")->bounds().center(); }
     /// Presses on a food's portion, carries it to `to` over a few ticks and lets go there.
-    void carry(int slot, stage::Point to) {
-        stage::Point from = node(path("drag_", slot))->bounds().center();
-        game->stage().pointerDown(from.x, from.y);
-        ticks(1);
-        for (int i = 1; i <= 4; ++i) {
-            game->stage().pointerMove(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-            ticks(1);
-        }
-        game->stage().pointerUp(to.x, to.y);
-        ticks(1);
-    }
+    void carry(int slot, stage::Point to) { drag(node(path("drag_", slot))->bounds().center(), to); }
 };
 
 TEST_F(FeedTest, TheTenthPortionPaysOnceFillsItsOwnHalfAndOffersTheCatchingGame) {

@@ -56,16 +56,6 @@ public:
         game->stage().pointerUp(p.x, p.y);
         game->stage().flushInput();
     }
-    void drag(stage::Point from, stage::Point to) {
-        game->stage().pointerDown(from.x, from.y);
-        ticks(1);
-        for (int i = 1; i <= 4; ++i) {
-            game->stage().pointerMove(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
-            ticks(1);
-        }
-        game->stage().pointerUp(to.x, to.y);
-        ticks(1);
-    }
     int cheers() {
         int n = 0;
         for (auto& p : audio->takePlays()) n += p.name == "Cheer";
