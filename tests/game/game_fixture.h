@@ -12,6 +12,8 @@
 #include "core/data.h"
 #include "root/game.h"
 #include "core/main_class.h"
+#include "core/screen.h"
+#include "core/shell.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/links.h"
@@ -79,6 +81,16 @@ protected:
     std::string text(const std::string& path) {
         auto* t = dynamic_cast<stage::TextField*>(node(path));
         return t ? t->text() : "<no text field " + path + ">";
+    }
+    /// Opens a screen afresh, through the stable view so that its frame is made anew, with the
+    /// daily reward put away; then lets `settleTicks` ticks pass.
+    template <class Where>
+    void openAfresh(const Where& where, int settleTicks) {
+        glimmer::openScreen("view");
+        ticks(2);
+        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
+        glimmer::openScreen(where);
+        ticks(settleTicks);
     }
     /// Waits out the moment a screen just opened takes no press, as a child who looks at the new
     /// screen before touching it does (a third of a second).

@@ -31,11 +31,7 @@ protected:
     bool asked() { return node("exitPanel")->visible(); }
     /// A fresh screen: through the stable view, so the frame is made anew.
     void open(const std::string& label) {
-        glimmer::openScreen("view");
-        ticks(2);
-        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
-        glimmer::openScreen(label);
-        ticks(3);
+        openAfresh(label, 3);
         ASSERT_EQ(outer().currentFrameLabel(), label);
     }
     /// Where the game stands: the screen's label and the questions that show.

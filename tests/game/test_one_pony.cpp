@@ -29,11 +29,7 @@ protected:
         Data::DECO_ARRAY[glimmer::kHorseRow].fill(3);
     }
     void open(int frame) {
-        glimmer::openScreen("view");
-        ticks(2);
-        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
-        glimmer::openScreen(frame);
-        ticks(20);
+        openAfresh(frame, 20);
         ASSERT_EQ(outer().currentFrame(), frame);
     }
     /// "" when every slot of `pony` shows the child's outfit; otherwise the first that does not.

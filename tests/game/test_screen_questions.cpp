@@ -25,11 +25,7 @@ protected:
         glimmer::Session::firstTime = false;
     }
     void open(int frame) {
-        glimmer::openScreen("view");
-        ticks(2);
-        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
-        glimmer::openScreen(frame);
-        ticks(40);
+        openAfresh(frame, 40);
         ASSERT_EQ(outer().currentFrame(), frame);
     }
     /// The first point of a grid over the stage whose press reaches something of the screen

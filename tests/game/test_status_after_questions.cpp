@@ -28,11 +28,7 @@ TEST_F(StatusAfterQuestionTest, YesToAScreensQuestionLeavesTheStatusDisplayOnThe
     for (const ScreenQuestion& c : kScreenQuestions) {
         SCOPED_TRACE(c.name);
         glimmer::Session::skipStep = false;
-        glimmer::openScreen("view");
-        ticks(2);
-        glimmer::shell::showPanel(glimmer::shell::Panel::DailyReward, false);
-        glimmer::openScreen(c.frame);
-        ticks(40);
+        openAfresh(c.frame, 40);
         ASSERT_EQ(outer().currentFrame(), c.frame);
         glimmer::Screen* screen = glimmer::currentScreen();
         ASSERT_NE(screen, nullptr);
