@@ -10,7 +10,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "e2e"))
-from driver import FPS, INTRO_TICKS, Game  # noqa: E402
+from driver import INTRO_TICKS, Game  # noqa: E402
 
 out = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "/tmp/glimmer-family")
 os.makedirs(out, exist_ok=True)
@@ -20,19 +20,6 @@ HAT, BLANKET, MANE = 6, 4, 1  # slots of the horse row
 
 def shot(g, name):
     g.ok("screenshot", path=os.path.join(out, name + ".png"))
-
-
-def seconds(g, s):
-    left = int(s * FPS)
-    while left > 0:
-        g.tick(min(left, 100000))
-        left -= 100000
-
-
-def settings(g):
-    g.tap("**/settings_button")
-    g.pass_gate()
-    g.tick(12)
 
 
 def dress(g, items):
@@ -52,7 +39,7 @@ data = tempfile.mkdtemp(prefix="glimmer-family-")
 # Four children, each pony dressed its own way.
 with Game(exe, data) as g:
     g.to_view()
-    settings(g)
+    g.open_settings()
     g.tap("settingsScreen/places_btn")
     g.tick(12)
     for k in (2, 3, 4):
@@ -97,12 +84,12 @@ for lang, code in (("de_DE.UTF-8", "de"), ("fr_FR.UTF-8", "fr"), (None, "en")):
 # Bedtime: the warning yawn, falling asleep, asleep.
 with Game(exe, tempfile.mkdtemp(prefix="glimmer-family-")) as g:
     g.to_view()
-    settings(g)
+    g.open_settings()
     g.tap("settingsScreen/playtime_btn")  # 15 minutes
     g.tap("settingsScreen/back")
-    seconds(g, 15 * 60 - 600 + 0.7)
+    g.seconds(15 * 60 - 600 + 0.7, run=100000)
     shot(g, "bedtime-warning-yawn")
-    seconds(g, 600)
+    g.seconds(600, run=100000)
     g.tick(12)
     shot(g, "bedtime-yawn")
     g.tick(50)

@@ -162,6 +162,20 @@ class Game:
         for digit in str(product):
             self.tap("grownUpGate/box/key_" + digit)
 
+    def open_settings(self):
+        """In the stable view: the gear, the gate passed as a grown-up, the settings grown in."""
+        self.tap("**/settings_button")
+        self.pass_gate()
+        self.tick(12)
+
+    def seconds(self, s, run=1500):
+        """Lets `s` seconds of play pass, in runs of at most `run` ticks, so that each is answered
+        well within the driver's time to answer even in a sanitized build on a busy machine."""
+        left = int(s * FPS)
+        while left > 0:
+            self.tick(min(left, run))
+            left -= run
+
     def exit_event(self):
         """The line the driver writes when the program ends by itself; returns its code."""
         event = json.loads(self.next_line())

@@ -22,9 +22,7 @@ def save_and_exit(g):
 
 def open_places(g):
     """From the stable view: the gear, the gate, the places' button."""
-    g.tap("**/settings_button")
-    g.pass_gate()
-    g.tick(12)
+    g.open_settings()
     g.tap("settingsScreen/places_btn")
     g.tick(12)
     expect(g.visible("settingsScreen/places_panel"), "the places' card")
