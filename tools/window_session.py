@@ -36,6 +36,13 @@ def middle(b):
     return b["x"] + b["w"] / 2, b["y"] + b["h"] / 2
 
 
+def note_and_tap(g, where, key, path, ticks):
+    """Notes where the node at `path` is tapped as `key`, then taps it and lets `ticks` ticks pass."""
+    where[key] = middle(g.node(path)["bounds"])
+    g.tap(path)
+    g.tick(ticks)
+
+
 def learn(exe):
     """Positions of everything the session taps, from one headless run through the driver."""
     where = {"wash": [], "buttons": {}, "leave": {}}
@@ -44,28 +51,16 @@ def learn(exe):
         where["close_privacy"] = middle(g.node("close_privacy")["bounds"])
         where["title_play"] = middle(g.node("**/play_button")["bounds"])
         # The privacy page and the help pages over the title, and their ways out.
-        where["privacy_button"] = middle(g.node("privacy_button")["bounds"])
-        g.tap("privacy_button")
-        g.tick(10)
-        where["privacy_close"] = middle(g.node("privacy_panel/dispose")["bounds"])
-        g.tap("privacy_panel/dispose")
-        g.tick(10)
-        where["help_button"] = middle(g.node("help_button")["bounds"])
-        g.tap("help_button")
-        g.tick(20)
-        where["help_close"] = middle(g.node("helpScreen/close")["bounds"])
-        g.tap("helpScreen/close")
-        g.tick(20)
+        note_and_tap(g, where, "privacy_button", "privacy_button", 10)
+        note_and_tap(g, where, "privacy_close", "privacy_panel/dispose", 10)
+        note_and_tap(g, where, "help_button", "help_button", 20)
+        note_and_tap(g, where, "help_close", "helpScreen/close", 20)
         g.tap("close_privacy")
         g.tap("**/play_button")
         g.tick(5)
         where["view_play"] = middle(g.node("**/play_button")["bounds"])
-        where["gear"] = middle(g.node("**/settings_button")["bounds"])
-        g.tap("**/settings_button")
-        g.tick(12)
-        where["gate_close"] = middle(g.node("grownUpGate/box/close")["bounds"])
-        g.tap("grownUpGate/box/close")
-        g.tick(12)
+        note_and_tap(g, where, "gear", "**/settings_button", 12)
+        note_and_tap(g, where, "gate_close", "grownUpGate/box/close", 12)
         g.tap("**/play_button")
         g.tick(5)
         where["map_back"] = middle(g.node("back")["bounds"])
@@ -75,9 +70,7 @@ def learn(exe):
             if n["exists"]:
                 where["buttons"][b] = middle(n["bounds"])[0] - map_x  # on the strip
         where["map_x"] = map_x
-        where["b_1"] = middle(g.node("**/b_1")["bounds"])
-        g.tap("**/b_1")
-        g.tick(2)
+        note_and_tap(g, where, "b_1", "**/b_1", 2)
         sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)) + "/../tests/e2e")
         from washing import wash_step
         for step in range(1, 7):
@@ -85,9 +78,7 @@ def learn(exe):
             target = g.node("**/maskMc_%d" % step)["bounds"]
             where["wash"].append({"tool": middle(tool), "target": target})
             wash_step(g, step)
-        where["done"] = middle(g.node("**/done")["bounds"])
-        g.tap("**/done")
-        g.tick(10)
+        note_and_tap(g, where, "done", "**/done", 10)
         # The way back from every screen the map opens: its back button, and yes if it asks.
         for b in MAP_BUTTONS:
             if b not in where["buttons"]:
@@ -142,9 +133,7 @@ def learn_runner(g, where):
     r = {"play": middle(g.node("screen_9/buttons_mc/play_1")["bounds"])}
     g.tap("screen_9/buttons_mc/play_1")
     g.tick(8)
-    r["pay"] = middle(g.node("screen_9/buttons_mc/diamonds_1")["bounds"])
-    g.tap("screen_9/buttons_mc/diamonds_1")
-    g.tick(5)
+    note_and_tap(g, r, "pay", "screen_9/buttons_mc/diamonds_1", 5)
     r["ok"] = g.state()["label"] == "game"
     if not r["ok"]:
         return r
@@ -155,12 +144,8 @@ def learn_runner(g, where):
     r["give_up"] = middle(g.node("screen_10/continueMenu/back")["bounds"])
     g.tap("screen_10/pauseButton")
     g.tick(5)
-    r["stop"] = middle(g.node("screen_10/pauseMenu/back")["bounds"])
-    g.tap("screen_10/pauseMenu/back")
-    g.tick(90)
-    r["restart"] = middle(g.node("screen_10/endMenu/panel/restart")["bounds"])
-    g.tap("screen_10/endMenu/panel/restart")
-    g.tick(30)
+    note_and_tap(g, r, "stop", "screen_10/pauseMenu/back", 90)
+    note_and_tap(g, r, "restart", "screen_10/endMenu/panel/restart", 30)
     r["ok"] = g.state()["label"] == "LSRUN"
     for _ in range(4):  # back to the stable view
         if g.state()["label"] == "view":
