@@ -10,6 +10,7 @@
 #include "care/vet_squish.h"
 #include "game_fixture.h"
 #include "grooming/spa_squish.h"
+#include "play_steps.h"
 
 using glimmer::PicturePuzzle;
 using glimmer::VetSquish;
@@ -211,13 +212,7 @@ protected:
     stage::Node* at(const std::string& n) { return panel->getChildByName(n); }
     stage::Point zoneMiddle(int i) { return at("zone_" + std::to_string(i))->bounds().center(); }
     /// A point where a tap reaches this piece (pieces lie over each other).
-    std::optional<stage::Point> grabPoint(stage::Node* p) {
-        stage::Rect b = p->bounds();
-        for (double y = b.y + 4; y < b.bottom(); y += 6)
-            for (double x = b.x + 4; x < b.right(); x += 6)
-                if (game->stage().hitTest({x, y}) == p) return stage::Point{x, y};
-        return std::nullopt;
-    }
+    std::optional<stage::Point> grabPoint(stage::Node* p) { return play::grabPoint(game->stage(), p); }
     /// Picks piece i up and drags it so that its middle passes the points given, one tick a
     /// step; no release. Returns where the pointer is.
     stage::Point drag(int i, std::vector<stage::Point> middles) {
