@@ -724,26 +724,17 @@ private:
         std::vector<IntRect> out;
         if (b.empty()) return out;
         if (!t.rects) return {b};
-        std::vector<IntRect> pieces, next;
+        std::vector<DamageRect> pieces, next;
         for (const DamageRect& r : *t.rects) {
-            pieces.assign(1, b.intersected({r.x0, r.y0, r.x1, r.y1}));
+            const IntRect in = b.intersected({r.x0, r.y0, r.x1, r.y1});
+            pieces.assign(1, {in.x0, in.y0, in.x1, in.y1});
             for (const IntRect& o : out) {
                 next.clear();
-                for (const IntRect& p : pieces) {
-                    const IntRect in = p.intersected(o);
-                    if (in.empty()) {
-                        next.push_back(p);
-                        continue;
-                    }
-                    if (in.y0 > p.y0) next.push_back({p.x0, p.y0, p.x1, in.y0});
-                    if (in.y1 < p.y1) next.push_back({p.x0, in.y1, p.x1, p.y1});
-                    if (in.x0 > p.x0) next.push_back({p.x0, in.y0, in.x0, in.y1});
-                    if (in.x1 < p.x1) next.push_back({in.x1, in.y0, p.x1, in.y1});
-                }
+                for (const DamageRect& p : pieces) subtractRect(p, {o.x0, o.y0, o.x1, o.y1}, next);
                 pieces.swap(next);
             }
-            for (const IntRect& p : pieces)
-                if (!p.empty()) out.push_back(p);
+            for (const DamageRect& p : pieces)
+                if (!p.empty()) out.push_back({p.x0, p.y0, p.x1, p.y1});
         }
         return out;
     }

@@ -16,8 +16,11 @@ constexpr std::size_t kMaxWeighed = 64;
 DamageRect clipTo(const DamageRect& r, int w, int h) {
     return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w), std::min(r.y1, h)};
 }
-/// The parts of `r` outside `c`, added to `out` (at most four).
-void subtract(const DamageRect& r, const DamageRect& c, std::vector<DamageRect>& out) {
+// A rectangle is cut round at most this many covers' worth of pieces; beyond, the rest is drawn.
+constexpr std::size_t kMaxPieces = 32;
+}  // namespace
+
+void subtractRect(const DamageRect& r, const DamageRect& c, std::vector<DamageRect>& out) {
     const DamageRect in{std::max(r.x0, c.x0), std::max(r.y0, c.y0), std::min(r.x1, c.x1), std::min(r.y1, c.y1)};
     if (in.empty()) {
         out.push_back(r);
@@ -28,9 +31,6 @@ void subtract(const DamageRect& r, const DamageRect& c, std::vector<DamageRect>&
     if (in.x0 > r.x0) out.push_back({r.x0, in.y0, in.x0, in.y1});
     if (in.x1 < r.x1) out.push_back({in.x1, in.y0, r.x1, in.y1});
 }
-// A rectangle is cut round at most this many covers' worth of pieces; beyond, the rest is drawn.
-constexpr std::size_t kMaxPieces = 32;
-}  // namespace
 
 std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount) {
     std::erase_if(rects, [](const DamageRect& r) { return r.empty(); });
@@ -98,7 +98,7 @@ bool DamageTracker::diff(std::vector<DamageItem> now, int w, int h, std::vector<
         for (const DamageCover& c : covers) {
             if (!after(c.item) || pieces.empty() || pieces.size() > kMaxPieces) continue;
             next.clear();
-            for (auto& p : pieces) subtract(p, c.rect, next);
+            for (auto& p : pieces) subtractRect(p, c.rect, next);
             pieces.swap(next);
         }
         rects.insert(rects.end(), pieces.begin(), pieces.end());

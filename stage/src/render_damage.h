@@ -51,6 +51,10 @@ private:
     long long lost_ = 0;
 };
 
+/// The parts of `r` outside `cut`, added to `out` (none to four, not overlapping; `r` itself when
+/// they do not meet).
+void subtractRect(const DamageRect& r, const DamageRect& cut, std::vector<DamageRect>& out);
+
 /// Merges overlapping or nearby rectangles, then the pairs that waste least until at most
 /// `maxCount` are left; very many become their bounding box.
 std::vector<DamageRect> mergeRects(std::vector<DamageRect> rects, int maxCount);
